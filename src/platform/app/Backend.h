@@ -1,0 +1,29 @@
+// Backend: what differs between the desktop game and the headless simulation. The headless
+// backend (the default) has no window: a fixed frame time, a fixed screen size, no drawing. The
+// desktop backend opens an SDL window with OpenGL, reads real input and draws.
+#pragma once
+
+#include <string>
+
+namespace lc {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  /// Called once by Engine::Init.
+  virtual bool Start(std::string& /*error*/) { return true; }
+  /// Reads pending input into Input; false when the user asked to quit.
+  virtual bool PollEvents() { return true; }
+  /// The real time the frame took, seconds.
+  virtual float FrameSeconds() { return 1.0f / 60.0f; }
+  /// Draws the frame (after the engine's Render phase has run) and presents it.
+  virtual void Present() {}
+  virtual bool HasWindow() const { return false; }
+  /// The screen orientation changed (Screen.h); a window backend resizes.
+  virtual void OrientationChanged() {}
+  virtual void Stop() {}
+  /// Opens a web address in the system browser; the headless backend only logs it.
+  virtual void OpenURL(const std::string& url);
+};
+
+}  // namespace lc

@@ -1,0 +1,176 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+
+#include "platform/app/Application.h"
+#include "platform/app/Screen.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Files.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/tasks/Task.h"
+
+namespace lc {
+
+Engine& Engine::Get() {
+  static Engine engine;
+  return engine;
+}
+
+bool Engine::IsRunning() { return Get().initialised_; }
+
+bool Engine::Init(std::unique_ptr<Backend> backend, const EngineConfig& config, std::string& error) {
+  if (initialised_) Shutdown();
+  backend_ = backend ? std::move(backend) : std::make_unique<Backend>();
+  quit_ = false;
+  Time::Get() = Time{};
+  Input::Get().Reset();
+  Random::InitState(config.seed);
+  AssetStore::Get().SetRoot(config.assetRoot.empty() ? std::string(LANECAT_ASSET_DIR)
+                                                       : config.assetRoot);
+  if (!config.dataPath.empty()) Files::SetPersistentDataPath(config.dataPath);
+  std::string layerError;
+  if (!Layers::Load(Files::Join(AssetStore::Get().root(), "Settings/Layers.json"), layerError))
+    Log::Error("layer settings: " + layerError);
+  if (!backend_->Start(error)) {
+    backend_.reset();
+    return false;
+  }
+  initialised_ = true;
+  return true;
+}
+
+void Engine::Shutdown() {
+  if (!backend_ && !initialised_) return;
+  World::Get().Reset();
+  TaskScheduler::Get().Clear();
+  World::Get().FlushDestroyed();
+  ordered_.clear();
+  systems_.clear();
+  if (backend_) backend_->Stop();
+  backend_.reset();
+  AssetStore::Get().Clear();
+  initialised_ = false;
+}
+
+void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+  EngineSystem* raw = system.get();
+  systems_[type] = std::move(system);
+  ordered_.push_back(raw);
+  std::stable_sort(ordered_.begin(), ordered_.end(),
+                   [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+void Engine::Frame(float frameSeconds) {
+  Time& time = Time::Get();
+  World& world = World::Get();
+  if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
+  float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
+
+  // 0. A scene load requested last frame.
+  SceneManager::Get().ProcessPending();
+
+  time.frameCount++;
+  time.unscaledDeltaTime = real;
+  time.deltaTime = real * time.timeScale;
+  time.unscaledTime += real;
+  time.time += time.deltaTime;
+
+  // 1. Input.
+  Input::Get().BeginFrame();
+  if (!backend_->PollEvents()) quit_ = true;
+  // Systems may be added during a phase; iterate by index over a stable snapshot size.
+  for (size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->BeginFrame();
+
+  // 2. Fixed steps.
+  time.fixedTimeOwed += time.deltaTime;
+  while (time.fixedTimeOwed >= time.fixedDeltaTime - 1e-6f) {
+    time.fixedTimeOwed -= time.fixedDeltaTime;
+    time.inFixedStep = true;
+    world.RunFixedUpdates();
+    for (size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->FixedStep(time.fixedDeltaTime);
+    time.inFixedStep = false;
+    for (size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->AfterFixedStep();
+  }
+  if (time.fixedTimeOwed < 0) time.fixedTimeOwed = 0;
+
+  // 3. Update, 4. tasks.
+  world.RunUpdates();
+  TaskScheduler::Get().ResumeDue();
+
+  // 5. Late work.
+  for (size_t i = 0; i < ordered_.size(); ++i)
+    ordered_[i]->LateFrame(time.deltaTime, time.unscaledDeltaTime);
+
+  // 6. Render.
+  if (backend_->HasWindow()) {
+    for (size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->Render();
+    backend_->Present();
+  }
+
+  // 7. Deferred destruction.
+  world.FlushDestroyed();
+}
+
+void Engine::Run(int64_t maxFrames) {
+  int64_t frames = 0;
+  while (!quit_ && (maxFrames <= 0 || frames < maxFrames)) {
+    Frame();
+    ++frames;
+  }
+}
+
+// Screen -------------------------------------------------------------------------------------
+
+namespace {
+struct ScreenState {
+  int width = 1280, height = 720, orientation = Screen::kLandscapeLeft;
+};
+ScreenState& ScreenData() {
+  static ScreenState s;
+  return s;
+}
+}  // namespace
+
+int Screen::width() { return ScreenData().width; }
+int Screen::height() { return ScreenData().height; }
+float Screen::dpi() { return 96.0f; }
+int Screen::orientation() { return ScreenData().orientation; }
+
+void Screen::SetOrientation(int orientation) {
+  ScreenState& s = ScreenData();
+  if (orientation != kPortrait && orientation != kLandscapeLeft) return;
+  if (orientation == s.orientation) return;
+  s.orientation = orientation;
+  bool portrait = orientation == kPortrait;
+  int lo = std::min(s.width, s.height), hi = std::max(s.width, s.height);
+  s.width = portrait ? lo : hi;
+  s.height = portrait ? hi : lo;
+  if (Engine::IsRunning()) Engine::Get().backend().OrientationChanged();
+}
+
+void Screen::SetSize(int width, int height) {
+  ScreenData().width = width;
+  ScreenData().height = height;
+}
+
+// Application ----------------------------------------------------------------------------------
+
+void Application::SetTargetFrameRate(int fps) { Time::Get().targetFrameRate = fps; }
+int Application::targetFrameRate() { return Time::Get().targetFrameRate; }
+void Application::OpenURL(const std::string& url) {
+  if (Engine::IsRunning())
+    Engine::Get().backend().OpenURL(url);
+  else
+    Log::Info("open url: " + url);
+}
+void Application::Quit() { Engine::Get().RequestQuit(); }
+
+void Backend::OpenURL(const std::string& url) { Log::Info("open url: " + url); }
+
+}  // namespace lc

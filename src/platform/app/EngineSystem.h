@@ -1,0 +1,24 @@
+// EngineSystem: a service the frame loop drives (physics, audio, tweens, animators, widgets,
+// rendering). Systems are made on first use with Engine::System<T>() and called, in order of
+// `Order()` and then of creation, at their places in the frame:
+//   BeginFrame (after input) -> per fixed step: FixedStep, then AfterFixedStep (contacts)
+//   -> [Update, tasks] -> LateFrame (tweens, animators, particles, audio, camera) -> Render.
+// Every hook does nothing by default, so the headless backend runs a system as is.
+#pragma once
+
+namespace lc {
+
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  /// Lower runs first within a phase.
+  virtual int Order() const { return 0; }
+  virtual void BeginFrame() {}
+  virtual void FixedStep(float /*dt*/) {}
+  virtual void AfterFixedStep() {}
+  /// `dt` scaled, `unscaledDt` real frame time; seconds.
+  virtual void LateFrame(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void Render() {}
+};
+
+}  // namespace lc

@@ -1,0 +1,171 @@
+#include "platform/assets/AssetStore.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/assets/ObjectTemplate.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace lc {
+namespace {
+
+struct LoaderEntry {
+  std::string extension;
+  AssetStore::Loader loader;
+};
+
+std::map<std::string, std::vector<LoaderEntry>>& Loaders() {
+  static std::map<std::string, std::vector<LoaderEntry>> loaders;
+  return loaders;
+}
+
+std::vector<std::function<void(ObjectTemplate&)>>& TemplateListeners() {
+  static std::vector<std::function<void(ObjectTemplate&)>> listeners;
+  return listeners;
+}
+
+bool ReadJson(const std::string& path, json& out, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text, error)) return false;
+  try {
+    out = json::parse(text);
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Asset> LoadJsonAsset(const std::string& path, std::string& error) {
+  auto asset = std::make_unique<JsonAsset>();
+  if (!ReadJson(path, asset->document, error)) return nullptr;
+  return asset;
+}
+
+std::unique_ptr<Asset> LoadTemplate(const std::string& path, std::string& error) {
+  auto t = std::make_unique<ObjectTemplate>();
+  if (!ReadJson(path, t->source, error)) return nullptr;
+  try {
+    t->root = TemplateNode::Parse(t->source, path);
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return nullptr;
+  }
+  return t;
+}
+
+const bool kBuiltinLoaders = [] {
+  AssetStore::RegisterLoader("Templates", ".json", LoadTemplate);
+  AssetStore::RegisterLoader("Infos", ".json", LoadJsonAsset);
+  AssetStore::RegisterLoader("Scenes", ".json", LoadJsonAsset);
+  return true;
+}();
+
+}  // namespace
+
+void AddTemplateLoadedListener(std::function<void(ObjectTemplate&)> listener) {
+  TemplateListeners().push_back(std::move(listener));
+}
+
+AssetStore& AssetStore::Get() {
+  static AssetStore store;
+  return store;
+}
+
+void AssetStore::SetRoot(const std::string& root) {
+  if (root != root_) cache_.clear();
+  root_ = root;
+}
+
+void AssetStore::RegisterLoader(const std::string& label, const std::string& extension,
+                                Loader loader) {
+  Loaders()[label].push_back({extension, std::move(loader)});
+}
+
+std::vector<std::string> AssetStore::List(const std::string& label) const {
+  std::vector<std::string> names;
+  auto it = Loaders().find(label);
+  if (it == Loaders().end()) return names;
+  std::error_code ec;
+  fs::path dir = fs::path(root_) / label;
+  if (!fs::is_directory(dir, ec)) return names;
+  for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    if (!e.is_regular_file()) continue;
+    std::string ext = e.path().extension().string();
+    for (auto& l : it->second)
+      if (l.extension == ext) {
+        names.push_back(e.path().stem().string());
+        break;
+      }
+  }
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  return names;
+}
+
+std::string AssetStore::FindFile(const std::string& label, const std::string& name,
+                                 const Loader** loader) const {
+  auto it = Loaders().find(label);
+  if (it == Loaders().end()) return {};
+  std::error_code ec;
+  fs::path dir = fs::path(root_) / label;
+  for (auto& l : it->second) {
+    fs::path direct = dir / (name + l.extension);
+    if (fs::is_regular_file(direct, ec)) {
+      *loader = &l.loader;
+      return direct.string();
+    }
+  }
+  // Assets may sit in sub-folders of their label.
+  if (!fs::is_directory(dir, ec)) return {};
+  for (auto& e : fs::recursive_directory_iterator(dir, ec)) {
+    if (!e.is_regular_file() || e.path().stem().string() != name) continue;
+    for (auto& l : it->second)
+      if (e.path().extension().string() == l.extension) {
+        *loader = &l.loader;
+        return e.path().string();
+      }
+  }
+  return {};
+}
+
+Asset* AssetStore::Load(const std::string& label, const std::string& name) {
+  Entry& entry = cache_[label][name];
+  if (entry.asset) return entry.asset.get();
+  if (entry.failed) return nullptr;
+  const Loader* loader = nullptr;
+  std::string path = FindFile(label, name, &loader);
+  if (path.empty()) {
+    entry.failed = true;
+    return nullptr;
+  }
+  std::string error;
+  std::unique_ptr<Asset> asset = (*loader)(path, error);
+  if (!asset) {
+    Log::Error("asset " + label + "/" + name + " failed to load: " + error);
+    entry.failed = true;
+    return nullptr;
+  }
+  asset->name_ = name;
+  asset->label_ = label;
+  entry.asset = std::move(asset);
+  if (auto* t = dynamic_cast<ObjectTemplate*>(entry.asset.get()))
+    for (auto& listener : TemplateListeners()) listener(*t);
+  return entry.asset.get();
+}
+
+Task AssetStore::LoadAssetsAsync(std::string label, std::function<void(Asset&)> perAsset) {
+  std::vector<std::string> names = List(label);
+  if (names.empty()) throw std::runtime_error("no asset carries the label " + label);
+  for (const std::string& name : names)
+    if (Asset* a = Load(label, name)) perAsset(*a);
+  co_await NextFrame();
+}
+
+void AssetStore::Clear() { cache_.clear(); }
+
+}  // namespace lc

@@ -1,0 +1,91 @@
+// Component: a piece of behaviour attached to a scene object. The engine calls its hooks in one
+// order for every component:
+//   created -> Awake (once, at the first activation) -> OnEnable (each activation)
+//   -> Start (once, before its first Update) -> per frame Update, per fixed step FixedUpdate
+//   -> OnDisable (each deactivation) -> OnDestroy (once, if it was awoken).
+// Physics delivers OnTrigger*/OnCollisionEnter after each physics step, never during it, so a
+// callback may deactivate or destroy freely. Components are owned by their object; keep a
+// Ref<T> across frames, never a raw pointer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace lc {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  /// The component's own enabled flag. A disabled component gets no Update and no OnEnable.
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  /// Enabled and on an object that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  /// The type name under which the component registry knows this class ("" if unregistered).
+  const std::string& TypeName() const;
+  /// True once Destroy has been called on it or its object.
+  bool IsDestroying() const { return destroying_; }
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Lifecycle and physics hooks; see the header comment for when each is called.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerStay(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable has run and OnDisable has not
+  bool destroying_ = false;
+  int updateSlot_ = -1;  // index in the engine's update list while live
+};
+
+}  // namespace lc
+
+#include "platform/core/GameObject.h"
+
+namespace lc {
+template <class T>
+T* Component::GetComponent() const {
+  return owner_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  return owner_->GetComponentInParent<T>();
+}
+}  // namespace lc

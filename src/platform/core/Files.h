@@ -1,0 +1,27 @@
+// Files: the persistent data folder (where the save lives) and whole-file text I/O. Writes are
+// atomic: a temporary file in the same folder is flushed and renamed over the target, so a crash
+// never leaves a torn file.
+#pragma once
+
+#include <string>
+
+namespace lc {
+
+class Files {
+ public:
+  /// The persistent data folder; set by the application (a flag, a setting or SDL's preference
+  /// path). Created on first write if missing.
+  static const std::string& PersistentDataPath();
+  static void SetPersistentDataPath(const std::string& path);
+  static std::string Join(const std::string& folder, const std::string& name);
+
+  static bool Exists(const std::string& path);
+  /// Reads the whole file; on failure returns false and puts the reason in `error`.
+  static bool ReadAllText(const std::string& path, std::string& out, std::string& error);
+  /// Writes the whole file atomically; on failure returns false and puts the reason in `error`.
+  static bool WriteAllText(const std::string& path, const std::string& text, std::string& error);
+  /// Renames `from` to `to`, replacing `to`. False with a reason on failure.
+  static bool Move(const std::string& from, const std::string& to, std::string& error);
+};
+
+}  // namespace lc

@@ -1,0 +1,7 @@
+#include "platform/core/Scene.h"
+
+#include "platform/core/GameObject.h"
+
+namespace lc {
+Scene::~Scene() = default;
+}  // namespace lc

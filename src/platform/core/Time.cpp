@@ -1,0 +1,8 @@
+#include "platform/core/Time.h"
+
+namespace lc {
+Time& Time::Get() {
+  static Time time;
+  return time;
+}
+}  // namespace lc

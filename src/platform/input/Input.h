@@ -1,0 +1,67 @@
+// Input: what the player is doing this frame, in the terms of a phone player's controls: the
+// joystick direction, named buttons (the run and hiss buttons, the menu), pointers (touch or
+// mouse) for widgets, and a few developer keys. Backends and the simulator's input script
+// write it at the start of each frame; game code and widgets read it.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace lc {
+
+enum class PointerPhase { Down, Move, Up };
+
+struct PointerEvent {
+  int id = 0;                ///< one id per finger; the mouse is 0
+  glm::vec2 position{0};     ///< screen pixels, origin top-left
+  PointerPhase phase = PointerPhase::Down;
+};
+
+class Input {
+ public:
+  static Input& Get();
+
+  /// Starts a frame: forgets last frame's edges, pointer events and clicks.
+  void BeginFrame();
+
+  /// Joystick direction from keys, gamepad or a script, components in [-1, 1].
+  void SetStick(glm::vec2 direction) { stick_ = direction; }
+  glm::vec2 stick() const { return stick_; }
+
+  void SetButton(const std::string& name, bool down);
+  bool GetButton(const std::string& name) const;
+  bool GetButtonDown(const std::string& name) const;
+  bool GetButtonUp(const std::string& name) const;
+
+  /// Developer keys by name ("W", "E"); reported only while developer keys are on, so that
+  /// they never fight WASD steering in a normal game.
+  void SetKey(const std::string& key, bool down);
+  bool GetKeyDown(const std::string& key) const;
+  void SetDeveloperKeys(bool on) { developerKeys_ = on; }
+  bool developerKeys() const { return developerKeys_; }
+
+  void PushPointer(const PointerEvent& e) { pointers_.push_back(e); }
+  const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
+
+  /// A click on the widget at an object path ("Canvas/Menu/Restart"), from scripts.
+  void PushClick(const std::string& path) { clicks_.push_back(path); }
+  const std::vector<std::string>& clicks() const { return clicks_; }
+
+  void Reset();
+
+ private:
+  struct ButtonState {
+    bool down = false, pressed = false, released = false;
+  };
+  glm::vec2 stick_{0};
+  std::unordered_map<std::string, ButtonState> buttons_;
+  std::unordered_map<std::string, ButtonState> keys_;
+  std::vector<PointerEvent> pointers_;
+  std::vector<std::string> clicks_;
+  bool developerKeys_ = false;
+};
+
+}  // namespace lc
