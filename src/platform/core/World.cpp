@@ -71,14 +71,14 @@ void World::RemoveLive(Component& c) {
 void World::RunFixedUpdates() {
   size_t n = live_.size();
   for (size_t i = 0; i < n; ++i)
-    if (Component* c = live_[i]; c && c->started_) c->FixedUpdate();
+    if (Component* c = live_[i]; c && c->started_ && !c->destroying_) c->FixedUpdate();
 }
 
 void World::RunUpdates() {
   size_t n = live_.size();  // components enabled during this pass wait for the next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = live_[i];
-    if (!c) continue;
+    if (!c || c->destroying_) continue;  // destroyed objects get no more frames
     if (!c->started_) {
       c->started_ = true;
       c->Start();
