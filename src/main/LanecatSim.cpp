@@ -1,1 +1,176 @@
-int main() { return 0; }
+// lanecat-sim: the real game without a window, for tests, benchmarks, soak runs and bug
+// reports. Boots from the boot scene like the game, runs a number of frames at a fixed 60 fps
+// with a seed and an optional input script, and can write a JSON Lines trace of every frame.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/Trace.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
+    "[--scene KEY]";
+
+struct Options {
+  long long frames = -1;
+  unsigned long long seed = 1;
+  std::string dataDir, inputPath, tracePath, scene;
+};
+
+bool ParseNumber(const std::string& s, long long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (*end != '\0' || v < 0) return false;
+  out = v;
+  return true;
+}
+
+// Returns an empty string on success, or what was wrong.
+std::string ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--frames" || arg == "--seed") {
+      long long n;
+      if (!value(v) || !ParseNumber(v, n)) return arg + " needs a non-negative whole number";
+      if (arg == "--frames")
+        o.frames = n;
+      else
+        o.seed = static_cast<unsigned long long>(n);
+    } else if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return "--data-dir needs a folder";
+    } else if (arg == "--input") {
+      if (!value(o.inputPath)) return "--input needs a file";
+    } else if (arg == "--trace") {
+      if (!value(o.tracePath)) return "--trace needs a file";
+    } else if (arg == "--scene") {
+      if (!value(o.scene)) return "--scene needs a scene key";
+    } else {
+      return "unknown argument " + arg;
+    }
+  }
+  if (o.frames < 0) return "--frames is required";
+  return {};
+}
+
+// The headless backend, with the input script applied at the start of each frame.
+class SimBackend : public lc::Backend {
+ public:
+  explicit SimBackend(lc::InputScript script) : script_(std::move(script)) {}
+  bool PollEvents() override {
+    script_.Apply(lc::Time::Get().unscaledTime);
+    return true;
+  }
+
+ private:
+  lc::InputScript script_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) {
+    std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
+    return 2;
+  }
+
+  lc::InputScript script;
+  if (!o.inputPath.empty()) {
+    std::string text, error;
+    if (!lc::Files::ReadAllText(o.inputPath, text, error) || !script.Parse(text, error)) {
+      std::fprintf(stderr, "lanecat-sim: %s: %s\n%s\n", o.inputPath.c_str(), error.c_str(), kUsage);
+      return 2;
+    }
+  }
+
+  std::ofstream trace;
+  if (!o.tracePath.empty()) {
+    trace.open(o.tracePath, std::ios::binary | std::ios::trunc);
+    if (!trace) {
+      std::fprintf(stderr, "lanecat-sim: cannot write %s\n", o.tracePath.c_str());
+      return 1;
+    }
+  }
+
+  // A run never touches the player's own save: without --data-dir it gets a fresh folder.
+  if (o.dataDir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "lanecat-sim-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) {
+      std::fprintf(stderr, "lanecat-sim: cannot make a data folder\n");
+      return 1;
+    }
+    o.dataDir = buf.data();
+  }
+
+  // Reproducible wall clock: a fixed start that advances with unscaled game time.
+  lc::Clock::Set([] {
+    long long s = static_cast<long long>(lc::Time::Get().unscaledTime) + 12 * 3600;
+    return lc::DateTime{2026, 6, 1, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                        static_cast<int>(s % 60)};
+  });
+
+  lc::Log::SetEcho(trace.is_open() ? false : true);
+  lc::ordered_json frameLog = lc::ordered_json::array();
+  int sink = lc::Log::AddSink([&](const lc::LogLine& line) {
+    frameLog.push_back({{"level", line.level == lc::LogLevel::Error ? "error" : "info"},
+                        {"text", line.text}});
+  });
+
+  lc::EngineConfig config;
+  config.dataPath = o.dataDir;
+  config.seed = o.seed;
+  std::string error;
+  if (!lc::Engine::Get().Init(std::make_unique<SimBackend>(std::move(script)), config, error)) {
+    std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+    return 1;
+  }
+  lc::SceneManager::Get().LoadSceneAsync("Boot", [](bool ok, lc::Scene*, const std::string& e) {
+    if (!ok) lc::Log::Error("Boot scene failed to load: " + e);
+  });
+  // --scene: once booted, go straight to the given scene instead of staying on the title.
+  bool jumped = o.scene.empty();
+
+  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested(); ++f) {
+    lc::Engine::Get().Frame(1.0f / 60.0f);
+    const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
+    if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
+      jumped = true;
+      if (o.scene != "Title") lc::SceneManager::Get().LoadSceneAsync(o.scene);
+    }
+    if (trace.is_open()) {
+      lc::ordered_json line;
+      line["frame"] = lc::Time::Get().frameCount;
+      line["time"] = lc::Time::Get().time;
+      line["scene"] = scene;
+      line["log"] = frameLog;
+      lc::ForEachTraceWriter([&](const lc::TraceWriter& w) { w(line); });
+      trace << line.dump() << '\n';
+    }
+    frameLog = lc::ordered_json::array();
+  }
+  lc::Log::RemoveSink(sink);
+  lc::Engine::Get().Shutdown();
+  return 0;
+}

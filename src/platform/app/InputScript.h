@@ -1,0 +1,36 @@
+// InputScript: a timed list of player actions for the simulator, replayed exactly:
+//   [{"at": 0.5, "stick": [0, 1]}, {"at": 2, "press": "Run"}, {"at": 3, "release": "Run"},
+//    {"at": 4, "click": "Canvas/Menu/Restart"}]
+// "at" is seconds of unscaled time since start (it keeps running while the game is paused).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace lc {
+
+class InputScript {
+ public:
+  struct Action {
+    double at = 0;
+    enum Kind { Stick, Press, Release, Click } kind = Stick;
+    glm::vec2 stick{0};
+    std::string name;  ///< button or widget path
+  };
+
+  /// Parses the script text; false with a reason on a malformed script.
+  bool Parse(const std::string& text, std::string& error);
+  /// Applies every action due by `now` (seconds) to Input; call after Input::BeginFrame.
+  void Apply(double now);
+  bool Finished() const { return next_ >= actions_.size(); }
+  const std::vector<Action>& actions() const { return actions_; }
+
+ private:
+  std::vector<Action> actions_;
+  size_t next_ = 0;
+  glm::vec2 stick_{0};
+};
+
+}  // namespace lc
