@@ -95,15 +95,27 @@ namespace {
 // Size-bucketed free lists for coroutine frames; the frame loop is single-threaded.
 constexpr std::size_t kBucket = 64;
 constexpr std::size_t kBuckets = 32;
+struct FrameFreeLists {
+  std::array<std::vector<void*>, kBuckets> lists;
+  ~FrameFreeLists() {
+    for (auto& list : lists)
+      for (void* p : list) ::operator delete(p);
+  }
+};
 std::array<std::vector<void*>, kBuckets>& FreeLists() {
-  static std::array<std::vector<void*>, kBuckets> lists;
-  return lists;
+  static FrameFreeLists holder;
+  return holder.lists;
 }
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;  // let the sanitizer see every frame's lifetime
+#else
+constexpr bool kPoolFrames = true;
+#endif
 }  // namespace
 
 void* TaskPromise::operator new(std::size_t size) {
   std::size_t bucket = (size + kBucket - 1) / kBucket;
-  if (bucket < kBuckets) {
+  if (kPoolFrames && bucket < kBuckets) {
     auto& list = FreeLists()[bucket];
     if (!list.empty()) {
       void* p = list.back();
@@ -117,7 +129,7 @@ void* TaskPromise::operator new(std::size_t size) {
 
 void TaskPromise::operator delete(void* p, std::size_t size) {
   std::size_t bucket = (size + kBucket - 1) / kBucket;
-  if (bucket < kBuckets) {
+  if (kPoolFrames && bucket < kBuckets) {
     FreeLists()[bucket].push_back(p);
     return;
   }
