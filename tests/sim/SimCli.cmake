@@ -31,3 +31,15 @@ list(LENGTH lines n)
 if(NOT n EQUAL 5)
   message(FATAL_ERROR "expected 5 trace lines, got ${n}")
 endif()
+
+# The same seed and input replay the same run, frame for frame.
+file(WRITE "${WORK}/walk.json" "[{\"at\": 0.2, \"stick\": [0, 1]}, {\"at\": 1, \"press\": \"Run\"}, {\"at\": 2, \"release\": \"Run\"}]")
+foreach(i 1 2)
+  expect_exit(0 "${SIM}" --frames 240 --seed 9 --data-dir "${WORK}/det${i}" --input "${WORK}/walk.json"
+              --trace "${WORK}/det${i}.jsonl")
+endforeach()
+file(READ "${WORK}/det1.jsonl" a)
+file(READ "${WORK}/det2.jsonl" b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "two runs with the same seed and input differ")
+endif()
