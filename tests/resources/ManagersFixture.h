@@ -15,6 +15,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "resources/ResControl.h"
 
 namespace lc::test {
