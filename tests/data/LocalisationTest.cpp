@@ -128,14 +128,14 @@ TEST(LabelTableTest, EveryLabelInUseHasAChineseAndAnEnglishText) {
   EXPECT_EQ(table.list[1].Type, Language::简体中文);
   EXPECT_EQ(table.list[2].Type, Language::English);
 
-  std::set<std::string> used = {
-      // title menu, in-play settings and death screen
-      "正交视角", "透视视角", "无任务", "每日任务都做完了", "领取奖励", "每日任务", "你前进了",
-      "新记录",
-      // death reasons
-      "死于碾压", "被撞飞", "被狗咬死", "被鳄鱼咬死", "被河马咬死", "淹死", "被电死", "饿死",
-      // difficulty tiers
-      "简单", "中等", "困难", "噩梦", "我看见你了"};
+  std::set<std::string> used = {// title menu, in-play settings and death screen
+                                "正交视角", "透视视角", "无任务", "每日任务都做完了", "领取奖励",
+                                "每日任务", "你前进了", "新记录",
+                                // death reasons
+                                "死于碾压", "被撞飞", "被狗咬死", "被鳄鱼咬死", "被河马咬死",
+                                "淹死", "被电死", "饿死",
+                                // difficulty tiers
+                                "简单", "中等", "困难", "噩梦", "我看见你了"};
   std::set<std::string> withNumber = {"你前进了"};
   for (int t = kFirstMissionType; t <= kLastMissionType; ++t) {
     const auto& row = GetMissionTypeInfo(static_cast<MissionType>(t));
