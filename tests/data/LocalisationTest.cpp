@@ -3,7 +3,6 @@
 // both languages.
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -148,16 +147,20 @@ TEST(LabelTableTest, EveryLabelInUseHasAChineseAndAnEnglishText) {
   for (const char* folder : {"Scenes", "Templates"})
     for (auto& e : fs::recursive_directory_iterator(assets / folder))
       if (e.path().extension() == ".json") CollectLabelNames(ReadJson(e.path()), used);
-  // Literal labels looked up anywhere in the code.
-  const std::regex lookup(R"re(GetStringByLabel\(\s*"([^"]+)")re");
+  // Literal labels looked up anywhere in the code: GetStringByLabel("...").
+  const std::string call = "GetStringByLabel(";
   for (auto& e : fs::recursive_directory_iterator(assets / "../src")) {
     if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
     std::ifstream in(e.path());
     std::stringstream ss;
     ss << in.rdbuf();
-    std::string code = ss.str();
-    for (std::sregex_iterator it(code.begin(), code.end(), lookup), end; it != end; ++it)
-      used.insert((*it)[1].str());
+    const std::string code = ss.str();
+    for (size_t at = code.find(call); at != std::string::npos; at = code.find(call, at + 1)) {
+      size_t open = code.find_first_not_of(" \t\n", at + call.size());
+      if (open == std::string::npos || code[open] != '"') continue;
+      size_t close = code.find('"', open + 1);
+      if (close != std::string::npos) used.insert(code.substr(open + 1, close - open - 1));
+    }
   }
 
   for (const std::string& label : used) {
