@@ -10,11 +10,10 @@
 // particle simulation and the statistics of what would be drawn still run.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/app/EngineSystem.h"
 
