@@ -121,6 +121,7 @@ bool DesktopBackend::Start(std::string& error) {
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   std::string failures;
   for (const auto& profile : profiles) {
+    if (options_.gles && profile[0] != SDL_GL_CONTEXT_PROFILE_ES) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile[0]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, profile[1]);

@@ -29,6 +29,7 @@ class Camera : public Component {
   int depth = 0;  ///< cameras are drawn in order of depth (lowest first)
 
   /// The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr.
+  /// The renderer draws this camera's view only.
   static Camera* main();
   /// Every enabled camera, in enabling order.
   static const std::vector<Camera*>& allCameras();

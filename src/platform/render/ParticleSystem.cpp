@@ -12,16 +12,8 @@
 
 namespace lc {
 
-namespace {
-uint32_t NextSeed() {
-  static uint32_t counter = 0x9E3779B9u;
-  counter += 0x6D2B79F5u;
-  return counter ? counter : 1u;
-}
-}  // namespace
-
 float ParticleSystem::NextRandom() {
-  if (rng_ == 0) rng_ = seed ? seed : NextSeed();
+  if (rng_ == 0) rng_ = seed ? seed : Engine::Get().System<RenderSystem>().NextParticleSeed();
   // xorshift32: the effect's own stream, so effects never shift the game's random draws.
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;

@@ -60,7 +60,8 @@ class ParticleSystem : public Component {
   int maxParticles = 500;
   ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
   ParticleStopAction stopAction = ParticleStopAction::None;
-  uint32_t seed = 0;  ///< 0: a fresh seed per system; the game's Random is never consumed
+  /// 0: the next of a fixed sequence of seeds per engine run. The game's Random is never used.
+  uint32_t seed = 0;
 
   /// Starts a cycle from the beginning (with its burst); a playing system restarts its cycle
   /// and keeps the particles already out.

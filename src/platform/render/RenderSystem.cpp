@@ -94,6 +94,11 @@ void RenderSystem::Unregister(ParticleSystem& p) {
   std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
 }
 
+uint32_t RenderSystem::NextParticleSeed() {
+  particleSeed_ += 0x6D2B79F5u;
+  return particleSeed_ ? particleSeed_ : 1u;
+}
+
 void RenderSystem::LateFrame(float dt, float /*unscaledDt*/) {
   // A stop listener may switch effects off (or on): simulate a snapshot, skipping the dropped.
   simulating_.assign(particles_.begin(), particles_.end());

@@ -16,8 +16,11 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/widgets/Sprite.h"
 
 namespace lc {
 namespace {
@@ -34,7 +37,8 @@ struct Image {
   }
 };
 
-class DesktopRenderTest : public ::testing::Test {
+// Run on desktop GL 3.3 core and on GL ES 3.0, the shaders' two dialects.
+class DesktopRenderTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -45,6 +49,7 @@ class DesktopRenderTest : public ::testing::Test {
     options.fixedFrameSeconds = 1.0f / 60.0f;
     options.screenshotPath = Shot("auto");
     options.screenshotAt = 0.05;
+    options.gles = GetParam();
     std::string err;
     if (!Engine::Get().Init(MakeDesktopBackend(options), {}, err)) GTEST_SKIP() << "no GL: " << err;
     ASSERT_TRUE(Engine::Get().backend().HasWindow());
@@ -85,7 +90,7 @@ class DesktopRenderTest : public ::testing::Test {
   Model box;
 };
 
-TEST_F(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProjections) {
+TEST_P(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProjections) {
   GameObject& camObject = GameObject::Create("Camera");
   Camera& cam = camObject.AddComponent<Camera>();
   cam.backgroundColor = {0, 1, 0, 1};
@@ -114,7 +119,7 @@ TEST_F(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProje
   }
 }
 
-TEST_F(DesktopRenderTest, ObjectsOfAModelShareOneDrawCallAndOverridesPaintThemWhole) {
+TEST_P(DesktopRenderTest, ObjectsOfAModelShareOneDrawCallAndOverridesPaintThemWhole) {
   GameObject& camObject = GameObject::Create("Camera");
   camObject.transform().SetPosition({0, 0, -20});
   Camera& cam = camObject.AddComponent<Camera>();
@@ -136,7 +141,7 @@ TEST_F(DesktopRenderTest, ObjectsOfAModelShareOneDrawCallAndOverridesPaintThemWh
   EXPECT_EQ(img.At(cam.WorldToScreenPoint({0, 0, -10})), glm::ivec3(0, 0, 0));
 }
 
-TEST_F(DesktopRenderTest, AScreenshotIsSavedAtItsTimeAndTheGameQuits) {
+TEST_P(DesktopRenderTest, AScreenshotIsSavedAtItsTimeAndTheGameQuits) {
   std::filesystem::remove(Shot("auto"));
   GameObject::Create("Camera").AddComponent<Camera>();
   Engine::Get().Run(100);
@@ -146,6 +151,64 @@ TEST_F(DesktopRenderTest, AScreenshotIsSavedAtItsTimeAndTheGameQuits) {
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
 }
+
+TEST_P(DesktopRenderTest, SpritesFaceTheCameraAndParticlesShowTheirColour) {
+  GameObject& camObject = GameObject::Create("Camera");
+  camObject.transform().SetPosition({0, 6, -6});
+  camObject.transform().SetEulerAngles({45, 0, 0});
+  Camera& cam = camObject.AddComponent<Camera>();
+  cam.backgroundColor = {0, 0, 0, 1};
+  GameObject::Create("Look").AddComponent<RenderSettings>().fog = false;
+  // A 2x2 sprite: red on the left column, blue on the right; row 0 is the top.
+  Sprite sprite;
+  sprite.width = sprite.height = 2;
+  sprite.pixels = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+  GameObject& flat = GameObject::Create("Figure");
+  flat.transform().SetPosition({-2, 0, 0});
+  SpriteRenderer& sr = flat.AddComponent<SpriteRenderer>();
+  sr.sprite = &sprite;
+  sr.size = 2;
+  // A particle cloud that stands still at one point.
+  GameObject& fx = GameObject::Create("Fx");
+  fx.transform().SetPosition({2, 0, 0});
+  ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+  ps.startSpeed = 0;
+  ps.gravity = 0;
+  ps.startLifetime = 5;
+  ps.startSize = ps.endSize = 1.5f;
+  ps.startColor = ps.endColor = {1, 1, 0, 1};
+  Image img = Capture("sprites");
+  // A billboard spans camera-right: its left half (camera-left) is red, its right half blue.
+  glm::vec3 right = camObject.transform().right();
+  glm::ivec3 left = img.At(cam.WorldToScreenPoint(glm::vec3(-2, 0, 0) - right * 0.5f));
+  glm::ivec3 rightHalf = img.At(cam.WorldToScreenPoint(glm::vec3(-2, 0, 0) + right * 0.5f));
+  EXPECT_GT(left.r, 200);
+  EXPECT_LT(left.b, 60);
+  EXPECT_GT(rightHalf.b, 200);
+  EXPECT_LT(rightHalf.r, 60);
+  glm::ivec3 spark = img.At(cam.WorldToScreenPoint({2, 0, 0}));
+  EXPECT_GT(spark.r, 200);
+  EXPECT_GT(spark.g, 200);
+  EXPECT_LT(spark.b, 60);
+  EXPECT_EQ(Engine::Get().System<RenderSystem>().stats().particles, ps.particleCount());
+}
+
+TEST_P(DesktopRenderTest, TurningThePhoneResizesTheWindow) {
+  Screen::SetOrientation(Screen::kPortrait);
+  EXPECT_EQ(Screen::width(), 360);
+  EXPECT_EQ(Screen::height(), 640);
+  GameObject::Create("Camera").AddComponent<Camera>();
+  Image img = Capture("portrait");
+  EXPECT_EQ(img.width, 360);
+  EXPECT_EQ(img.height, 640);
+  Screen::SetOrientation(Screen::kLandscapeLeft);
+  img = Capture("landscape");
+  EXPECT_EQ(img.width, 640);
+  EXPECT_EQ(img.height, 360);
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, DesktopRenderTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GlEs3" : "GlCore3"; });
 
 }  // namespace
 }  // namespace lc
