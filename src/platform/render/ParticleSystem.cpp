@@ -12,16 +12,8 @@
 
 namespace lc {
 
-namespace {
-uint32_t NextSeed() {
-  static uint32_t counter = 0x9E3779B9u;
-  counter += 0x6D2B79F5u;
-  return counter ? counter : 1u;
-}
-}  // namespace
-
 float ParticleSystem::NextRandom() {
-  if (rng_ == 0) rng_ = seed ? seed : NextSeed();
+  if (rng_ == 0) rng_ = seed ? seed : Engine::Get().System<RenderSystem>().NextParticleSeed();
   // xorshift32: the effect's own stream, so effects never shift the game's random draws.
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
@@ -30,6 +22,7 @@ float ParticleSystem::NextRandom() {
 }
 
 void ParticleSystem::Play() {
+  playPending_ = false;
   particles_.reserve(size_t(std::max(0, maxParticles)));
   playing_ = emitting_ = true;
   notifyPending_ = true;
@@ -39,6 +32,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  playPending_ = false;
   playing_ = emitting_ = false;
   if (clear) particles_.clear();
 }
@@ -76,6 +70,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0) dt = 0;
+  if (playPending_) Play();
   if (emitting_) {
     float cycle = std::max(0.001f, duration);
     float remaining = dt;
@@ -139,12 +134,12 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 
 void ParticleSystem::OnEnable() {
   Engine::Get().System<RenderSystem>().Register(*this);
-  if (playOnAwake) Play();
+  if (playOnAwake) playPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
   // An effect switched off is gone: no particles and no notification left over.
-  playing_ = emitting_ = notifyPending_ = false;
+  playing_ = emitting_ = notifyPending_ = playPending_ = false;
   particles_.clear();
   if (auto* rs = Engine::Get().FindSystem<RenderSystem>()) rs->Unregister(*this);
 }
@@ -153,25 +148,25 @@ void ParticleSystem::OnDisable() {
 
 LC_REGISTER_COMPONENT(lc::ParticleSystem, "ParticleSystem",
                       .Field("duration", &lc::ParticleSystem::duration)
-                      .Field("loop", &lc::ParticleSystem::loop)
-                      .Field("playOnAwake", &lc::ParticleSystem::playOnAwake)
-                      .Field("burstCount", &lc::ParticleSystem::burstCount)
-                      .Field("rateOverTime", &lc::ParticleSystem::rateOverTime)
-                      .Field("startLifetime", &lc::ParticleSystem::startLifetime)
-                      .Field("lifetimeRandomness", &lc::ParticleSystem::lifetimeRandomness)
-                      .Field("startSpeed", &lc::ParticleSystem::startSpeed)
-                      .Field("speedRandomness", &lc::ParticleSystem::speedRandomness)
-                      .Field("gravity", &lc::ParticleSystem::gravity)
-                      .Field("drag", &lc::ParticleSystem::drag)
-                      .Field("startColor", &lc::ParticleSystem::startColor)
-                      .Field("endColor", &lc::ParticleSystem::endColor)
-                      .Field("startSize", &lc::ParticleSystem::startSize)
-                      .Field("endSize", &lc::ParticleSystem::endSize)
-                      .Field("shape", &lc::ParticleSystem::shape)
-                      .Field("coneAngle", &lc::ParticleSystem::coneAngle)
-                      .Field("shapeRadius", &lc::ParticleSystem::shapeRadius)
-                      .Field("maxParticles", &lc::ParticleSystem::maxParticles)
-                      .Field("renderMode", &lc::ParticleSystem::renderMode)
-                      .Field("stopAction", &lc::ParticleSystem::stopAction)
-                      .Field("seed", &lc::ParticleSystem::seed)
-                      .Method("Play", &lc::ParticleSystem::Play))
+                          .Field("loop", &lc::ParticleSystem::loop)
+                          .Field("playOnAwake", &lc::ParticleSystem::playOnAwake)
+                          .Field("burstCount", &lc::ParticleSystem::burstCount)
+                          .Field("rateOverTime", &lc::ParticleSystem::rateOverTime)
+                          .Field("startLifetime", &lc::ParticleSystem::startLifetime)
+                          .Field("lifetimeRandomness", &lc::ParticleSystem::lifetimeRandomness)
+                          .Field("startSpeed", &lc::ParticleSystem::startSpeed)
+                          .Field("speedRandomness", &lc::ParticleSystem::speedRandomness)
+                          .Field("gravity", &lc::ParticleSystem::gravity)
+                          .Field("drag", &lc::ParticleSystem::drag)
+                          .Field("startColor", &lc::ParticleSystem::startColor)
+                          .Field("endColor", &lc::ParticleSystem::endColor)
+                          .Field("startSize", &lc::ParticleSystem::startSize)
+                          .Field("endSize", &lc::ParticleSystem::endSize)
+                          .Field("shape", &lc::ParticleSystem::shape)
+                          .Field("coneAngle", &lc::ParticleSystem::coneAngle)
+                          .Field("shapeRadius", &lc::ParticleSystem::shapeRadius)
+                          .Field("maxParticles", &lc::ParticleSystem::maxParticles)
+                          .Field("renderMode", &lc::ParticleSystem::renderMode)
+                          .Field("stopAction", &lc::ParticleSystem::stopAction)
+                          .Field("seed", &lc::ParticleSystem::seed)
+                          .Method("Play", &lc::ParticleSystem::Play))
