@@ -4,19 +4,18 @@
 // write it at the start of each frame; game code and widgets read it.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace lc {
 
 enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
-  int id = 0;                ///< one id per finger; the mouse is 0
-  glm::vec2 position{0};     ///< screen pixels, origin top-left
+  int id = 0;             ///< one id per finger; the mouse is 0
+  glm::vec2 position{0};  ///< screen pixels, origin top-left
   PointerPhase phase = PointerPhase::Down;
 };
 
@@ -50,6 +49,16 @@ class Input {
   void PushClick(const std::string& path) { clicks_.push_back(path); }
   const std::vector<std::string>& clicks() const { return clicks_; }
 
+  /// Whether the game's window has the keyboard focus; a backend sets it. The game may pause
+  /// when it is lost (nothing pauses by itself). Always true headless.
+  void SetFocus(bool focused) {
+    if (focused != focused_) focusChanged_ = true;
+    focused_ = focused;
+  }
+  bool hasFocus() const { return focused_; }
+  /// True in the frame the focus was gained or lost.
+  bool focusChanged() const { return focusChanged_; }
+
   void Reset();
 
  private:
@@ -62,6 +71,8 @@ class Input {
   std::vector<PointerEvent> pointers_;
   std::vector<std::string> clicks_;
   bool developerKeys_ = false;
+  bool focused_ = true;
+  bool focusChanged_ = false;
 };
 
 }  // namespace lc
