@@ -49,7 +49,7 @@ void AudioSource::Advance(float unscaledDt) {
 
 LC_REGISTER_COMPONENT(lc::AudioSource, "AudioSource",
                       .Field("loop", &lc::AudioSource::loop)
-                      .Field("mute", &lc::AudioSource::mute)
-                      .Field("volume", &lc::AudioSource::volume)
-                      .Field("spatialBlend", &lc::AudioSource::spatialBlend)
-                      .Field("playOnAwake", &lc::AudioSource::playOnAwake))
+                          .Field("mute", &lc::AudioSource::mute)
+                          .Field("volume", &lc::AudioSource::volume)
+                          .Field("spatialBlend", &lc::AudioSource::spatialBlend)
+                          .Field("playOnAwake", &lc::AudioSource::playOnAwake))
