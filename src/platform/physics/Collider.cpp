@@ -27,14 +27,15 @@ Collider::~Collider() {
 
 }  // namespace lc
 
-LC_REGISTER_COMPONENT(lc::Collider, "Collider",
-                      .Field("center", &lc::Collider::center)
-                      .Field("isTrigger", &lc::Collider::isTrigger));
-LC_REGISTER_COMPONENT(lc::BoxCollider, "BoxCollider", .Base("Collider")
-                      .Field("size", &lc::BoxCollider::size));
-LC_REGISTER_COMPONENT(lc::SphereCollider, "SphereCollider", .Base("Collider")
-                      .Field("radius", &lc::SphereCollider::radius));
-LC_REGISTER_COMPONENT(lc::CapsuleCollider, "CapsuleCollider", .Base("Collider")
-                      .Field("radius", &lc::CapsuleCollider::radius)
-                      .Field("height", &lc::CapsuleCollider::height)
-                      .Field("direction", &lc::CapsuleCollider::direction));
+LC_REGISTER_COMPONENT(
+    lc::Collider, "Collider",
+    .Field("center", &lc::Collider::center).Field("isTrigger", &lc::Collider::isTrigger));
+LC_REGISTER_COMPONENT(lc::BoxCollider, "BoxCollider",
+                      .Base("Collider").Field("size", &lc::BoxCollider::size));
+LC_REGISTER_COMPONENT(lc::SphereCollider, "SphereCollider",
+                      .Base("Collider").Field("radius", &lc::SphereCollider::radius));
+LC_REGISTER_COMPONENT(lc::CapsuleCollider, "CapsuleCollider",
+                      .Base("Collider")
+                          .Field("radius", &lc::CapsuleCollider::radius)
+                          .Field("height", &lc::CapsuleCollider::height)
+                          .Field("direction", &lc::CapsuleCollider::direction));

@@ -18,9 +18,8 @@ void Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, fl
 }
 
 const std::vector<RaycastHit>& Physics::SphereCastAll(const glm::vec3& origin, float radius,
-                                                      const glm::vec3& direction,
-                                                      float maxDistance, uint32_t layerMask,
-                                                      bool queryTriggers) {
+                                                      const glm::vec3& direction, float maxDistance,
+                                                      uint32_t layerMask, bool queryTriggers) {
   PhysicsSystem& s = PhysicsSystem::Get();
   s.SphereCast(origin, radius, direction, maxDistance, layerMask, queryTriggers, s.sphereHits);
   return s.sphereHits;
@@ -29,16 +28,15 @@ const std::vector<RaycastHit>& Physics::SphereCastAll(const glm::vec3& origin, f
 void Physics::SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
                             float maxDistance, uint32_t layerMask, bool queryTriggers,
                             std::vector<RaycastHit>& out) {
-  PhysicsSystem::Get().SphereCast(origin, radius, direction, maxDistance, layerMask,
-                                  queryTriggers, out);
+  PhysicsSystem::Get().SphereCast(origin, radius, direction, maxDistance, layerMask, queryTriggers,
+                                  out);
 }
 
 const std::vector<RaycastHit>& Physics::BoxCastAll(const glm::vec3& center,
                                                    const glm::vec3& halfExtents,
                                                    const glm::vec3& direction,
-                                                   const glm::quat& orientation,
-                                                   float maxDistance, uint32_t layerMask,
-                                                   bool queryTriggers) {
+                                                   const glm::quat& orientation, float maxDistance,
+                                                   uint32_t layerMask, bool queryTriggers) {
   PhysicsSystem& s = PhysicsSystem::Get();
   s.BoxCast(center, halfExtents, direction, orientation, maxDistance, layerMask, queryTriggers,
             s.boxHits);
@@ -49,8 +47,8 @@ void Physics::BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,
                          const glm::vec3& direction, const glm::quat& orientation,
                          float maxDistance, uint32_t layerMask, bool queryTriggers,
                          std::vector<RaycastHit>& out) {
-  PhysicsSystem::Get().BoxCast(center, halfExtents, direction, orientation, maxDistance,
-                               layerMask, queryTriggers, out);
+  PhysicsSystem::Get().BoxCast(center, halfExtents, direction, orientation, maxDistance, layerMask,
+                               queryTriggers, out);
 }
 
 const std::vector<Collider*>& Physics::OverlapSphere(const glm::vec3& center, float radius,

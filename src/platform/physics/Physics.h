@@ -8,10 +8,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <vector>
 
 namespace lc {
 
@@ -21,14 +20,14 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-  Collider* collider = nullptr;       ///< the volume hit
-  GameObject* gameObject = nullptr;   ///< the volume's object
-  Rigidbody* rigidbody = nullptr;     ///< the body owning the volume, or nullptr
-  GameObject* bodyObject = nullptr;   ///< the body's object if any, else the volume's object
-  Transform* transform = nullptr;     ///< bodyObject's transform
-  glm::vec3 point{0.0f};              ///< world point of contact; the cast's origin at distance 0
-  glm::vec3 normal{0.0f};             ///< surface normal; -direction for start overlaps
-  float distance = 0;                 ///< metres along the direction; 0 for start overlaps
+  Collider* collider = nullptr;      ///< the volume hit
+  GameObject* gameObject = nullptr;  ///< the volume's object
+  Rigidbody* rigidbody = nullptr;    ///< the body owning the volume, or nullptr
+  GameObject* bodyObject = nullptr;  ///< the body's object if any, else the volume's object
+  Transform* transform = nullptr;    ///< bodyObject's transform
+  glm::vec3 point{0.0f};             ///< world point of contact; the cast's origin at distance 0
+  glm::vec3 normal{0.0f};            ///< surface normal; -direction for start overlaps
+  float distance = 0;                ///< metres along the direction; 0 for start overlaps
 };
 
 class Physics {
@@ -50,8 +49,7 @@ class Physics {
   /// A sphere of `radius` swept from `origin` along `direction` over `maxDistance`. Volumes
   /// the sphere overlaps at the start are included at distance 0.
   static const std::vector<RaycastHit>& SphereCastAll(const glm::vec3& origin, float radius,
-                                                      const glm::vec3& direction,
-                                                      float maxDistance,
+                                                      const glm::vec3& direction, float maxDistance,
                                                       uint32_t layerMask = kAllLayers,
                                                       bool queryTriggers = true);
   static void SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction,
@@ -63,8 +61,7 @@ class Physics {
   static const std::vector<RaycastHit>& BoxCastAll(const glm::vec3& center,
                                                    const glm::vec3& halfExtents,
                                                    const glm::vec3& direction,
-                                                   const glm::quat& orientation,
-                                                   float maxDistance,
+                                                   const glm::quat& orientation, float maxDistance,
                                                    uint32_t layerMask = kAllLayers,
                                                    bool queryTriggers = true);
   static void BoxCastAll(const glm::vec3& center, const glm::vec3& halfExtents,

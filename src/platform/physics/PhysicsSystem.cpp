@@ -75,8 +75,9 @@ struct BodyRec {
   uint64_t version = 0;
   bool kinematic = false, gravity = true, freeze = false;
   float mass = 1, drag = 0, angularDrag = 0;
-  bool posed = false;  // pose changed: refresh the parts' world geometry
-  glm::vec3 written{0};  // the pose last written back to the transform
+  bool posed = false;        // pose changed: refresh the parts' world geometry
+  glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
+  glm::vec3 written{0};      // the pose last written back to the transform
   glm::quat writtenRot{1, 0, 0, 0};
 };
 
@@ -619,6 +620,7 @@ struct PhysicsWorld {
 
   void Step(float dt) {
     SyncAll();
+    for (auto& b : bodies) b->preVelocity = ToGlm(b->body->getLinearVelocity());
     world.stepSimulation(dt, 1, dt);
     // Dynamic bodies write their pose back; their triggers follow.
     for (auto& owned : bodies) {
@@ -741,8 +743,7 @@ struct PhysicsWorld {
   }
 
   glm::vec3 LinearVelocity(const VolRec* v) const {
-    if (!v->body) return glm::vec3(0);
-    return ToGlm(v->body->body->getLinearVelocity());
+    return v->body ? v->body->preVelocity : glm::vec3(0);
   }
 
   void QueueEvent(PendingEvent::Type type, const PairEntry& e) {
@@ -881,8 +882,8 @@ struct PhysicsWorld {
     SortHits(out);
   }
 
-  void Cast(const geom::Leaf& shape, const glm::vec3& direction, float maxDistance,
-            uint32_t mask, bool triggers, std::vector<RaycastHit>& out) {
+  void Cast(const geom::Leaf& shape, const glm::vec3& direction, float maxDistance, uint32_t mask,
+            bool triggers, std::vector<RaycastHit>& out) {
     out.clear();
     Flush();
     float len = glm::length(direction);

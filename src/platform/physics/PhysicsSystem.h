@@ -14,18 +14,18 @@
 //  * Callbacks go to the enabled components of the volume's object and, if different, of its
 //    body's object, each with the other volume. Per step, events go out in a fixed order.
 //  * A volume that leaves the world (collider disabled, object deactivated or destroyed,
-//    layer or trigger flag changed, moved to another body) ends its pairs: each still-active
-//    side gets OnTriggerExit. Exits from disabling and deactivating are sent after the next
-//    physics step; exits from destruction are sent when the volume is destroyed, since it
-//    will not exist later. Its own inactive object gets nothing.
+//    layer, shape or trigger flag changed, moved to another body) ends its pairs: each side
+//    still active gets OnTriggerExit. Exits from disabling and deactivating go out with the
+//    next dispatch (after the next step, or the running dispatch when a callback did it);
+//    exits from destruction go out when the volume is destroyed, since it will not exist
+//    later. An inactive object gets nothing.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <vector>
 
 #include "platform/app/EngineSystem.h"
 #include "platform/physics/Physics.h"

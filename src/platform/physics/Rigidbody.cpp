@@ -44,8 +44,8 @@ Rigidbody::~Rigidbody() {
 
 LC_REGISTER_COMPONENT(lc::Rigidbody, "Rigidbody",
                       .Field("mass", &lc::Rigidbody::mass)
-                      .Field("isKinematic", &lc::Rigidbody::isKinematic)
-                      .Field("useGravity", &lc::Rigidbody::useGravity)
-                      .Field("freezeRotation", &lc::Rigidbody::freezeRotation)
-                      .Field("drag", &lc::Rigidbody::drag)
-                      .Field("angularDrag", &lc::Rigidbody::angularDrag));
+                          .Field("isKinematic", &lc::Rigidbody::isKinematic)
+                          .Field("useGravity", &lc::Rigidbody::useGravity)
+                          .Field("freezeRotation", &lc::Rigidbody::freezeRotation)
+                          .Field("drag", &lc::Rigidbody::drag)
+                          .Field("angularDrag", &lc::Rigidbody::angularDrag));

@@ -167,7 +167,7 @@ bool RaySphere(const glm::vec3& c, float r, const glm::vec3& o, const glm::vec3&
   glm::vec3 m = o - c;
   float b = glm::dot(m, d);
   float cc = glm::dot(m, m) - r * r;
-  if (cc <= 0) return false;  // starts inside
+  if (cc < 0) return false;  // starts inside
   if (b > 0) return false;
   float disc = b * b - cc;
   if (disc < 0) return false;
@@ -190,7 +190,7 @@ bool RaySlab(const Leaf& b, const glm::vec3& pad, const glm::vec3& o, const glm:
   for (int i = 0; i < 3; ++i) {
     float oi = glm::dot(lo, b.R[i]), di = glm::dot(d, b.R[i]);
     float h = b.h[i] + pad[i];
-    if (std::fabs(oi) > h) inside = false;
+    if (std::fabs(oi) >= h) inside = false;
     if (std::fabs(di) < 1e-12f) {
       if (std::fabs(oi) > h) return false;
       continue;
@@ -219,7 +219,7 @@ bool RaySlab(const Leaf& b, const glm::vec3& pad, const glm::vec3& o, const glm:
 bool RayCapsule(const glm::vec3& p, const glm::vec3& q, float r, const glm::vec3& o,
                 const glm::vec3& d, float maxT, float& t, glm::vec3& n) {
   glm::vec3 closest = ClosestOnSegment(p, q, o);
-  if (glm::dot(o - closest, o - closest) <= r * r) return false;  // starts inside
+  if (glm::dot(o - closest, o - closest) < r * r) return false;  // starts inside
   bool hit = false;
   float best = maxT;
   glm::vec3 axis = q - p;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
 namespace lc::geom {
@@ -13,12 +12,12 @@ namespace lc::geom {
 struct Leaf {
   enum Kind : uint8_t { Box, Sphere, Capsule };
   Kind kind = Box;
-  glm::vec3 c{0.0f};          ///< centre
-  glm::mat3 R{1.0f};          ///< box axes (columns)
-  glm::vec3 h{0.5f};          ///< box half extents
-  glm::vec3 a{0.0f, 1, 0};    ///< capsule axis, unit
-  float hh = 0;               ///< capsule half segment length (caps excluded)
-  float r = 0.5f;             ///< sphere and capsule radius
+  glm::vec3 c{0.0f};        ///< centre
+  glm::mat3 R{1.0f};        ///< box axes (columns)
+  glm::vec3 h{0.5f};        ///< box half extents
+  glm::vec3 a{0.0f, 1, 0};  ///< capsule axis, unit
+  float hh = 0;             ///< capsule half segment length (caps excluded)
+  float r = 0.5f;           ///< sphere and capsule radius
 };
 
 /// World axis-aligned bounds.

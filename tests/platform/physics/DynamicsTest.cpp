@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "PhysicsFixture.h"
+
+namespace lc::test {
+namespace {
+
+using Dynamics = PhysicsFixture;
+
+TEST_F(Dynamics, ForceModesChangeVelocityAsDocumented) {
+  struct Case {
+    ForceMode mode;
+    float expected;  // dv along X from (10, 0, 0) on 2 kg over one 0.02 s step
+  };
+  const Case cases[] = {{ForceMode::Force, 10.0f / 2 * 0.02f},
+                        {ForceMode::Acceleration, 10.0f * 0.02f},
+                        {ForceMode::Impulse, 10.0f / 2},
+                        {ForceMode::VelocityChange, 10.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    GameObject& o = Ball("ball", {static_cast<float>(c.mode) * 5, 10, 0}, 0.5f);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.mass = 2;
+    rb.useGravity = false;
+    Steps(1);
+    rb.AddForce({10, 0, 0}, c.mode);
+    Steps(1);
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5f);
+    Steps(1);  // a force lasts one step; the others were one-off anyway
+    EXPECT_NEAR(rb.velocity().x, c.expected, 1e-5f);
+    GameObject::Destroy(o);
+  }
+}
+
+TEST_F(Dynamics, GravityPullsDynamicBodiesOnly) {
+  GameObject& falling = Ball("falling", {0, 10, 0}, 0.5f);
+  auto& f = falling.AddComponent<Rigidbody>();
+  GameObject& floating = Ball("floating", {5, 10, 0}, 0.5f);
+  floating.AddComponent<Rigidbody>().useGravity = false;
+  GameObject& kinematic = Ball("kinematic", {10, 10, 0}, 0.5f);
+  auto& k = kinematic.AddComponent<Rigidbody>();
+  k.isKinematic = true;
+  Steps(50);  // 1 s
+  EXPECT_NEAR(f.velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(falling.transform().position().y, 10 - 0.5f * 9.81f, 0.1f);
+  EXPECT_EQ(floating.transform().position(), glm::vec3(5, 10, 0));
+
+  // Forces and velocities do not move a kinematic body; code does.
+  k.AddForce({0, 100, 0}, ForceMode::VelocityChange);
+  k.AddForce({0, 100, 0});
+  k.SetVelocity({3, 0, 0});
+  Steps(10);
+  EXPECT_EQ(kinematic.transform().position(), glm::vec3(10, 10, 0));
+  kinematic.transform().SetPosition({10, 12, 0});
+  Steps(1);
+  EXPECT_EQ(kinematic.transform().position(), glm::vec3(10, 12, 0));
+
+  // Made kinematic from code: it stops at once; made dynamic again: it falls.
+  f.SetVelocity({0, 0, 0});
+  f.isKinematic = true;
+  glm::vec3 held = falling.transform().position();
+  Steps(10);
+  EXPECT_EQ(falling.transform().position(), held);
+  f.isKinematic = false;
+  Steps(10);
+  EXPECT_LT(falling.transform().position().y, held.y);
+}
+
+TEST_F(Dynamics, AKinematicBodyPushesADynamicOne) {
+  Box("ground", {0, -0.5f, 0}, {40, 1, 40});
+  GameObject& pusher = Box("pusher", {-2, 1, 0}, {1, 2, 4});
+  pusher.AddComponent<Rigidbody>().isKinematic = true;
+  GameObject& crate = Box("crate", {0, 0.5f, 0}, {1, 1, 1});
+  crate.AddComponent<Rigidbody>();
+  for (int i = 0; i < 100; ++i) {
+    pusher.transform().Translate({0.05f, 0, 0}, true);  // 2.5 m/s by transform
+    Steps(1);
+  }
+  EXPECT_GT(crate.transform().position().x, 2.5f);
+}
+
+// Two identical runs, bit for bit.
+std::vector<glm::vec3> RunScene() {
+  std::string err;
+  Engine::Get().Init(nullptr, {}, err);
+  GameObject::Create("ground").AddComponent<BoxCollider>().size = {30, 1, 30};
+  std::vector<GameObject*> bodies;
+  for (int i = 0; i < 12; ++i) {
+    GameObject& o = GameObject::Create("b" + std::to_string(i));
+    o.transform().SetPosition({(i % 4) * 0.6f - 1, 2 + i * 0.9f, (i / 4) * 0.3f});
+    o.transform().SetEulerAngles({i * 7.0f, i * 13.0f, 0});
+    if (i % 2) {
+      o.AddComponent<BoxCollider>().size = {0.6f, 0.4f, 0.8f};
+    } else {
+      o.AddComponent<SphereCollider>().radius = 0.35f;
+    }
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.mass = 1 + i * 0.1f;
+    bodies.push_back(&o);
+  }
+  for (int f = 0; f < 240; ++f) {
+    if (f == 30) bodies[3]->GetComponent<Rigidbody>()->AddForce({50, 0, 0}, ForceMode::Impulse);
+    Engine::Get().Frame(1 / 60.0f);
+  }
+  std::vector<glm::vec3> out;
+  for (GameObject* o : bodies) {
+    out.push_back(o->transform().position());
+    out.push_back(o->transform().eulerAngles());
+  }
+  Engine::Get().Shutdown();
+  return out;
+}
+
+TEST(PhysicsDeterminism, IdenticalRunsGiveBitIdenticalPoses) {
+  std::vector<glm::vec3> a = RunScene();
+  std::vector<glm::vec3> b = RunScene();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec3)), 0);
+  // The scene really moved: bodies fell and piled up.
+  EXPECT_LT(a[2 * 11].y, 2 + 11 * 0.9f - 1);
+}
+
+}  // namespace
+}  // namespace lc::test
