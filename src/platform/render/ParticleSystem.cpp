@@ -30,6 +30,7 @@ float ParticleSystem::NextRandom() {
 }
 
 void ParticleSystem::Play() {
+  playPending_ = false;
   particles_.reserve(size_t(std::max(0, maxParticles)));
   playing_ = emitting_ = true;
   notifyPending_ = true;
@@ -39,6 +40,7 @@ void ParticleSystem::Play() {
 }
 
 void ParticleSystem::Stop(bool clear) {
+  playPending_ = false;
   playing_ = emitting_ = false;
   if (clear) particles_.clear();
 }
@@ -76,6 +78,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0) dt = 0;
+  if (playPending_) Play();
   if (emitting_) {
     float cycle = std::max(0.001f, duration);
     float remaining = dt;
@@ -139,12 +142,12 @@ float ParticleSystem::SizeOf(const Particle& p) const {
 
 void ParticleSystem::OnEnable() {
   Engine::Get().System<RenderSystem>().Register(*this);
-  if (playOnAwake) Play();
+  if (playOnAwake) playPending_ = true;
 }
 
 void ParticleSystem::OnDisable() {
   // An effect switched off is gone: no particles and no notification left over.
-  playing_ = emitting_ = notifyPending_ = false;
+  playing_ = emitting_ = notifyPending_ = playPending_ = false;
   particles_.clear();
   if (auto* rs = Engine::Get().FindSystem<RenderSystem>()) rs->Unregister(*this);
 }

@@ -40,7 +40,9 @@ class ParticleSystem : public Component {
  public:
   float duration = 1.0f;  ///< seconds of one emission cycle
   bool loop = false;      ///< start a new cycle (and burst) at the end of each one
-  bool playOnAwake = true;  ///< play whenever the object becomes active
+  /// Play whenever the object becomes active. The first burst leaves at the next simulation
+  /// step, so fields set right after the object is made still apply to it.
+  bool playOnAwake = true;
   int burstCount = 10;      ///< particles emitted at the start of each cycle
   float rateOverTime = 0;   ///< particles per second during a cycle
   float startLifetime = 1.0f;  ///< seconds
@@ -61,17 +63,18 @@ class ParticleSystem : public Component {
   ParticleStopAction stopAction = ParticleStopAction::None;
   uint32_t seed = 0;  ///< 0: a fresh seed per system; the game's Random is never consumed
 
-  /// Starts a cycle from the beginning (with its burst); a playing system restarts.
+  /// Starts a cycle from the beginning (with its burst); a playing system restarts its cycle
+  /// and keeps the particles already out.
   void Play();
   /// Ends emission; particles already out live on. `clear` removes them at once. The stop
   /// notification follows when the last particle has gone.
   void Stop(bool clear = false);
   /// True from Play until Stop, or until a non-looping system has emitted its cycle and its
   /// last particle has died.
-  bool isPlaying() const { return playing_; }
+  bool isPlaying() const { return playing_ || playPending_; }
   bool isEmitting() const { return emitting_; }
   /// Playing or still showing particles.
-  bool IsAlive() const { return playing_ || !particles_.empty(); }
+  bool IsAlive() const { return isPlaying() || !particles_.empty(); }
   /// Seconds into the current cycle.
   float time() const { return time_; }
   const std::vector<Particle>& particles() const { return particles_; }
@@ -102,6 +105,7 @@ class ParticleSystem : public Component {
   bool playing_ = false;
   bool emitting_ = false;
   bool notifyPending_ = false;
+  bool playPending_ = false;  // played on enable, first step not yet taken
   uint32_t rng_ = 0;
 };
 

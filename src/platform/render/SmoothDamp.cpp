@@ -26,8 +26,10 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   float temp = (velocity + omega * change) * deltaTime;
   velocity = (velocity - omega * temp) * e;
   float output = target + (change + temp) * e;
-  // Passing the target would be an overshoot: stop on it.
-  if ((originalTarget - current > 0.0f) == (output > originalTarget)) {
+  // Passing the target would be an overshoot: stop on it. Standing on it counts as arrived,
+  // whatever velocity is left, or the leftover would carry it past.
+  float toTarget = originalTarget - current;
+  if (toTarget == 0.0f || (toTarget > 0.0f) == (output > originalTarget)) {
     output = originalTarget;
     velocity = 0.0f;
   }
@@ -48,7 +50,8 @@ glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& targetIn, glm::v
   glm::vec3 temp = (velocity + omega * change) * deltaTime;
   velocity = (velocity - omega * temp) * e;
   glm::vec3 output = target + (change + temp) * e;
-  if (glm::dot(targetIn - current, output - targetIn) > 0.0f) {
+  glm::vec3 toTarget = targetIn - current;
+  if (toTarget == glm::vec3(0.0f) || glm::dot(toTarget, output - targetIn) > 0.0f) {
     output = targetIn;
     velocity = glm::vec3(0.0f);
   }
