@@ -1,0 +1,156 @@
+#include "data/InfoMgr.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+
+lc::Ref<InfoMgr> InfoMgr::instance;
+
+std::string InfoMgr::SavePath() {
+  return lc::Files::Join(lc::Files::PersistentDataPath(), kSaveFileName);
+}
+
+void InfoMgr::Init() {
+  if (instance && instance.Get() != this) {
+    lc::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  gameObject().DontDestroyOnLoad();
+  Load();
+}
+
+void InfoMgr::Load() {
+  const std::string path = SavePath();
+  std::optional<::SaveInfo> record;
+  if (lc::Files::Exists(path)) {
+    std::string text, error;
+    ::SaveInfo parsed;
+    if (lc::Files::ReadAllText(path, text, error) && ::SaveInfo::FromJson(text, parsed, error)) {
+      record = std::move(parsed);
+    } else {
+      lc::Log::Error("存档加载错误:" + error);
+      damagedSave_ = true;
+    }
+  } else {
+    lc::Log::Info("无本地存档");
+  }
+  if (record) {
+    lc::Log::Info("读取到存档");
+    SaveInfo = std::move(record);
+    SaveTimeAndCheckDailyFresh();
+    FreshLoginTime();
+  } else {
+    lc::Log::Info("未读取到存档");
+    SaveInfo = ::SaveInfo::NewRecord();
+    FreshDailyMission();
+  }
+}
+
+bool InfoMgr::Save(std::string& error) {
+  const std::string path = SavePath();
+  // The file we could not read may still hold the player's data: keep it beside the new one,
+  // under a name no earlier kept file uses.
+  if (damagedSave_ && lc::Files::Exists(path)) {
+    std::string kept = path + kCorruptSuffix;
+    for (int n = 1; lc::Files::Exists(kept); ++n) kept = path + kCorruptSuffix + "." + std::to_string(n);
+    if (!lc::Files::Move(path, kept, error)) {
+      lc::Log::Info("保存游戏数据失败:" + error);
+      return false;
+    }
+    lc::Log::Info("损坏的存档已保留为:" + kept);
+  }
+  damagedSave_ = false;
+  if (!lc::Files::WriteAllText(path, SaveInfo->ToJson(), error)) {
+    lc::Log::Info("保存游戏数据失败:" + error);
+    return false;
+  }
+  lc::Log::Info("游戏数据已保存");
+  return true;
+}
+
+bool InfoMgr::Save() {
+  std::string error;
+  return Save(error);
+}
+
+float InfoMgr::BestScore() const { return SaveInfo ? SaveInfo->bestScore : 0.0f; }
+
+void InfoMgr::BestScore(float value) {
+  if (SaveInfo) SaveInfo->bestScore = value;
+}
+
+bool InfoMgr::SetBestScore(float score) {
+  SaveInfo->SetBestScore(score);
+  return Save();
+}
+
+void InfoMgr::AddMoney(float money) {
+  SaveInfo->AddMoney(money);
+  MoneyChangeEvent.Invoke(this, SaveInfo->Money);
+}
+
+bool InfoMgr::CostMoney(float money) {
+  SaveInfo->CostMoney(money);
+  bool saved = Save();
+  // The money has changed in memory whether or not it reached the file.
+  MoneyChangeEvent.Invoke(this, SaveInfo->Money);
+  return saved;
+}
+
+void InfoMgr::ClearAllEvent() {
+  MoneyChangeEvent.Clear();
+  FreshDailyMissionEvent.Clear();
+}
+
+// Daily missions ---------------------------------------------------------------------------------
+
+void InfoMgr::AddMissionProcess(MissionType type, float process) {
+  lc::Log::Info(GetMissionTypeInfo(type).memberName + FormatNoDecimals(process));
+  dic_mission_process[type] += process;
+}
+
+float InfoMgr::GetMissionAddtionByType(MissionType type) const {
+  auto it = dic_mission_process.find(type);
+  return it == dic_mission_process.end() ? 0.0f : it->second;
+}
+
+void InfoMgr::SaveTimeAndCheckDailyFresh() {
+  lc::DateTime now = lc::Clock::Now();
+  // The check goes by hour 4 itself, whatever DailyMissionFreshTime holds.
+  if (now.hour >= 4 && SaveInfo->lastLoginTime.hour <= 3) {
+    FreshDailyMission();
+    Save();
+  }
+  SaveInfo->lastLoginTime = now;
+}
+
+void InfoMgr::FreshDailyMission() {
+  lc::Log::Info("刷新每日任务");
+  ActiveMission.reset();
+  InactivesMissions.clear();
+  for (int i = 0; i < NumberOfDailyMission; ++i)
+    InactivesMissions.push_back(std::make_shared<MissionInfo>());
+  LoadInactiveMission();
+  if (FreshDailyMissionEvent.HasSubscribers()) FreshDailyMissionEvent.Invoke();
+}
+
+void InfoMgr::LoadInactiveMission() {
+  if (!ActiveMission && !InactivesMissions.empty()) ActiveMission = InactivesMissions.front();
+}
+
+std::string InfoMgr::GetCurrentMissionDescription() const {
+  return ActiveMission ? ActiveMission->GetDescription() : std::string();
+}
+
+lc::Task InfoMgr::FreshLoginTime() {
+  for (;;) {
+    SaveTimeAndCheckDailyFresh();
+    co_await lc::DelayFrames(5000);
+  }
+}
+
+LC_REGISTER_COMPONENT(InfoMgr, "InfoMgr",
+                      .Field("DailyMissionFreshTime", &InfoMgr::DailyMissionFreshTime)
+                      .Field("NumberOfDailyMission", &InfoMgr::NumberOfDailyMission))

@@ -1,0 +1,48 @@
+#include "data/InfoMgr.h"
+#include "data/LanguageBody.h"
+#include "data/LanguageControl.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/World.h"
+#include "platform/widgets/Text.h"
+#include "resources/ResControl.h"
+
+lc::Ref<LanguageControl> LanguageControl::instance;
+
+void LanguageControl::Init() {
+  if (instance && instance.Get() != this) {
+    lc::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  gameObject().DontDestroyOnLoad();
+}
+
+void LanguageControl::GetAllBodyInScene() {
+  std::vector<LanguageBody*> found;
+  lc::World::Get().FindObjectsOfType<LanguageBody>(found, false);
+  languageBodies.assign(found.begin(), found.end());
+}
+
+void LanguageControl::FreshLanguage() {
+  for (auto& body : languageBodies)
+    if (LanguageBody* b = body.Get()) b->FreshLanguage();
+}
+
+void LanguageControl::SetLanguage(Language _language) {
+  GetAllBodyInScene();
+  if (InfoMgr* info = InfoMgr::instance.Get(); info && info->SaveInfo)
+    info->SaveInfo->language = _language;
+  FreshLanguage();
+}
+
+void LanguageBody::FreshLanguage() {
+  ResControl* res = ResControl::instance.Get();
+  lc::Text* text = GetComponentInChildren<lc::Text>();
+  if (!res || !text) return;
+  text->text = res->GetStringByLabel(LabelName);
+}
+
+void LanguageBody::OnEnable() { FreshLanguage(); }
+
+LC_REGISTER_COMPONENT(LanguageControl, "LanguageControl")
+LC_REGISTER_COMPONENT(LanguageBody, "LanguageBody", .Field("LabelName", &LanguageBody::LabelName))
