@@ -128,8 +128,11 @@ class ResControl : public lc::Component {
   std::vector<std::string> grassList;
   std::vector<std::string> decorationBuildingNames;
 
- private:
+  /// Files one information asset by its name: the two skin lists and the label table; any
+  /// other name is ignored.
   void DispatchInfo(lc::Asset& asset);
+
+ private:
   lc::GameObject* PickAndTurn(const std::vector<std::string>& names, lc::GameObject* content,
                               bool turn);
 };

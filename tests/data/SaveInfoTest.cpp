@@ -1,0 +1,172 @@
+// The save record: the file's exact text, its round trip, what the reader refuses, and the
+// record's own small operations (money, skins, runs).
+#include <gtest/gtest.h>
+
+#include "data/MissionInfo.h"
+#include "data/SaveInfo.h"
+#include "platform/core/Log.h"
+
+namespace {
+
+const char* const kDefaultFile = R"({
+    "currentSkinId": "Cat000",
+    "unlockSkinId": [
+        "Cat000"
+    ],
+    "currentDogSkinID": "Dog001",
+    "unlockDogSkinList": [
+        "Dog001"
+    ],
+    "Money": 100,
+    "bestScore": 0,
+    "playTimes": 0,
+    "screenOrientation": 3,
+    "cameraIsOrthographic": false,
+    "fieldOfView": 25,
+    "orthographicSize": 14,
+    "isMute": false,
+    "minOrthographicSize": 10,
+    "maxOrthographicSize": 18,
+    "minPerspectiveSize": 15,
+    "maxPerspectiveSize": 30,
+    "language": 0
+}
+)";
+
+TEST(SaveInfoTest, ANewRecordIsWrittenExactlyAsTheFileLaysItOut) {
+  lc::LogCapture log;
+  SaveInfo record = SaveInfo::NewRecord();
+  EXPECT_TRUE(log.Contains("新建存档", lc::LogLevel::Info));
+  EXPECT_EQ(record.ToJson(), kDefaultFile);
+}
+
+TEST(SaveInfoTest, FloatsAreWrittenInTheShortestTextThatReadsBackTheSame) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {{57.4f, "57.4"}, {0.1f, "0.1"}, {1234.5f, "1234.5"},
+                        {-3.25f, "-3.25"}, {16777216.0f, "16777216"}, {1e-7f, "1e-07"}};
+  for (const Case& c : cases) {
+    SaveInfo record;
+    record.Money = c.value;
+    std::string text = record.ToJson();
+    EXPECT_NE(text.find(std::string("\"Money\": ") + c.text + ",\n"), std::string::npos)
+        << c.text << " in\n" << text;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(text, back, error)) << error;
+    EXPECT_EQ(back.Money, c.value);
+  }
+}
+
+TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStored) {
+  SaveInfo r;
+  r.currentSkinId = "Cat003";
+  r.unlockSkinId = {"Cat000", "Cat003", "Cat001"};
+  r.currentDogSkinID = "Dog002";
+  r.unlockDogSkinList = {"Dog001", "Dog002"};
+  r.Money = 57.4f;
+  r.bestScore = 1234.7f;
+  r.playTimes = 12;
+  r.screenOrientation = 1;
+  r.cameraIsOrthographic = true;
+  r.fieldOfView = 27.5f;
+  r.orthographicSize = 11.3f;
+  r.isMute = true;
+  r.minOrthographicSize = 9;
+  r.maxOrthographicSize = 19;
+  r.minPerspectiveSize = 14;
+  r.maxPerspectiveSize = 31;
+  r.language = Language::English;
+  r.lastLoginTime = {2024, 5, 6, 7, 8, 9};
+  std::string text = r.ToJson();
+  EXPECT_EQ(text.find("lastLoginTime"), std::string::npos);
+  SaveInfo b;
+  std::string error;
+  ASSERT_TRUE(SaveInfo::FromJson(text, b, error)) << error;
+  EXPECT_EQ(b.currentSkinId, r.currentSkinId);
+  EXPECT_EQ(b.unlockSkinId, r.unlockSkinId);
+  EXPECT_EQ(b.currentDogSkinID, r.currentDogSkinID);
+  EXPECT_EQ(b.unlockDogSkinList, r.unlockDogSkinList);
+  EXPECT_EQ(b.Money, r.Money);
+  EXPECT_EQ(b.bestScore, r.bestScore);
+  EXPECT_EQ(b.playTimes, r.playTimes);
+  EXPECT_EQ(b.screenOrientation, r.screenOrientation);
+  EXPECT_EQ(b.cameraIsOrthographic, r.cameraIsOrthographic);
+  EXPECT_EQ(b.fieldOfView, r.fieldOfView);
+  EXPECT_EQ(b.orthographicSize, r.orthographicSize);
+  EXPECT_EQ(b.isMute, r.isMute);
+  EXPECT_EQ(b.minOrthographicSize, r.minOrthographicSize);
+  EXPECT_EQ(b.maxOrthographicSize, r.maxOrthographicSize);
+  EXPECT_EQ(b.minPerspectiveSize, r.minPerspectiveSize);
+  EXPECT_EQ(b.maxPerspectiveSize, r.maxPerspectiveSize);
+  EXPECT_EQ(b.language, r.language);
+  EXPECT_EQ(b.lastLoginTime, lc::DateTime::MinValue());
+  // Written again, the text is the same byte for byte.
+  EXPECT_EQ(b.ToJson(), text);
+}
+
+TEST(SaveInfoTest, TextThatIsNotARecordIsRefusedWithTheParsersMessage) {
+  const char* const bad[] = {"", "not json at all", "{\"Money\": 1", "[1, 2, 3]", "\"Cat000\"",
+                             "{\"Money\": \"lots\"}", "{\"unlockSkinId\": \"Cat000\"}",
+                             "{\"isMute\": 1}"};
+  for (const char* text : bad) {
+    SaveInfo out;
+    std::string error;
+    EXPECT_FALSE(SaveInfo::FromJson(text, out, error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+TEST(SaveInfoTest, KeysMissingFromTheFileKeepTheirDefaults) {
+  SaveInfo out;
+  std::string error;
+  ASSERT_TRUE(SaveInfo::FromJson(R"({"Money": 57.4, "somethingElse": 1})", out, error)) << error;
+  EXPECT_EQ(out.Money, 57.4f);
+  EXPECT_EQ(out.currentSkinId, "Cat000");
+  EXPECT_EQ(out.fieldOfView, 25);
+  EXPECT_EQ(out.screenOrientation, 3);
+}
+
+TEST(SaveInfoTest, MoneyOf57Point4ShowsAs57AndBuysAPriceOf57ButNot58) {
+  SaveInfo r;
+  r.Money = 57.4f;
+  EXPECT_EQ(FormatNoDecimals(r.GetMoney()), "57");
+  EXPECT_TRUE(r.HaveEnoughMoney(57));
+  EXPECT_FALSE(r.HaveEnoughMoney(58));
+  r.CostMoney(57);
+  EXPECT_NEAR(r.Money, 0.4f, 1e-5);
+}
+
+TEST(SaveInfoTest, SkinStatusFollowsBuyingAndSelecting) {
+  SaveInfo r;
+  EXPECT_EQ(r.CheckCatSkinStatus("Cat000"), 2);
+  EXPECT_EQ(r.CheckCatSkinStatus("Cat002"), 0);
+  r.UnlockCatSkin("Cat002");
+  EXPECT_EQ(r.CheckCatSkinStatus("Cat002"), 1);
+  r.SelectCatSkin("Cat002");
+  EXPECT_EQ(r.CheckCatSkinStatus("Cat002"), 2);
+  EXPECT_EQ(r.CheckCatSkinStatus("Cat000"), 1);
+  EXPECT_EQ(r.CheckDogSkinStatus("Dog001"), 2);
+  EXPECT_EQ(r.CheckDogSkinStatus("Dog002"), 0);
+}
+
+TEST(SaveInfoTest, UnlockingAnOwnedSkinChangesNothingAndLogsAnError) {
+  SaveInfo r;
+  lc::LogCapture log;
+  r.UnlockDogSkin("Dog002");
+  EXPECT_TRUE(log.Contains("Dog002", lc::LogLevel::Info));
+  r.UnlockDogSkin("Dog002");
+  EXPECT_TRUE(log.Contains("Dog002", lc::LogLevel::Error));
+  EXPECT_EQ(r.unlockDogSkinList, (std::vector<std::string>{"Dog001", "Dog002"}));
+}
+
+TEST(SaveInfoTest, AFinishedRunAddsOneWhateverItIsGiven) {
+  SaveInfo r;
+  r.AddPlayTimes(1);
+  r.AddPlayTimes(7);
+  EXPECT_EQ(r.GetPlayTimes(), 2);
+}
+
+}  // namespace
