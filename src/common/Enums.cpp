@@ -13,9 +13,9 @@ const std::string& LanguageName(Language language) {
 
 const std::string& ItemTypeName(ItemType type) {
   static const std::array<std::string, 18> names = {
-      "None",   "金币",   "小鱼干", "猫罐头",       "纸箱子", "蜂蜜水",
+      "None",     "金币",     "小鱼干", "猫罐头",       "纸箱子", "蜂蜜水",
       "野火辣椒", "南北绿豆", "灵感菇", "王中王火腿肠", "西瓜皮", "大便",
-      "零食袋", "电热毯", "耄爬架", "篮球",         "叮咚鸡", "电线杆"};
+      "零食袋",   "电热毯",   "耄爬架", "篮球",         "叮咚鸡", "电线杆"};
   static const std::string none;
   int i = static_cast<int>(type);
   return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : none;

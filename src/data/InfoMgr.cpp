@@ -54,7 +54,8 @@ bool InfoMgr::Save(std::string& error) {
   // under a name no earlier kept file uses.
   if (damagedSave_ && lc::Files::Exists(path)) {
     std::string kept = path + kCorruptSuffix;
-    for (int n = 1; lc::Files::Exists(kept); ++n) kept = path + kCorruptSuffix + "." + std::to_string(n);
+    for (int n = 1; lc::Files::Exists(kept); ++n)
+      kept = path + kCorruptSuffix + "." + std::to_string(n);
     if (!lc::Files::Move(path, kept, error)) {
       lc::Log::Info("保存游戏数据失败:" + error);
       return false;
@@ -153,4 +154,4 @@ lc::Task InfoMgr::FreshLoginTime() {
 
 LC_REGISTER_COMPONENT(InfoMgr, "InfoMgr",
                       .Field("DailyMissionFreshTime", &InfoMgr::DailyMissionFreshTime)
-                      .Field("NumberOfDailyMission", &InfoMgr::NumberOfDailyMission))
+                          .Field("NumberOfDailyMission", &InfoMgr::NumberOfDailyMission))

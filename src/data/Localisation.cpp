@@ -37,7 +37,9 @@ void LanguageControl::SetLanguage(Language _language) {
 
 void LanguageBody::FreshLanguage() {
   ResControl* res = ResControl::instance.Get();
-  lc::Text* text = GetComponentInChildren<lc::Text>();
+  // Inactive children count: when a panel is shown, this body is enabled before the engine
+  // has marked its children active.
+  lc::Text* text = GetComponentInChildren<lc::Text>(true);
   if (!res || !text) return;
   text->text = res->GetStringByLabel(LabelName);
 }

@@ -21,8 +21,8 @@ std::string FormatNoDecimals(float value) {
 }
 
 MissionInfo::MissionInfo()
-    : MissionInfo(static_cast<MissionType>(lc::Random::Range(kFirstMissionType,
-                                                             kLastMissionType + 1))) {}
+    : MissionInfo(
+          static_cast<MissionType>(lc::Random::Range(kFirstMissionType, kLastMissionType + 1))) {}
 
 MissionInfo::MissionInfo(MissionType type)
     : UUID(Stamp(lc::Clock::Now())), missionType(type), target(GetMissionTypeInfo(type).target) {}

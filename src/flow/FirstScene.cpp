@@ -14,7 +14,11 @@ void FirstScene::Awake() {
   // goes only from AfterLoad); the reference then reads none.
   lc::Ref<FirstScene> self(this);
   if (ResControl* r = res.Get())
-    r->Init([self] { if (FirstScene* s = self.Get()) s->AfterLoad(); }, slider, loadingText);
+    r->Init(
+        [self] {
+          if (FirstScene* s = self.Get()) s->AfterLoad();
+        },
+        slider, loadingText);
   else
     lc::Log::Error("FirstScene: no resource manager");
   if (InfoMgr* i = info.Get())
@@ -34,7 +38,7 @@ void FirstScene::AfterLoad() {
 
 LC_REGISTER_COMPONENT(FirstScene, "FirstScene",
                       .Field("res", &FirstScene::res)
-                      .Field("info", &FirstScene::info)
-                      .Field("language", &FirstScene::language)
-                      .Field("slider", &FirstScene::slider)
-                      .Field("loadingText", &FirstScene::loadingText))
+                          .Field("info", &FirstScene::info)
+                          .Field("language", &FirstScene::language)
+                          .Field("slider", &FirstScene::slider)
+                          .Field("loadingText", &FirstScene::loadingText))

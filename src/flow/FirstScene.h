@@ -20,7 +20,7 @@ class FirstScene : public lc::Component {
   lc::Ref<ResControl> res;
   lc::Ref<InfoMgr> info;
   lc::Ref<LanguageControl> language;
-  lc::Ref<lc::Image> slider;     ///< loading progress bar
+  lc::Ref<lc::Image> slider;  ///< loading progress bar
   lc::Ref<lc::Text> loadingText;
 
   void Awake() override;

@@ -117,6 +117,6 @@ lc::Task AudioBoy::Timer(float time) {
   if (isCounting && isActive) RecyleSelf();
 }
 
-LC_REGISTER_COMPONENT(AudioBoy, "AudioBoy",
-                      .Field("PlayList", &AudioBoy::PlayList)
-                      .Field("ReycleOnEnd", &AudioBoy::ReycleOnEnd))
+LC_REGISTER_COMPONENT(
+    AudioBoy, "AudioBoy",
+    .Field("PlayList", &AudioBoy::PlayList).Field("ReycleOnEnd", &AudioBoy::ReycleOnEnd))

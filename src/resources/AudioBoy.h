@@ -4,10 +4,9 @@
 // Handed out by ResControl::PlayASound; its object carries one audio source.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/tasks/Cancellation.h"

@@ -10,6 +10,6 @@ void ClickBtnSoundPlay::Click() {
   if (AudioBoy* boy = res->PlayASound(sounds, false, true)) boy->Play();
 }
 
-LC_REGISTER_COMPONENT(ClickBtnSoundPlay, "ClickBtnSoundPlay",
-                      .Field("sounds", &ClickBtnSoundPlay::sounds)
-                      .Method("Click", &ClickBtnSoundPlay::Click))
+LC_REGISTER_COMPONENT(
+    ClickBtnSoundPlay, "ClickBtnSoundPlay",
+    .Field("sounds", &ClickBtnSoundPlay::sounds).Method("Click", &ClickBtnSoundPlay::Click))

@@ -21,14 +21,13 @@
 lc::Ref<ResControl> ResControl::instance;
 
 ResControl::ResControl()
-    : carList{"veh_ambulance", "veh_cab1",    "veh_car1",   "veh_car2",   "veh_car3",
-              "veh_car4",      "veh_car5",    "veh_fire",   "veh_lunch1", "veh_lunch2",
-              "veh_lunch3",    "veh_lunch4",  "veh_police1", "veh_suv1",  "veh_suv2",
-              "veh_suv3",      "veh_truck1",  "veh_truck2", "veh_truck3", "veh_truck4",
-              "veh_truck5",    "veh_truck6",  "veh_truck7", "veh_wagon1", "veh_wagon2",
-              "veh_wagon3",    "veh_wagon4"},
+    : carList{"veh_ambulance", "veh_cab1",   "veh_car1",   "veh_car2",   "veh_car3",   "veh_car4",
+              "veh_car5",      "veh_fire",   "veh_lunch1", "veh_lunch2", "veh_lunch3", "veh_lunch4",
+              "veh_police1",   "veh_suv1",   "veh_suv2",   "veh_suv3",   "veh_truck1", "veh_truck2",
+              "veh_truck3",    "veh_truck4", "veh_truck5", "veh_truck6", "veh_truck7", "veh_wagon1",
+              "veh_wagon2",    "veh_wagon3", "veh_wagon4"},
       // Each tree twice, each stone once: trees come 8 times in 13.
-      treeList{"Tree01", "Tree02", "Tree03", "Tree04", "Tree01", "Tree02", "Tree03",
+      treeList{"Tree01", "Tree02",  "Tree03",  "Tree04",  "Tree01",  "Tree02", "Tree03",
                "Tree04", "Stone01", "Stone02", "Stone03", "Stone04", "Stone05"},
       grassList{"Grass01", "Grass02", "Grass03", "Grass04"},
       decorationBuildingNames{"楼房1", "楼房2", "楼房3", "楼房4", "楼房5",
@@ -80,7 +79,8 @@ lc::GameObject* ResControl::GetObjByName(const std::string& name, lc::GameObject
 }
 
 void ResControl::Reycle(lc::GameObject& obj) {
-  auto it = std::find(activeObjectList.begin(), activeObjectList.end(), lc::Ref<lc::GameObject>(obj));
+  auto it =
+      std::find(activeObjectList.begin(), activeObjectList.end(), lc::Ref<lc::GameObject>(obj));
   if (it != activeObjectList.end())
     activeObjectList.erase(it);
   else
@@ -212,8 +212,8 @@ lc::GameObject* ResControl::PickAndTurn(const std::vector<std::string>& names,
   int index = lc::Random::Range(0, static_cast<int>(names.size()));
   lc::GameObject* o = GetObjByName(names[index], content);
   if (!turn) return o;
-  static const std::array<glm::vec3, 4> facings = {
-      glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0), glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)};
+  static const std::array<glm::vec3, 4> facings = {glm::vec3(0, 0, 1), glm::vec3(-1, 0, 0),
+                                                   glm::vec3(1, 0, 0), glm::vec3(0, 0, -1)};
   int facing = lc::Random::Range(0, 4);
   if (o) o->transform().SetForward(facings[facing]);
   return o;

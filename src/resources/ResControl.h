@@ -6,11 +6,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/ordered_map.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/ordered_map.hpp>
 
 #include "common/SkinInfo.h"
 #include "platform/core/Component.h"

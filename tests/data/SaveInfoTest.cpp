@@ -45,14 +45,16 @@ TEST(SaveInfoTest, FloatsAreWrittenInTheShortestTextThatReadsBackTheSame) {
     float value;
     const char* text;
   };
-  const Case cases[] = {{57.4f, "57.4"}, {0.1f, "0.1"}, {1234.5f, "1234.5"},
-                        {-3.25f, "-3.25"}, {16777216.0f, "16777216"}, {1e-7f, "1e-07"}};
+  const Case cases[] = {{57.4f, "57.4"},           {0.1f, "0.1"},
+                        {1234.5f, "1234.5"},       {-3.25f, "-3.25"},
+                        {16777216.0f, "16777216"}, {1e-7f, "1e-07"}};
   for (const Case& c : cases) {
     SaveInfo record;
     record.Money = c.value;
     std::string text = record.ToJson();
     EXPECT_NE(text.find(std::string("\"Money\": ") + c.text + ",\n"), std::string::npos)
-        << c.text << " in\n" << text;
+        << c.text << " in\n"
+        << text;
     SaveInfo back;
     std::string error;
     ASSERT_TRUE(SaveInfo::FromJson(text, back, error)) << error;
@@ -108,8 +110,13 @@ TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStore
 }
 
 TEST(SaveInfoTest, TextThatIsNotARecordIsRefusedWithTheParsersMessage) {
-  const char* const bad[] = {"", "not json at all", "{\"Money\": 1", "[1, 2, 3]", "\"Cat000\"",
-                             "{\"Money\": \"lots\"}", "{\"unlockSkinId\": \"Cat000\"}",
+  const char* const bad[] = {"",
+                             "not json at all",
+                             "{\"Money\": 1",
+                             "[1, 2, 3]",
+                             "\"Cat000\"",
+                             "{\"Money\": \"lots\"}",
+                             "{\"unlockSkinId\": \"Cat000\"}",
                              "{\"isMute\": 1}"};
   for (const char* text : bad) {
     SaveInfo out;

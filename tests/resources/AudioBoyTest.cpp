@@ -4,8 +4,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "resources/AudioBoy.h"
 #include "resources/ClickBtnSoundPlay.h"
 #include "resources/ManagersFixture.h"

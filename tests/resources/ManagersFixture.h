@@ -3,11 +3,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "data/InfoMgr.h"
 #include "data/LanguageControl.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "resources/ResControl.h"
 
 namespace lc::test {
@@ -27,9 +27,8 @@ inline std::string FixtureRoot(const std::string& name = "managers") {
 inline std::string MakeTempDir(const std::string& stem) {
   namespace fs = std::filesystem;
   static int counter = 0;
-  fs::path dir = fs::temp_directory_path() /
-                 ("lanecat-" + stem + "-" + std::to_string(::getpid()) + "-" +
-                  std::to_string(++counter));
+  fs::path dir = fs::temp_directory_path() / ("lanecat-" + stem + "-" + std::to_string(::getpid()) +
+                                              "-" + std::to_string(++counter));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

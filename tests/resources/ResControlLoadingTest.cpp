@@ -5,8 +5,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Random.h"
-#include "platform/core/World.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
@@ -151,10 +151,9 @@ TEST_F(LoadingTest, TheNameListsHoldTheirEntriesInOrder) {
   EXPECT_EQ(res.carList.size(), 27u);
   EXPECT_EQ(res.carList.front(), "veh_ambulance");
   EXPECT_EQ(res.carList.back(), "veh_wagon4");
-  EXPECT_EQ(res.treeList, (std::vector<std::string>{"Tree01", "Tree02", "Tree03", "Tree04",
-                                                    "Tree01", "Tree02", "Tree03", "Tree04",
-                                                    "Stone01", "Stone02", "Stone03", "Stone04",
-                                                    "Stone05"}));
+  EXPECT_EQ(res.treeList, (std::vector<std::string>{
+                              "Tree01", "Tree02", "Tree03", "Tree04", "Tree01", "Tree02", "Tree03",
+                              "Tree04", "Stone01", "Stone02", "Stone03", "Stone04", "Stone05"}));
   EXPECT_EQ(res.grassList.size(), 4u);
   EXPECT_EQ(res.decorationBuildingNames.size(), 9u);
   EXPECT_EQ(res.decorationBuildingNames[8], "楼房9");

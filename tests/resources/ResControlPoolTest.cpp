@@ -57,8 +57,8 @@ TEST_F(PoolTest, APoolOfOnlyActiveOrDestroyedEntriesMakesANewCopyAndStaysAsItIs)
   GameObject* b = res->GetObjByName("Thing");
   res->Reycle(*a);
   res->Reycle(*b);
-  a->SetActive(true);           // active while pooled: not usable
-  GameObject::Destroy(*b);      // destroyed by other means
+  a->SetActive(true);       // active while pooled: not usable
+  GameObject::Destroy(*b);  // destroyed by other means
   Step();
   GameObject* c = res->GetObjByName("Thing");
   ASSERT_TRUE(c);
