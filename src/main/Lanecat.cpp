@@ -1,1 +1,88 @@
-int main() { return 0; }
+// lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
+// scene given with --scene), optionally saving a screenshot at a given time and quitting.
+//   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
+//           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/DesktopBackend.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
+               "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  lc::DesktopOptions options;
+  lc::EngineConfig config;
+  std::string scene;
+  bool portrait = false, orthographic = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "lanecat: %s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (a == "--scene") scene = value("--scene");
+    else if (a == "--screenshot") options.screenshotPath = value("--screenshot");
+    else if (a == "--at") options.screenshotAt = std::atof(value("--at"));
+    else if (a == "--portrait") portrait = true;
+    else if (a == "--orthographic") orthographic = true;
+    else if (a == "--data-dir") config.dataPath = value("--data-dir");
+    else if (a == "--fixed-dt") options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
+    else if (a == "--title") options.title = value("--title");
+    else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "lanecat: unknown option %s\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+  if (!config.dataPath.empty()) std::filesystem::create_directories(config.dataPath);
+
+  std::string error;
+  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(options), config, error)) {
+    std::fprintf(stderr, "lanecat: %s\n", error.c_str());
+    return 1;
+  }
+  if (scene.empty()) {
+    // The game starts from its boot scene; before that exists, from the render demo.
+    auto scenes = lc::AssetStore::Get().List("Scenes");
+    bool hasBoot = std::find(scenes.begin(), scenes.end(), "Boot") != scenes.end();
+    scene = hasBoot ? "Boot" : "RenderDemo";
+  }
+  int status = 0;
+  lc::SceneManager::Get().LoadSceneAsync(scene, [&](bool ok, lc::Scene*, const std::string& err) {
+    if (!ok) {
+      std::fprintf(stderr, "lanecat: scene %s: %s\n", scene.c_str(), err.c_str());
+      status = 1;
+      lc::Engine::Get().RequestQuit();
+      return;
+    }
+    if (orthographic)
+      if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
+  });
+  lc::Engine::Get().Run();
+  lc::Engine::Get().Shutdown();
+  return status;
+}

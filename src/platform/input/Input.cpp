@@ -12,6 +12,7 @@ void Input::BeginFrame() {
   for (auto& [name, k] : keys_) k.pressed = k.released = false;
   pointers_.clear();
   clicks_.clear();
+  focusChanged_ = false;
 }
 
 namespace {

@@ -50,6 +50,16 @@ class Input {
   void PushClick(const std::string& path) { clicks_.push_back(path); }
   const std::vector<std::string>& clicks() const { return clicks_; }
 
+  /// Whether the game's window has the keyboard focus; a backend sets it. The game may pause
+  /// when it is lost (nothing pauses by itself). Always true headless.
+  void SetFocus(bool focused) {
+    if (focused != focused_) focusChanged_ = true;
+    focused_ = focused;
+  }
+  bool hasFocus() const { return focused_; }
+  /// True in the frame the focus was gained or lost.
+  bool focusChanged() const { return focusChanged_; }
+
   void Reset();
 
  private:
@@ -62,6 +72,8 @@ class Input {
   std::vector<PointerEvent> pointers_;
   std::vector<std::string> clicks_;
   bool developerKeys_ = false;
+  bool focused_ = true;
+  bool focusChanged_ = false;
 };
 
 }  // namespace lc

@@ -1,0 +1,310 @@
+#include "platform/app/DesktopBackend.h"
+
+#include <SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputMapper.h"
+#include "platform/render/RenderSystem.h"
+
+namespace lc {
+
+static_assert(keycode::kW == SDLK_w && keycode::kA == SDLK_a && keycode::kS == SDLK_s &&
+              keycode::kD == SDLK_d && keycode::kE == SDLK_e);
+static_assert(keycode::kUp == SDLK_UP && keycode::kDown == SDLK_DOWN &&
+              keycode::kLeft == SDLK_LEFT && keycode::kRight == SDLK_RIGHT);
+static_assert(keycode::kSpace == SDLK_SPACE && keycode::kEscape == SDLK_ESCAPE &&
+              keycode::kF11 == SDLK_F11 && keycode::kLeftShift == SDLK_LSHIFT &&
+              keycode::kRightShift == SDLK_RSHIFT);
+static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(GamepadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              int(GamepadButton::DpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP &&
+              int(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+static_assert(int(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
+              int(GamepadAxis::LeftY) == SDL_CONTROLLER_AXIS_LEFTY &&
+              int(GamepadAxis::TriggerRight) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
+
+bool SaveFramebufferPng(const std::string& path, int width, int height, std::string& error) {
+  if (width <= 0 || height <= 0) {
+    error = "empty framebuffer";
+    return false;
+  }
+  std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  if (glGetError() != GL_NO_ERROR) {
+    error = "reading the framebuffer failed";
+    return false;
+  }
+  // GL rows start at the bottom; PNG rows at the top.
+  std::vector<unsigned char> rgb(size_t(width) * size_t(height) * 3);
+  for (int y = 0; y < height; ++y) {
+    const unsigned char* src = &rgba[size_t(height - 1 - y) * size_t(width) * 4];
+    unsigned char* dst = &rgb[size_t(y) * size_t(width) * 3];
+    for (int x = 0; x < width; ++x) std::memcpy(dst + x * 3, src + x * 4, 3);
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+class DesktopBackend final : public Backend {
+ public:
+  explicit DesktopBackend(DesktopOptions options) : options_(std::move(options)), mapper_(Input::Get()) {}
+  ~DesktopBackend() override { Stop(); }
+
+  bool Start(std::string& error) override;
+  bool PollEvents() override;
+  float FrameSeconds() override;
+  void Present() override;
+  bool HasWindow() const override { return window_ != nullptr; }
+  void OrientationChanged() override;
+  void Stop() override;
+  void OpenURL(const std::string& url) override;
+
+ private:
+  glm::ivec2 FittedSize(int width, int height) const;
+  void UpdateDrawableSize();
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+  glm::vec2 MouseToPixels(int x, int y) const;
+
+  DesktopOptions options_;
+  InputMapper mapper_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::vector<SDL_GameController*> controllers_;
+  uint64_t lastCounter_ = 0;
+  bool screenshotDone_ = false;
+  bool subsystems_ = false;
+};
+
+glm::ivec2 DesktopBackend::FittedSize(int width, int height) const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "offscreen") == 0) return {width, height};
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return {width, height};
+  float scale = std::min({1.0f, float(usable.w) / float(width), float(usable.h) / float(height)});
+  return {std::max(1, int(float(width) * scale)), std::max(1, int(float(height) * scale))};
+}
+
+bool DesktopBackend::Start(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL video: ") + SDL_GetError();
+    return false;
+  }
+  subsystems_ = true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::Info(std::string("no game controllers: ") + SDL_GetError());
+
+  glm::ivec2 size = FittedSize(Screen::width(), Screen::height());
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Desktop GL 3.3 core first; GL ES 3.0 where that is all there is.
+  const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  std::string failures;
+  for (const auto& profile : profiles) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile[0]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, profile[1]);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, profile[2]);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.x, size.y, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    failures += std::string(failures.empty() ? "" : "; ") + SDL_GetError();
+    if (window_) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  if (!context_) {
+    error = "no OpenGL 3.3 or ES 3.0 context: " + failures;
+    Stop();
+    return false;
+  }
+  SDL_GL_MakeCurrent(window_, context_);
+  if (SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0) != 0 && options_.vsync)
+    Log::Info("vsync unavailable; frames are paced by the frame-rate target");
+  Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  UpdateDrawableSize();
+  Engine::Get().System<RenderSystem>();
+  lastCounter_ = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void DesktopBackend::Stop() {
+  for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
+  controllers_.clear();
+  if (context_) SDL_GL_DeleteContext(context_);
+  context_ = nullptr;
+  if (window_) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (subsystems_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  subsystems_ = false;
+}
+
+void DesktopBackend::UpdateDrawableSize() {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+void DesktopBackend::OrientationChanged() {
+  if (!window_) return;
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;  // the display decides
+  glm::ivec2 size = FittedSize(Screen::width(), Screen::height());
+  SDL_SetWindowSize(window_, size.x, size.y);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  UpdateDrawableSize();
+}
+
+glm::vec2 DesktopBackend::MouseToPixels(int x, int y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  float sx = ww > 0 ? float(Screen::width()) / float(ww) : 1.0f;
+  float sy = wh > 0 ? float(Screen::height()) / float(wh) : 1.0f;
+  return {float(x) * sx, float(y) * sy};
+}
+
+void DesktopBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      Input::Get().SetFocus(false);
+      mapper_.ReleaseAll();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Get().SetFocus(true); break;
+    default: break;
+  }
+}
+
+bool DesktopBackend::PollEvents() {
+  bool keepRunning = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepRunning = false; break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11) {
+          bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+          SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+          break;
+        }
+        mapper_.KeyDown(e.key.keysym.sym);
+        break;
+      case SDL_KEYUP: mapper_.KeyUp(e.key.keysym.sym); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        // Touches also arrive as synthetic mouse events; the finger events carry them.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        mapper_.MouseButton(e.type == SDL_MOUSEBUTTONDOWN, MouseToPixels(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        mapper_.MouseMotion(MouseToPixels(e.motion.x, e.motion.y));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                             : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                      : PointerPhase::Move;
+        glm::vec2 pixels(e.tfinger.x * float(Screen::width()), e.tfinger.y * float(Screen::height()));
+        mapper_.Touch(int64_t(e.tfinger.fingerId), phase, pixels);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (size_t i = 0; i < controllers_.size(); ++i) {
+          SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
+          if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
+            SDL_GameControllerClose(controllers_[i]);
+            controllers_.erase(controllers_.begin() + long(i));
+            mapper_.ReleaseAll();
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        mapper_.GamepadButtonChanged(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION: mapper_.GamepadAxisChanged(e.caxis.axis, e.caxis.value); break;
+      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
+      default: break;
+    }
+  }
+  return keepRunning;
+}
+
+float DesktopBackend::FrameSeconds() {
+  if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  uint64_t now = SDL_GetPerformanceCounter();
+  double elapsed = double(now - lastCounter_) / frequency;
+  int target = Time::Get().targetFrameRate;
+  if (target > 0) {
+    double period = 1.0 / double(target);
+    // Sleep most of the wait, then spin the last millisecond for an even pace.
+    if (period - elapsed > 0.002) SDL_Delay(Uint32((period - elapsed - 0.001) * 1000.0));
+    while (double(SDL_GetPerformanceCounter() - lastCounter_) / frequency < period) {
+    }
+    now = SDL_GetPerformanceCounter();
+    elapsed = double(now - lastCounter_) / frequency;
+  }
+  lastCounter_ = now;
+  return float(elapsed);
+}
+
+void DesktopBackend::Present() {
+  if (!window_) return;
+  if (!options_.screenshotPath.empty() && !screenshotDone_ &&
+      Time::Get().unscaledTime + 1e-9 >= options_.screenshotAt) {
+    screenshotDone_ = true;
+    std::string error;
+    if (SaveFramebufferPng(options_.screenshotPath, Screen::width(), Screen::height(), error)) {
+      const RenderStats& st = Engine::Get().System<RenderSystem>().stats();
+      Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
+                "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
+                " draw calls, " + std::to_string(st.meshInstances) + " meshes, " +
+                std::to_string(st.shadows) + " shadows, " + std::to_string(st.particles) +
+                " particles)");
+    }
+    else
+      Log::Error("screenshot: " + error);
+    Engine::Get().RequestQuit();
+  }
+  SDL_GL_SwapWindow(window_);
+}
+
+void DesktopBackend::OpenURL(const std::string& url) {
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Error("open url " + url + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
+  return std::make_unique<DesktopBackend>(options);
+}
+
+}  // namespace lc

@@ -1,0 +1,429 @@
+#include "platform/render/GlRenderer.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Model.h"
+#include "platform/widgets/Sprite.h"
+
+namespace lc {
+
+namespace {
+
+// Lighting runs per vertex: faces are flat, so per-vertex is per-face and far cheaper on
+// software GL. Fog is linear in view depth, so both projections fade the same way.
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aColor;
+layout(location = 3) in vec4 iMatrix0;
+layout(location = 4) in vec4 iMatrix1;
+layout(location = 5) in vec4 iMatrix2;
+layout(location = 6) in vec4 iMatrix3;
+layout(location = 7) in vec4 iTint;
+layout(location = 8) in vec4 iOverride;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec3 uToLight;
+uniform vec3 uLight;
+uniform vec3 uAmbient;
+uniform vec3 uFog;
+out vec3 vColor;
+out float vFog;
+void main() {
+  mat4 model = mat4(iMatrix0, iMatrix1, iMatrix2, iMatrix3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+  vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
+  vec3 base = iOverride.a > 0.5 ? iOverride.rgb : aColor * iTint.rgb;
+  float diffuse = max(dot(n, uToLight), 0.0);
+  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+  vColor = base * (ambient + uLight * diffuse);
+  float depth = (uView * world).z;
+  vFog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(mix(vColor, uFogColor, vFog), 1.0);
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iBlob;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec3 uFog;
+out vec2 vCorner;
+out float vFog;
+void main() {
+  vec4 world = vec4(iBlob.x + aCorner.x * iBlob.w, iBlob.y, iBlob.z + aCorner.y * iBlob.w, 1.0);
+  vCorner = aCorner;
+  float depth = (uView * world).z;
+  vFog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kShadowFragment = R"(
+in vec2 vCorner;
+in float vFog;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+  float r = length(vCorner);
+  float a = uStrength * (1.0 - smoothstep(0.35, 1.0, r)) * (1.0 - vFog);
+  fragColor = vec4(0.0, 0.0, 0.0, a);
+}
+)";
+
+const char* kQuadVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenter;
+layout(location = 2) in vec4 iAxisX;
+layout(location = 3) in vec4 iAxisY;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in vec4 iUv;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+uniform vec3 uFog;
+out vec2 vCorner;
+out vec2 vUv;
+out vec4 vColor;
+out float vFog;
+void main() {
+  vec3 world = iCenter.xyz + iAxisX.xyz * aCorner.x + iAxisY.xyz * aCorner.y;
+  vCorner = aCorner;
+  vec2 t = aCorner * 0.5 + 0.5;
+  vUv = vec2(mix(iUv.x, iUv.z, t.x), mix(iUv.y, iUv.w, t.y));
+  vColor = iColor;
+  float depth = (uView * vec4(world, 1.0)).z;
+  vFog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(
+in vec2 vCorner;
+in vec2 vUv;
+in vec4 vColor;
+in float vFog;
+uniform sampler2D uTexture;
+uniform float uUseTexture;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 c = vColor;
+  if (uUseTexture > 0.5) {
+    c *= texture(uTexture, vUv);
+  } else {
+    c.a *= 1.0 - smoothstep(0.55, 1.0, length(vCorner));
+  }
+  if (c.a < 0.01) discard;
+  fragColor = vec4(mix(c.rgb, uFogColor, vFog), c.a);
+}
+)";
+
+bool IsEs() {
+  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return v && std::strstr(v, "OpenGL ES") != nullptr;
+}
+
+unsigned Compile(GLenum type, const char* body, std::string& error) {
+  std::string source = IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  source += body;
+  GLuint s = glCreateShader(type);
+  const char* src = source.c_str();
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+  if (!v) return 0;
+  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+  if (!f) {
+    glDeleteShader(v);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("program: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+void InstanceAttrib(GLuint index, int components, size_t stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(index, 1);
+}
+
+// Grows a streamed instance buffer to `bytes` (doubling) and uploads `data` into it.
+void Upload(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  } else {
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);  // orphan
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+const float kCorners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  for (auto& [model, b] : models_) {
+    glDeleteBuffers(1, &b.vertices);
+    glDeleteBuffers(1, &b.instances);
+    glDeleteVertexArrays(1, &b.vao);
+  }
+  for (auto& [sprite, t] : textures_) glDeleteTextures(1, &t.id);
+  GLuint buffers[] = {quadCorners_, quadInstances_, shadowInstances_};
+  glDeleteBuffers(3, buffers);
+  GLuint vaos[] = {quadVao_, shadowVao_};
+  glDeleteVertexArrays(2, vaos);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(shadowProgram_);
+  glDeleteProgram(quadProgram_);
+}
+
+bool GlRenderer::Init(std::string& error) {
+  meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+  if (!meshProgram_) return false;
+  shadowProgram_ = Link(kShadowVertex, kShadowFragment, error);
+  if (!shadowProgram_) return false;
+  quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
+  if (!quadProgram_) return false;
+
+  meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+  meshView_ = glGetUniformLocation(meshProgram_, "uView");
+  meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
+  meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
+  meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+  meshFog_ = glGetUniformLocation(meshProgram_, "uFog");
+  meshFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
+  shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
+  shadowView_ = glGetUniformLocation(shadowProgram_, "uView");
+  shadowStrength_ = glGetUniformLocation(shadowProgram_, "uStrength");
+  shadowFog_ = glGetUniformLocation(shadowProgram_, "uFog");
+  quadViewProj_ = glGetUniformLocation(quadProgram_, "uViewProj");
+  quadView_ = glGetUniformLocation(quadProgram_, "uView");
+  quadUseTexture_ = glGetUniformLocation(quadProgram_, "uUseTexture");
+  quadTexture_ = glGetUniformLocation(quadProgram_, "uTexture");
+  quadFog_ = glGetUniformLocation(quadProgram_, "uFog");
+  quadFogColor_ = glGetUniformLocation(quadProgram_, "uFogColor");
+
+  // Quads (sprites, particles): shared corners plus per-instance data.
+  glGenVertexArrays(1, &quadVao_);
+  glGenBuffers(1, &quadCorners_);
+  glGenBuffers(1, &quadInstances_);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof kCorners, kCorners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, quadInstances_);
+  glBufferData(GL_ARRAY_BUFFER, 1, nullptr, GL_STREAM_DRAW);
+  for (GLuint i = 0; i < 5; ++i) InstanceAttrib(1 + i, 4, sizeof(QuadInstance), i * 16);
+
+  glGenVertexArrays(1, &shadowVao_);
+  glGenBuffers(1, &shadowInstances_);
+  glBindVertexArray(shadowVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadCorners_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+  glBufferData(GL_ARRAY_BUFFER, 1, nullptr, GL_STREAM_DRAW);
+  InstanceAttrib(1, 4, sizeof(glm::vec4), 0);
+  glBindVertexArray(0);
+
+  GLenum e = glGetError();
+  if (e != GL_NO_ERROR) {
+    error = "GL error " + std::to_string(e) + " while setting up the renderer";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::BeginFrame(const FrameParams& p) {
+  frame_ = p;
+  glViewport(0, 0, p.width, p.height);
+  glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // The world is left-handed: outward faces appear clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+}
+
+GlRenderer::ModelBuffers& GlRenderer::BuffersFor(const Model& model) {
+  ModelBuffers& b = models_[&model];
+  if (b.vao && b.vertexCount == int(model.vertices.size())) return b;
+  if (!b.vao) {
+    glGenVertexArrays(1, &b.vao);
+    glGenBuffers(1, &b.vertices);
+    glGenBuffers(1, &b.instances);
+  }
+  b.vertexCount = int(model.vertices.size());
+  glBindVertexArray(b.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(model.vertices.size() * sizeof(MeshVertex)),
+               model.vertices.data(), GL_STATIC_DRAW);
+  for (GLuint i = 0; i < 3; ++i) {
+    glEnableVertexAttribArray(i);
+    glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(i * sizeof(glm::vec3)));
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, b.instances);
+  if (!b.instanceCapacity) {
+    b.instanceCapacity = 64 * sizeof(MeshInstance);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.instanceCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  for (GLuint i = 0; i < 6; ++i) InstanceAttrib(3 + i, 4, sizeof(MeshInstance), i * 16);
+  glBindVertexArray(0);
+  return b;
+}
+
+int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances) {
+  if (instances.empty() || model.vertices.empty()) return 0;
+  ModelBuffers& b = BuffersFor(model);
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+  glUniformMatrix4fv(meshView_, 1, GL_FALSE, glm::value_ptr(frame_.view));
+  glUniform3fv(meshToLight_, 1, glm::value_ptr(frame_.toLight));
+  glUniform3fv(meshLight_, 1, glm::value_ptr(frame_.lightColor));
+  glUniform3fv(meshAmbient_, 1, glm::value_ptr(frame_.ambient));
+  glUniform3f(meshFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
+  glUniform3fv(meshFogColor_, 1, glm::value_ptr(frame_.fogColor));
+  glBindVertexArray(b.vao);
+  Upload(b.instances, b.instanceCapacity, instances.data(), instances.size() * sizeof(MeshInstance));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, GLsizei(instances.size()));
+  glBindVertexArray(0);
+  return 1;
+}
+
+int GlRenderer::DrawShadows(const std::vector<glm::vec4>& blobs) {
+  if (blobs.empty() || frame_.shadowStrength <= 0) return 0;
+  glUseProgram(shadowProgram_);
+  glUniformMatrix4fv(shadowViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+  glUniformMatrix4fv(shadowView_, 1, GL_FALSE, glm::value_ptr(frame_.view));
+  glUniform1f(shadowStrength_, frame_.shadowStrength);
+  glUniform3f(shadowFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
+  glBindVertexArray(shadowVao_);
+  Upload(shadowInstances_, shadowCapacity_, blobs.data(), blobs.size() * sizeof(glm::vec4));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(blobs.size()));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return 1;
+}
+
+unsigned GlRenderer::TextureFor(const Sprite& sprite) {
+  Texture& t = textures_[&sprite];
+  size_t bytes = sprite.pixels.size();
+  if (t.id && t.width == sprite.width && t.height == sprite.height && t.bytes == bytes) return t.id;
+  if (!t.id) glGenTextures(1, &t.id);
+  t.width = sprite.width;
+  t.height = sprite.height;
+  t.bytes = bytes;
+  glBindTexture(GL_TEXTURE_2D, t.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, sprite.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return t.id;
+}
+
+int GlRenderer::DrawQuads(const Sprite* sprite, const QuadInstance* quads, size_t count) {
+  if (!count) return 0;
+  bool textured = sprite && sprite->width > 0 && sprite->height > 0 &&
+                  sprite->pixels.size() >= size_t(sprite->width) * size_t(sprite->height) * 4;
+  glUseProgram(quadProgram_);
+  glUniformMatrix4fv(quadViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+  glUniformMatrix4fv(quadView_, 1, GL_FALSE, glm::value_ptr(frame_.view));
+  glUniform3f(quadFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
+  glUniform3fv(quadFogColor_, 1, glm::value_ptr(frame_.fogColor));
+  glUniform1f(quadUseTexture_, textured ? 1.0f : 0.0f);
+  glUniform1i(quadTexture_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textured ? TextureFor(*sprite) : 0);
+  glBindVertexArray(quadVao_);
+  Upload(quadInstances_, quadCapacity_, quads, count * sizeof(QuadInstance));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(count));
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  return 1;
+}
+
+void GlRenderer::EndFrame() {
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace lc

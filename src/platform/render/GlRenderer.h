@@ -1,0 +1,88 @@
+// GlRenderer: the OpenGL side of the RenderSystem: shaders, per-model vertex buffers and the
+// instanced draws. Used only while a window's GL context is current; GL handles are plain
+// unsigned ints here so that no GL header leaks out of GlRenderer.cpp. Shaders are written in
+// the subset of GLSL that compiles both as 3.30 core and as ES 3.00.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/RenderSystem.h"
+
+namespace lc {
+
+class Sprite;
+
+struct FrameParams {
+  glm::mat4 view{1}, viewProjection{1};
+  glm::vec3 toLight{0, 1, 0};  ///< unit, from surfaces toward the sun
+  glm::vec3 lightColor{1};
+  glm::vec3 ambient{0.5f};
+  glm::vec3 fogColor{0.5f};
+  glm::vec4 clearColor{0.5f, 0.7f, 0.9f, 1};
+  float fogStart = 30, fogEnd = 90;
+  bool fog = true;
+  float shadowStrength = 0.45f;
+  int width = 1, height = 1;
+};
+
+/// A camera-facing or oriented quad: centre, half-extent axes, colour, texture rectangle.
+struct QuadInstance {
+  glm::vec3 center;
+  float pad0 = 0;
+  glm::vec3 axisX;  ///< half width, world
+  float pad1 = 0;
+  glm::vec3 axisY;  ///< half height, world
+  float pad2 = 0;
+  glm::vec4 color;
+  glm::vec4 uv;  ///< u0, v0, u1, v1
+};
+
+class GlRenderer {
+ public:
+  ~GlRenderer();
+  bool Init(std::string& error);
+  void BeginFrame(const FrameParams& p);
+  /// Draw calls made.
+  int DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances);
+  /// Blobs: xyz of the contact point, w radius (metres).
+  int DrawShadows(const std::vector<glm::vec4>& blobs);
+  /// Textured quads of one sprite (nullptr or no pixels: soft discs).
+  int DrawQuads(const Sprite* sprite, const QuadInstance* quads, size_t count);
+  /// Leaves the state the interface expects after the world: blending on, depth writes on.
+  void EndFrame();
+
+ private:
+  struct ModelBuffers {
+    unsigned vao = 0, vertices = 0, instances = 0;
+    int vertexCount = 0;
+    size_t instanceCapacity = 0;
+  };
+  struct Texture {
+    unsigned id = 0;
+    int width = 0, height = 0;
+    size_t bytes = 0;
+  };
+  ModelBuffers& BuffersFor(const Model& model);
+  unsigned TextureFor(const Sprite& sprite);
+
+  unsigned meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;
+  unsigned quadVao_ = 0, quadCorners_ = 0, quadInstances_ = 0;
+  size_t quadCapacity_ = 0;
+  unsigned shadowVao_ = 0, shadowInstances_ = 0;
+  size_t shadowCapacity_ = 0;
+  std::unordered_map<const Model*, ModelBuffers> models_;
+  std::unordered_map<const Sprite*, Texture> textures_;
+  FrameParams frame_;
+  // Uniform locations.
+  int meshViewProj_ = -1, meshView_ = -1, meshToLight_ = -1, meshLight_ = -1, meshAmbient_ = -1,
+      meshFogColor_ = -1, meshFog_ = -1;
+  int shadowViewProj_ = -1, shadowView_ = -1, shadowStrength_ = -1, shadowFog_ = -1;
+  int quadViewProj_ = -1, quadView_ = -1, quadUseTexture_ = -1, quadTexture_ = -1,
+      quadFogColor_ = -1, quadFog_ = -1;
+};
+
+}  // namespace lc

@@ -1,0 +1,251 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "platform/app/Screen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/widgets/Sprite.h"
+
+namespace lc {
+
+namespace {
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    glm::mat4 t = glm::transpose(m);  // rows of m as columns
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (auto& p : planes) p /= glm::length(glm::vec3(p));
+  }
+  bool Sphere(const glm::vec3& c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+float MaxScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
+                             glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
+                             glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))}));
+}
+
+// Scratch lists of one frame, kept so that a warm frame allocates nothing.
+struct Scratch {
+  std::vector<glm::vec4> blobs;
+  std::vector<QuadInstance> particleQuads;
+  std::vector<MeshInstance> particleCubes;
+  struct SpriteDraw {
+    float depth;
+    const Sprite* sprite;
+    QuadInstance quad;
+  };
+  std::vector<SpriteDraw> sprites;
+  std::vector<QuadInstance> run;
+};
+Scratch& Frame() {
+  static Scratch s;
+  return s;
+}
+
+// The direction sunlight travels (unit).
+glm::vec3 SunDirection() {
+  if (const Light* light = Light::main()) return glm::normalize(light->transform().forward());
+  return -glm::normalize(glm::vec3(-0.4f, 1.0f, -0.6f));
+}
+
+Model& ParticleCube() {
+  static Model cube = [] {
+    Model m;
+    m.parts.push_back(ModelPart{});
+    m.Bake();
+    return m;
+  }();
+  return cube;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() = default;
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::Register(MeshRenderer& r) { meshes_.push_back(&r); }
+void RenderSystem::Unregister(MeshRenderer& r) { std::erase(meshes_, &r); }
+void RenderSystem::Register(SpriteRenderer& s) { sprites_.push_back(&s); }
+void RenderSystem::Unregister(SpriteRenderer& s) { std::erase(sprites_, &s); }
+void RenderSystem::Register(ParticleSystem& p) { particles_.push_back(&p); }
+void RenderSystem::Unregister(ParticleSystem& p) {
+  std::erase(particles_, &p);
+  std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
+}
+
+void RenderSystem::LateFrame(float dt, float /*unscaledDt*/) {
+  // A stop listener may switch effects off (or on): simulate a snapshot, skipping the dropped.
+  simulating_.assign(particles_.begin(), particles_.end());
+  for (size_t i = 0; i < simulating_.size(); ++i)
+    if (ParticleSystem* p = simulating_[i]) p->Simulate(dt);
+  simulating_.clear();
+}
+
+void RenderSystem::CollectBatches(const Camera& camera) {
+  for (MeshBatch* b : activeBatches_) b->instances.clear();
+  activeBatches_.clear();
+  Scratch& s = Frame();
+  s.blobs.clear();
+  stats_.meshInstances = stats_.culled = 0;
+  Frustum frustum(camera.viewProjectionMatrix());
+  // Blobs slide away from the sun by the height of the object's middle, as its real shadow
+  // would, so that they show beside tall things instead of hiding under them.
+  glm::vec3 sun = SunDirection();
+  glm::vec2 slide = sun.y < -0.2f ? glm::vec2(sun.x, sun.z) / -sun.y : glm::vec2(0);
+  for (MeshRenderer* r : meshes_) {
+    Model* model = r->ResolvedModel();
+    if (!model || model->vertices.empty()) continue;
+    glm::mat4 m = r->transform().localToWorldMatrix();
+    glm::vec3 center = glm::vec3(m * glm::vec4(model->boundsCenter(), 1.0f));
+    if (!frustum.Sphere(center, model->boundsRadius() * MaxScale(m))) {
+      stats_.culled++;
+      continue;
+    }
+    MeshBatch& batch = batchByModel_[model];
+    if (batch.instances.empty()) {
+      batch.model = model;
+      activeBatches_.push_back(&batch);
+    }
+    glm::vec4 over = r->useColorOverride ? glm::vec4(glm::vec3(r->colorOverride), 1.0f) : glm::vec4(0);
+    batch.instances.push_back({m, r->tint, over});
+    stats_.meshInstances++;
+    if (r->castShadow && model->shadowRadius > 0) {
+      // On the model's lowest point below its centre, lifted off the ground it stands on.
+      glm::vec3 foot = glm::vec3(m * glm::vec4(model->boundsCenter().x, model->boundsMin.y,
+                                               model->boundsCenter().z, 1.0f));
+      float scale = std::max(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[2])));
+      float height = (model->boundsCenter().y - model->boundsMin.y) * glm::length(glm::vec3(m[1]));
+      glm::vec2 offset = slide * height * 0.8f;
+      s.blobs.push_back({foot.x + offset.x, foot.y + 0.02f, foot.z + offset.y,
+                         model->shadowRadius * scale * 1.2f});
+    }
+  }
+  // Same models in the same order every frame: draw order follows first appearance.
+  stats_.shadows = int(s.blobs.size());
+}
+
+void RenderSystem::Render() {
+  if (!gl_) {
+    gl_ = std::make_unique<GlRenderer>();
+    std::string error;
+    if (!gl_->Init(error)) {
+      Log::Error("renderer: " + error);
+      gl_.reset();
+      return;
+    }
+  }
+  stats_ = RenderStats{};
+  Camera* camera = Camera::main();
+  FrameParams p;
+  p.width = Screen::width();
+  p.height = Screen::height();
+  if (camera) p.clearColor = camera->backgroundColor;
+  p.toLight = -SunDirection();
+  if (const Light* light = Light::main())
+    p.lightColor = glm::vec3(light->color) * light->intensity;
+  else
+    p.lightColor = glm::vec3(0.95f, 0.92f, 0.85f);
+  if (const RenderSettings* rs = RenderSettings::main()) {
+    p.ambient = glm::vec3(rs->ambientColor);
+    p.fog = rs->fog;
+    p.fogStart = rs->fogStart;
+    p.fogEnd = rs->fogEnd;
+    p.fogColor = rs->fogColor.a > 0 ? glm::vec3(rs->fogColor) : glm::vec3(p.clearColor);
+    p.shadowStrength = rs->shadowStrength;
+  } else {
+    p.ambient = glm::vec3(0.55f, 0.6f, 0.7f);
+    p.fogColor = glm::vec3(p.clearColor);
+  }
+  if (camera) {
+    p.view = camera->worldToCameraMatrix();
+    p.viewProjection = camera->projectionMatrix() * p.view;
+  }
+  gl_->BeginFrame(p);
+  if (!camera) {
+    gl_->EndFrame();
+    return;
+  }
+
+  CollectBatches(*camera);
+  for (MeshBatch* b : activeBatches_) stats_.drawCalls += gl_->DrawMeshes(*b->model, b->instances);
+
+  Scratch& s = Frame();
+  const Transform& ct = camera->transform();
+  glm::vec3 camRight = ct.right(), camUp = ct.up(), camPos = ct.position(), camFwd = ct.forward();
+
+  // Particles: cubes join the solid pass, quads go with the blended ones.
+  s.particleQuads.clear();
+  s.particleCubes.clear();
+  for (ParticleSystem* ps : particles_) {
+    if (ps->particles().empty()) continue;
+    for (const Particle& pt : ps->particles()) {
+      glm::vec4 c = ps->ColorOf(pt);
+      float size = ps->SizeOf(pt);
+      if (ps->renderMode == ParticleRenderMode::Cube) {
+        glm::mat4 m(size);
+        m[3] = glm::vec4(pt.position, 1.0f);
+        s.particleCubes.push_back({m, glm::vec4(1), glm::vec4(glm::vec3(c), 1.0f)});
+      } else {
+        s.particleQuads.push_back({pt.position, 0, camRight * (size * 0.5f), 0, camUp * (size * 0.5f), 0, c,
+                                   glm::vec4(0, 0, 1, 1)});
+      }
+    }
+  }
+  stats_.particles = int(s.particleQuads.size() + s.particleCubes.size());
+  stats_.drawCalls += gl_->DrawMeshes(ParticleCube(), s.particleCubes);
+  stats_.drawCalls += gl_->DrawShadows(s.blobs);
+
+  // Sprites and particle quads, far first; runs of one picture are one call.
+  s.sprites.clear();
+  for (SpriteRenderer* sr : sprites_) {
+    const Sprite* sprite = sr->sprite;
+    float aspect = sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
+    const Transform& t = sr->transform();
+    glm::vec3 scale = t.lossyScale();
+    float h = sr->size * scale.y, w = sr->size * aspect * scale.x;
+    glm::vec3 right = sr->billboard ? camRight : t.right();
+    glm::vec3 up = sr->billboard ? camUp : t.up();
+    glm::vec3 pos = t.position();
+    glm::vec3 center = pos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
+    // Sprite rows start at the top, so v runs downward.
+    glm::vec4 uv = sr->flipX ? glm::vec4(1, 1, 0, 0) : glm::vec4(0, 1, 1, 0);
+    QuadInstance q{center, 0, right * (w * 0.5f), 0, up * (h * 0.5f), 0, sr->color, uv};
+    s.sprites.push_back({glm::dot(center - camPos, camFwd), sprite, q});
+  }
+  for (const QuadInstance& q : s.particleQuads)
+    s.sprites.push_back({glm::dot(q.center - camPos, camFwd), nullptr, q});
+  stats_.sprites = int(sprites_.size());
+  std::sort(s.sprites.begin(), s.sprites.end(),
+                   [](const Scratch::SpriteDraw& a, const Scratch::SpriteDraw& b) { return a.depth > b.depth; });
+  for (size_t i = 0; i < s.sprites.size();) {
+    size_t j = i;
+    s.run.clear();
+    while (j < s.sprites.size() && s.sprites[j].sprite == s.sprites[i].sprite) s.run.push_back(s.sprites[j++].quad);
+    stats_.drawCalls += gl_->DrawQuads(s.sprites[i].sprite, s.run.data(), s.run.size());
+    i = j;
+  }
+  gl_->EndFrame();
+}
+
+}  // namespace lc

@@ -1,0 +1,88 @@
+// RenderSystem: draws the 3D world of the main camera each frame and runs the particle
+// simulation. Mesh renderers, sprites and particle systems register while enabled; a frame
+// groups mesh renderers by model and draws each group as one instanced call, then blob
+// shadows, particles and sprites in a few more, so a busy stream stays at a few dozen calls.
+//
+// Order 100 within a phase. Interface drawing comes after the world: UI systems use an Order()
+// above 100. During Render() the window's GL context is current, the viewport is the whole
+// drawable (lc::Screen::width() x height()), depth testing may be left on, and the world's
+// depth buffer holds the scene. Headless (no window) Render() is never called; the late-phase
+// particle simulation and the statistics of what would be drawn still run.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/app/EngineSystem.h"
+
+namespace lc {
+
+class Camera;
+class MeshRenderer;
+class Model;
+class ParticleSystem;
+class SpriteRenderer;
+class GlRenderer;
+
+/// What the last drawn frame cost.
+struct RenderStats {
+  int drawCalls = 0;
+  int meshInstances = 0;  ///< mesh renderers drawn (after culling)
+  int culled = 0;         ///< mesh renderers outside the view
+  int shadows = 0;
+  int particles = 0;
+  int sprites = 0;
+};
+
+/// Per-instance data of an instanced mesh draw: object to world, tint, override (a > 0: on).
+struct MeshInstance {
+  glm::mat4 matrix;
+  glm::vec4 tint;
+  glm::vec4 colorOverride;
+};
+
+/// One model's instances in a frame.
+struct MeshBatch {
+  Model* model = nullptr;
+  std::vector<MeshInstance> instances;
+};
+
+class RenderSystem : public EngineSystem {
+ public:
+  RenderSystem();
+  ~RenderSystem() override;
+
+  int Order() const override { return 100; }
+  void LateFrame(float dt, float unscaledDt) override;
+  void Render() override;
+
+  void Register(MeshRenderer& r);
+  void Unregister(MeshRenderer& r);
+  void Register(SpriteRenderer& s);
+  void Unregister(SpriteRenderer& s);
+  void Register(ParticleSystem& p);
+  void Unregister(ParticleSystem& p);
+
+  const RenderStats& stats() const { return stats_; }
+
+  /// Groups the visible mesh renderers of `camera` by model into `batches_` (reused storage;
+  /// no allocation once warm). Render() calls it; exposed so headless code can see the
+  /// batching a frame would draw.
+  void CollectBatches(const Camera& camera);
+  const std::vector<MeshBatch*>& batches() const { return activeBatches_; }
+
+ private:
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<ParticleSystem*> particles_;
+  std::vector<ParticleSystem*> simulating_;  // snapshot while simulating
+  std::unordered_map<Model*, MeshBatch> batchByModel_;
+  std::vector<MeshBatch*> activeBatches_;
+  RenderStats stats_;
+  std::unique_ptr<GlRenderer> gl_;
+};
+
+}  // namespace lc
