@@ -1,10 +1,20 @@
-// Reads assets/Audios/<name>.json. Until the synthesiser lands this keeps only the declared
-// length, which is all the headless bookkeeping needs.
+// Loads assets/Audios/<name>.json: the recipe is synthesised into the clip's samples at load.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/core/Files.h"
 
 namespace lc {
+
+float AudioClip::Peak() const {
+  float peak = 0;
+  for (float s : samples) peak = std::max(peak, std::fabs(s));
+  return peak;
+}
+
 namespace {
 std::unique_ptr<Asset> LoadAudioRecipe(const std::string& path, std::string& error) {
   std::string text;
@@ -14,8 +24,14 @@ std::unique_ptr<Asset> LoadAudioRecipe(const std::string& path, std::string& err
     error = path + ": not JSON";
     return nullptr;
   }
+  SynthResult result;
+  if (!Synthesize(j, result, error)) {
+    error = path + ": " + error;
+    return nullptr;
+  }
   auto clip = std::make_unique<AudioClip>();
-  clip->SetLength(j.value("length", 0.5f));
+  clip->samples = std::move(result.samples);
+  clip->seamless = result.seamless;
   return clip;
 }
 const bool kRegistered = [] {

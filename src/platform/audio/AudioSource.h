@@ -1,7 +1,7 @@
 // AudioSource: a sound emitter on an object: a clip, play and stop, loop, mute, volume, and the
 // spatial blend (0 flat, 1 fully positional). Without a sound device the same bookkeeping runs:
 // a clip is playing for its length in unscaled time, as sound keeps playing while the game is
-// paused.
+// paused. With a device (AudioSystem), the source also owns a mixer channel while it plays.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -14,11 +14,13 @@ class AudioSource : public Component {
  public:
   AudioClip* clip = nullptr;  ///< owned by the asset store, which lives for the process
   bool loop = false;
-  bool mute = false;
-  float volume = 1.0f;
-  float spatialBlend = 0.0f;
+  bool mute = false;          ///< keeps playing, silently
+  float volume = 1.0f;        ///< 0..1
+  float spatialBlend = 0.0f;  ///< 0 flat .. 1 panned and attenuated by distance to the listener
   bool playOnAwake = false;
 
+  /// Starts the clip from its beginning (restarts it when playing). Nothing plays without a
+  /// clip or while the source is not active and enabled.
   void Play();
   void Stop();
   bool isPlaying() const { return playing_; }
@@ -27,14 +29,16 @@ class AudioSource : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
 
   /// Advances playback bookkeeping by `unscaledDt` seconds (called by the audio system).
   void Advance(float unscaledDt);
 
  private:
+  friend class AudioSystem;
   bool playing_ = false;
   float position_ = 0;
+  int channel_ = -1;  // mixer channel while playing on a device
+  int appliedVolume_ = -1, appliedLeft_ = -1, appliedRight_ = -1;  // last values sent to it
 };
 
 }  // namespace lc

@@ -1,23 +1,216 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <algorithm>
+#include <SDL.h>
+#include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace lc {
+
+AudioSystem::~AudioSystem() { CloseDevice(); }
 
 void AudioSystem::Register(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
     sources_.push_back(&source);
 }
+
 void AudioSystem::Unregister(AudioSource& source) {
+  ReleaseChannel(source);
   sources_.erase(std::remove(sources_.begin(), sources_.end(), &source), sources_.end());
 }
-void AudioSystem::Started(AudioSource&) {}
-void AudioSystem::Stopped(AudioSource&) {}
+
+void AudioSystem::SetListener(AudioListener& listener) {
+  ClearListener(listener);
+  listeners_.push_back(&listener);
+}
+
+void AudioSystem::ClearListener(AudioListener& listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+void AudioSystem::DecideDevice() {
+  if (deviceDecided_) return;
+  deviceDecided_ = true;
+  const char* env = std::getenv("LANECAT_AUDIO");
+  std::string mode = env ? env : "";
+  bool want =
+      mode == "on" || mode == "1" ||
+      (mode != "off" && mode != "0" && Engine::IsRunning() && Engine::Get().backend().HasWindow());
+  if (want) OpenDevice();
+}
+
+bool AudioSystem::OpenDevice() {
+  deviceDecided_ = true;
+  if (deviceOpen_) return true;
+  auto tryOpen = [this]() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    // No format changes allowed: SDL converts our 44.1 kHz 16-bit stereo to whatever the
+    // device wants, so chunks can be built once in that format.
+    if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    return true;
+  };
+  bool ok = tryOpen();
+  if (!ok) {
+    Log::Info(std::string("no sound device (") + SDL_GetError() + "); playing silently");
+    // The hint outranks the environment only with override priority.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    ok = tryOpen();
+  }
+  if (!ok) {
+    Log::Info(std::string("no audio at all (") + SDL_GetError() + "); bookkeeping only");
+    return false;
+  }
+  Mix_AllocateChannels(kChannels);
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "";
+  deviceOpen_ = true;
+  // Sources already playing join the mix from where the bookkeeping says they are, roughly:
+  // a long loop (music) started before the device opened is restarted on it.
+  for (AudioSource* s : sources_)
+    if (s->playing_) Started(*s);
+  return true;
+}
+
+void AudioSystem::CloseDevice() {
+  if (!deviceOpen_) return;
+  Mix_HaltChannel(-1);
+  for (AudioSource*& owner : channelOwner_) {
+    if (owner) owner->channel_ = -1;
+    owner = nullptr;
+  }
+  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
+  chunks_.clear();
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen_ = false;
+  driver_.clear();
+}
+
+Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
+  auto it = chunks_.find(&clip);
+  // The asset store may have been cleared and a new clip made at the same address.
+  if (it != chunks_.end() &&
+      (it->second.samples != clip.samples.data() || it->second.count != clip.samples.size())) {
+    Mix_FreeChunk(it->second.chunk);
+    chunks_.erase(it);
+    it = chunks_.end();
+  }
+  if (it != chunks_.end()) return it->second.chunk;
+  if (clip.samples.empty()) return nullptr;
+  Chunk c;
+  c.samples = clip.samples.data();
+  c.count = clip.samples.size();
+  c.frames.resize(clip.samples.size() * 2);
+  for (size_t i = 0; i < clip.samples.size(); ++i) {
+    short v = short(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+    c.frames[2 * i] = v;
+    c.frames[2 * i + 1] = v;
+  }
+  // The chunk borrows the frames, which live in the map entry (a vector's buffer stays put
+  // when the entry is moved).
+  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
+                              Uint32(c.frames.size() * sizeof(short)));
+  if (!c.chunk) return nullptr;
+  return chunks_.emplace(&clip, std::move(c)).first->second.chunk;
+}
+
+void AudioSystem::Started(AudioSource& source) {
+  DecideDevice();
+  if (!deviceOpen_ || !source.clip) return;
+  ReleaseChannel(source);
+  Mix_Chunk* chunk = ChunkFor(*source.clip);
+  if (!chunk) return;
+  int loops = source.loop ? -1 : 0;
+  int ch = Mix_PlayChannel(-1, chunk, loops);
+  if (ch < 0) {
+    // Every channel busy: the oldest one-shot makes way.
+    int oldest = Mix_GroupOldest(-1);
+    if (oldest >= 0 && (!channelOwner_[oldest] || !channelOwner_[oldest]->loop)) {
+      Mix_HaltChannel(oldest);
+      ch = Mix_PlayChannel(oldest, chunk, loops);
+    }
+  }
+  if (ch < 0 || ch >= kChannels) return;
+  if (AudioSource* previous = channelOwner_[ch]; previous && previous != &source)
+    previous->channel_ = -1;
+  channelOwner_[ch] = &source;
+  source.channel_ = ch;
+  source.appliedVolume_ = source.appliedLeft_ = source.appliedRight_ = -1;
+  ApplyGain(source);
+}
+
+void AudioSystem::Stopped(AudioSource& source) { ReleaseChannel(source); }
+
+void AudioSystem::ReleaseChannel(AudioSource& source) {
+  int ch = source.channel_;
+  source.channel_ = -1;
+  if (ch < 0 || ch >= kChannels || channelOwner_[ch] != &source) return;
+  channelOwner_[ch] = nullptr;
+  if (deviceOpen_) Mix_HaltChannel(ch);
+}
+
+int AudioSystem::ChannelOf(const AudioSource& source) const { return source.channel_; }
+
+AudioGain AudioSystem::GainOf(const AudioSource& source) const {
+  AudioGain g;
+  if (source.mute) {
+    g.gain = 0;
+    return g;
+  }
+  g.gain = std::clamp(source.volume, 0.0f, 1.0f);
+  const float blend = std::clamp(source.spatialBlend, 0.0f, 1.0f);
+  AudioListener* ears = listener();
+  if (blend <= 0 || !ears) return g;
+  const Transform& at = ears->transform();
+  glm::vec3 offset = source.transform().position() - at.position();
+  float distance = glm::length(offset);
+  float attenuation =
+      kMinDistance / std::clamp(distance, kMinDistance, kMaxDistance);  // inverse distance
+  g.gain *= (1 - blend) + blend * attenuation;
+  float side = distance > 1e-4f ? glm::dot(offset / distance, at.right()) : 0.0f;
+  float pan = blend * std::clamp(side, -1.0f, 1.0f);
+  g.left = pan > 0 ? 1 - pan : 1;
+  g.right = pan < 0 ? 1 + pan : 1;
+  return g;
+}
+
+void AudioSystem::ApplyGain(AudioSource& source) {
+  int ch = source.channel_;
+  if (ch < 0) return;
+  AudioGain g = GainOf(source);
+  int volume = int(std::lround(g.gain * MIX_MAX_VOLUME));
+  int left = int(std::lround(g.left * 255));
+  int right = int(std::lround(g.right * 255));
+  if (volume != source.appliedVolume_) {
+    Mix_Volume(ch, volume);
+    source.appliedVolume_ = volume;
+  }
+  if (left != source.appliedLeft_ || right != source.appliedRight_) {
+    Mix_SetPanning(ch, Uint8(left), Uint8(right));
+    source.appliedLeft_ = left;
+    source.appliedRight_ = right;
+  }
+}
 
 void AudioSystem::LateFrame(float, float unscaledDt) {
+  // Advance may stop a source, which only clears its own channel: the list stays as it is.
   for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(unscaledDt);
+  if (!deviceOpen_) return;
+  for (int ch = 0; ch < kChannels; ++ch)
+    if (AudioSource* s = channelOwner_[ch]) ApplyGain(*s);
 }
 
 }  // namespace lc

@@ -1,27 +1,90 @@
 // AudioSystem: keeps every enabled audio source's playback going each frame in unscaled time
-// and, on the desktop, mixes what plays. The headless form keeps the bookkeeping only.
+// and, when a sound device is open, mixes what plays through SDL2_mixer: one mixer channel per
+// playing source, its volume, mute and stereo placement refreshed every frame from the source's
+// spatial blend and the listener. Without a device the bookkeeping alone runs, identically.
+//
+// The device opens on the first sound when the backend has a window (the desktop game) or when
+// LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. OpenDevice() opens it on demand.
+// A machine without a sound card falls back to SDL's "dummy" driver and plays on silently.
 #pragma once
 
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
 
+struct Mix_Chunk;
+
 namespace lc {
 
+class AudioClip;
+class AudioListener;
 class AudioSource;
+
+/// How loud a source sounds on the device: an overall gain and a left/right balance.
+struct AudioGain {
+  float gain = 1;  ///< 0..1, volume x distance attenuation; 0 when muted
+  float left = 1;  ///< 0..1 balance factors; both 1 when centred
+  float right = 1;
+};
 
 class AudioSystem : public EngineSystem {
  public:
+  static constexpr int kChannels = 32;          ///< mixer channels (sounds at once)
+  static constexpr float kMinDistance = 5.0f;   ///< metres within which nothing attenuates
+  static constexpr float kMaxDistance = 80.0f;  ///< metres beyond which attenuation stops growing
+
+  AudioSystem() = default;
+  ~AudioSystem() override;
+
   int Order() const override { return 40; }
   void LateFrame(float dt, float unscaledDt) override;
+
   void Register(AudioSource& source);
   void Unregister(AudioSource& source);
-  /// Playback notifications from sources (the desktop mixer starts and stops channels).
+  /// Playback notifications from sources: the mixer starts and halts channels.
   void Started(AudioSource& source);
   void Stopped(AudioSource& source);
 
+  void SetListener(AudioListener& listener);
+  void ClearListener(AudioListener& listener);
+  AudioListener* listener() const { return listeners_.empty() ? nullptr : listeners_.back(); }
+
+  /// Opens the sound device if it is not open (falling back to the dummy driver); true when a
+  /// device is open afterwards. Never fatal: on failure the system keeps running silently.
+  bool OpenDevice();
+  void CloseDevice();
+  bool deviceOpen() const { return deviceOpen_; }
+  /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy"...); empty without a device.
+  const std::string& driver() const { return driver_; }
+
+  /// The gain a source gets, from its volume, mute and spatial blend and where it stands
+  /// relative to the listener (none: flat).
+  AudioGain GainOf(const AudioSource& source) const;
+  /// The mixer channel a playing source sounds on; -1 without a device or a free channel.
+  int ChannelOf(const AudioSource& source) const;
+
  private:
+  struct Chunk {
+    std::vector<short> frames;  // interleaved stereo, 16-bit
+    Mix_Chunk* chunk = nullptr;
+    const float* samples = nullptr;  // identity of the clip's data it was made from
+    size_t count = 0;
+  };
+  void DecideDevice();
+  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  void ApplyGain(AudioSource& source);
+  void ReleaseChannel(AudioSource& source);
+
   std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  bool deviceDecided_ = false;
+  bool deviceOpen_ = false;
+  std::string driver_;
+  std::map<const AudioClip*, Chunk> chunks_;
+  AudioSource* channelOwner_[kChannels] = {};
 };
 
 }  // namespace lc

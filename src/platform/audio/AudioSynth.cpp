@@ -1,0 +1,747 @@
+#include "platform/audio/AudioSynth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "platform/audio/AudioClip.h"
+
+namespace lc {
+namespace {
+
+constexpr float kRate = float(AudioClip::kSampleRate);
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
+constexpr int kCoefficientEvery = 16;  // samples between filter coefficient updates
+
+// The synthesiser's own generator: clips must not draw from the game's seeded random service.
+struct Noise {
+  uint32_t state;
+  explicit Noise(uint32_t seed) : state(seed ? seed : 0x6d2b79f5u) {}
+  uint32_t Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  }
+  float Unit() { return (Next() >> 8) * (1.0f / 16777216.0f); }  // [0, 1)
+  float Signed() { return Unit() * 2.0f - 1.0f; }
+};
+
+// Breakpoints [[t, v], ...]; a constant when there is a single value.
+struct Envelope {
+  std::vector<std::pair<float, float>> points;
+  bool exponential = false;
+
+  bool empty() const { return points.empty(); }
+  float At(float t) const {
+    if (points.size() == 1 || t <= points.front().first) return points.front().second;
+    if (t >= points.back().first) return points.back().second;
+    auto it =
+        std::upper_bound(points.begin(), points.end(), t,
+                         [](float x, const std::pair<float, float>& p) { return x < p.first; });
+    const auto& b = *it;
+    const auto& a = *(it - 1);
+    float u = (t - a.first) / std::max(b.first - a.first, 1e-9f);
+    if (exponential && a.second > 0 && b.second > 0)
+      return a.second * std::pow(b.second / a.second, u);
+    return a.second + (b.second - a.second) * u;
+  }
+  float End() const { return points.empty() ? 0 : points.back().first; }
+};
+
+bool ReadEnvelope(const json& j, Envelope& env, bool exponential, const std::string& where,
+                  std::string& error) {
+  env.points.clear();
+  env.exponential = exponential;
+  if (j.is_number()) {
+    env.points.push_back({0.0f, j.get<float>()});
+    return true;
+  }
+  if (!j.is_array() || j.empty()) {
+    error = where + ": expected a number or [[t, value], ...]";
+    return false;
+  }
+  for (const json& p : j) {
+    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+      error = where + ": each point is [t, value]";
+      return false;
+    }
+    float t = p[0].get<float>();
+    if (!env.points.empty() && t < env.points.back().first) {
+      error = where + ": times must not decrease";
+      return false;
+    }
+    env.points.push_back({t, p[1].get<float>()});
+  }
+  return true;
+}
+
+enum class Wave { Sine, Square, Saw, Triangle, Noise, Crackle };
+enum class FilterType { Lowpass, Highpass, Bandpass };
+
+struct FilterSpec {
+  FilterType type = FilterType::Lowpass;
+  Envelope cutoff;
+  float q = 0.7071f;
+};
+
+struct FormantSpec {
+  Envelope freq;
+  float q = 5;
+  float level = 1;
+};
+
+struct VoiceSpec {
+  Wave wave = Wave::Sine;
+  float start = 0;
+  float length = -1;  // -1: from the amplitude envelope
+  Envelope freq;
+  Envelope amp;
+  bool hasAdsr = false;
+  float attack = 0, decay = 0, sustain = 1, release = 0;
+  float gain = 1;
+  float duty = 0.5f;
+  float vibratoRate = 0, vibratoDepth = 0;
+  float tremoloRate = 0, tremoloDepth = 0;
+  float jitter = 0;
+  float density = 200;
+  std::vector<std::pair<float, float>> partials{{1.0f, 1.0f}};
+  float fmRatio = 0;
+  Envelope fmIndex;
+  std::vector<FilterSpec> filters;
+  std::vector<FormantSpec> formants;
+  int repeatCount = 1;
+  float repeatEvery = 0, repeatJitter = 0, pitchJitter = 0, repeatDecay = 1;
+  std::vector<float> repeatPitch;
+  float base = 440;
+
+  // Seconds one hit sounds when its note lasts `noteLength` (negative: the voice's own).
+  float Duration(float noteLength) const {
+    if (hasAdsr) {
+      float held = noteLength >= 0 ? noteLength : std::max(length, attack + decay);
+      return held + release;
+    }
+    if (length >= 0) return length;
+    return amp.End();
+  }
+  float End() const {
+    return start + float(repeatCount - 1) * repeatEvery + repeatJitter + Duration(-1);
+  }
+};
+
+bool ReadFilter(const json& j, FilterSpec& f, const std::string& where, std::string& error) {
+  if (!j.is_object()) {
+    error = where + ": a filter is an object";
+    return false;
+  }
+  std::string type = j.value("type", "lowpass");
+  if (type == "lowpass")
+    f.type = FilterType::Lowpass;
+  else if (type == "highpass")
+    f.type = FilterType::Highpass;
+  else if (type == "bandpass")
+    f.type = FilterType::Bandpass;
+  else {
+    error = where + ": unknown filter type \"" + type + "\"";
+    return false;
+  }
+  if (!j.contains("cutoff")) {
+    error = where + ": filter needs \"cutoff\"";
+    return false;
+  }
+  if (!ReadEnvelope(j["cutoff"], f.cutoff, true, where + ".cutoff", error)) return false;
+  f.q = j.value("q", 0.7071f);
+  if (f.q <= 0.05f) {
+    error = where + ": q must be > 0.05";
+    return false;
+  }
+  return true;
+}
+
+bool ReadVoice(const json& j, VoiceSpec& v, const std::string& where, std::string& error) {
+  static const std::set<std::string> kKeys = {
+      "wave",   "start",    "length",  "freq",   "amp",     "adsr",     "gain",
+      "duty",   "vibrato",  "tremolo", "jitter", "density", "partials", "fm",
+      "filter", "formants", "repeat",  "base",   "comment"};
+  if (!j.is_object()) {
+    error = where + ": a voice is an object";
+    return false;
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!kKeys.count(it.key())) {
+      error = where + ": unknown key \"" + it.key() + "\"";
+      return false;
+    }
+  std::string wave = j.value("wave", "sine");
+  static const std::pair<const char*, Wave> kWaves[] = {
+      {"sine", Wave::Sine},         {"square", Wave::Square}, {"saw", Wave::Saw},
+      {"triangle", Wave::Triangle}, {"noise", Wave::Noise},   {"crackle", Wave::Crackle}};
+  bool found = false;
+  for (auto& [name, w] : kWaves)
+    if (wave == name) {
+      v.wave = w;
+      found = true;
+    }
+  if (!found) {
+    error = where + ": unknown wave \"" + wave + "\"";
+    return false;
+  }
+  v.start = j.value("start", 0.0f);
+  v.length = j.value("length", -1.0f);
+  v.base = j.value("base", 440.0f);
+  if (!ReadEnvelope(j.value("freq", json(440.0)), v.freq, true, where + ".freq", error))
+    return false;
+  if (j.contains("adsr")) {
+    const json& a = j["adsr"];
+    if (!a.is_array() || a.size() != 4) {
+      error = where + ".adsr: [attack, decay, sustain, release]";
+      return false;
+    }
+    v.hasAdsr = true;
+    v.attack = a[0].get<float>();
+    v.decay = a[1].get<float>();
+    v.sustain = a[2].get<float>();
+    v.release = a[3].get<float>();
+  } else if (j.contains("amp")) {
+    if (!ReadEnvelope(j["amp"], v.amp, false, where + ".amp", error)) return false;
+  } else if (v.length > 0) {
+    // A plain tone: full level with short fades so it does not click.
+    float fade = std::min(0.004f, v.length * 0.25f);
+    v.amp.points = {{0, 0}, {fade, 1}, {v.length - fade, 1}, {v.length, 0}};
+  }
+  if (!v.hasAdsr && v.amp.empty()) {
+    error = where + ": needs \"amp\", \"adsr\" or \"length\"";
+    return false;
+  }
+  if (v.hasAdsr && v.length < 0 && v.attack + v.decay <= 0) {
+    error = where + ": an adsr voice outside a sequence needs \"length\"";
+    return false;
+  }
+  v.gain = j.value("gain", 1.0f);
+  v.duty = std::clamp(j.value("duty", 0.5f), 0.02f, 0.98f);
+  if (j.contains("vibrato")) {
+    v.vibratoRate = j["vibrato"].at(0).get<float>();
+    v.vibratoDepth = j["vibrato"].at(1).get<float>();
+  }
+  if (j.contains("tremolo")) {
+    v.tremoloRate = j["tremolo"].at(0).get<float>();
+    v.tremoloDepth = std::clamp(j["tremolo"].at(1).get<float>(), 0.0f, 1.0f);
+  }
+  v.jitter = j.value("jitter", 0.0f);
+  v.density = j.value("density", 200.0f);
+  if (j.contains("partials")) {
+    v.partials.clear();
+    for (const json& p : j["partials"]) {
+      if (!p.is_array() || p.size() != 2) {
+        error = where + ".partials: each is [ratio, level]";
+        return false;
+      }
+      v.partials.push_back({p[0].get<float>(), p[1].get<float>()});
+    }
+  }
+  if (j.contains("fm")) {
+    const json& fm = j["fm"];
+    if (fm.is_array() && fm.size() == 2) {
+      v.fmRatio = fm[0].get<float>();
+      v.fmIndex.points = {{0, fm[1].get<float>()}};
+    } else if (fm.is_object()) {
+      v.fmRatio = fm.value("ratio", 1.0f);
+      if (!ReadEnvelope(fm.value("index", json(1.0)), v.fmIndex, false, where + ".fm.index", error))
+        return false;
+    } else {
+      error = where + ".fm: [ratio, index] or {ratio, index}";
+      return false;
+    }
+  }
+  if (j.contains("filter")) {
+    const json& f = j["filter"];
+    if (f.is_array()) {
+      for (size_t i = 0; i < f.size(); ++i) {
+        FilterSpec spec;
+        if (!ReadFilter(f[i], spec, where + ".filter[" + std::to_string(i) + "]", error))
+          return false;
+        v.filters.push_back(std::move(spec));
+      }
+    } else {
+      FilterSpec spec;
+      if (!ReadFilter(f, spec, where + ".filter", error)) return false;
+      v.filters.push_back(std::move(spec));
+    }
+  }
+  if (j.contains("formants")) {
+    for (const json& f : j["formants"]) {
+      if (!f.is_array() || f.size() != 3) {
+        error = where + ".formants: each is [Hz or envelope, q, level]";
+        return false;
+      }
+      FormantSpec spec;
+      if (!ReadEnvelope(f[0], spec.freq, true, where + ".formants", error)) return false;
+      spec.q = std::max(0.1f, f[1].get<float>());
+      spec.level = f[2].get<float>();
+      v.formants.push_back(std::move(spec));
+    }
+  }
+  if (j.contains("repeat")) {
+    const json& r = j["repeat"];
+    v.repeatCount = std::max(1, r.value("count", 1));
+    v.repeatEvery = r.value("every", 0.1f);
+    v.repeatJitter = r.value("jitter", 0.0f);
+    v.pitchJitter = r.value("pitchJitter", 0.0f);
+    v.repeatDecay = r.value("decay", 1.0f);
+    if (r.contains("pitch")) v.repeatPitch = r["pitch"].get<std::vector<float>>();
+  }
+  float duration = v.Duration(-1);
+  if (!(duration > 0) || duration > 120) {
+    error = where + ": length must be between 0 and 120 s";
+    return false;
+  }
+  return true;
+}
+
+// Zavalishin's state-variable filter: stable while its cutoff moves.
+struct Svf {
+  float ic1 = 0, ic2 = 0, a1 = 1, a2 = 0, a3 = 0, k = 1.414f;
+  void Set(float cutoff, float q) {
+    cutoff = std::clamp(cutoff, 10.0f, kRate * 0.45f);
+    float g = std::tan(std::numbers::pi_v<float> * cutoff / kRate);
+    k = 1.0f / q;
+    a1 = 1.0f / (1.0f + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+  // Returns low, band, high.
+  void Run(float x, float& lp, float& bp, float& hp) {
+    float v3 = x - ic2;
+    float v1 = a1 * ic1 + a2 * v3;
+    float v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2 * v1 - ic1;
+    ic2 = 2 * v2 - ic2;
+    lp = v2;
+    bp = v1;
+    hp = x - k * v1 - v2;
+  }
+};
+
+float PolyBlep(float t, float dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0f;
+  }
+  if (t > 1.0f - dt) {
+    t = (t - 1.0f) / dt;
+    return t * t + t + t + 1.0f;
+  }
+  return 0.0f;
+}
+
+float Oscillate(Wave wave, float phase, float dt, float duty) {
+  switch (wave) {
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.0f * std::fabs(phase - 0.5f) - 1.0f;
+    case Wave::Saw:
+      return 2.0f * phase - 1.0f - PolyBlep(phase, dt);
+    case Wave::Square: {
+      float s = phase < duty ? 1.0f : -1.0f;
+      float shifted = phase + 1.0f - duty;
+      shifted -= std::floor(shifted);
+      return s + PolyBlep(phase, dt) - PolyBlep(shifted, dt);
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+struct Hit {
+  float start;       // seconds into the clip
+  float noteLength;  // seconds the note is held; negative: the voice's own length
+  float pitch;       // frequency multiplier
+  float gain;
+  uint32_t seed;
+};
+
+// Mixes one hit of a voice into `out`. Samples past the end wrap round when `wrap`.
+void RenderHit(const VoiceSpec& v, const Hit& hit, bool wrap, std::vector<float>& out) {
+  const size_t total = out.size();
+  const float duration = v.Duration(hit.noteLength);
+  const long first = std::lround(hit.start * kRate);
+  const long count = std::lround(duration * kRate);
+  Noise noise(hit.seed);
+  std::vector<double> phases(v.partials.size(), 0.0);
+  for (size_t p = 1; p < phases.size(); ++p) phases[p] = noise.Unit();  // no phase-locked spike
+  double fmPhase = 0;
+  float jitterFactor = 1.0f;
+  std::vector<Svf> filters(v.filters.size());
+  std::vector<Svf> formants(v.formants.size());
+  const float held = hit.noteLength >= 0 ? hit.noteLength : std::max(v.length, 0.0f);
+  float adsrAtRelease = 0;
+  if (v.hasAdsr) {
+    float t = held;
+    if (t < v.attack)
+      adsrAtRelease = v.attack > 0 ? t / v.attack : 1;
+    else if (t < v.attack + v.decay)
+      adsrAtRelease = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
+    else
+      adsrAtRelease = v.sustain;
+  }
+  float partialNorm = 0;
+  for (auto& p : v.partials) partialNorm += std::fabs(p.second);
+  partialNorm = partialNorm > 0 ? 1.0f / partialNorm : 1.0f;
+
+  for (long i = 0; i < count; ++i) {
+    const float t = float(i) / kRate;
+    if (i % kCoefficientEvery == 0) {
+      for (size_t f = 0; f < filters.size(); ++f)
+        filters[f].Set(v.filters[f].cutoff.At(t), v.filters[f].q);
+      for (size_t f = 0; f < formants.size(); ++f)
+        formants[f].Set(v.formants[f].freq.At(t) * std::sqrt(hit.pitch), v.formants[f].q);
+    }
+    float level;
+    if (v.hasAdsr) {
+      if (t < held) {
+        if (t < v.attack)
+          level = t / v.attack;
+        else if (t < v.attack + v.decay)
+          level = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
+        else
+          level = v.sustain;
+      } else {
+        level = v.release > 0 ? adsrAtRelease * (1 - (t - held) / v.release) : 0;
+      }
+    } else {
+      level = v.amp.At(t);
+    }
+    if (v.tremoloDepth > 0)
+      level *= 1.0f - v.tremoloDepth * (0.5f + 0.5f * std::sin(kTwoPi * v.tremoloRate * t));
+    level *= v.gain * hit.gain;
+
+    float s = 0;
+    if (v.wave == Wave::Noise) {
+      s = noise.Signed();
+    } else if (v.wave == Wave::Crackle) {
+      if (noise.Unit() < v.density / kRate)
+        s = (noise.Unit() < 0.5f ? -1.0f : 1.0f) * (0.4f + 0.6f * noise.Unit());
+    } else {
+      float f = v.freq.At(t) * hit.pitch;
+      if (v.vibratoDepth != 0)
+        f *= std::exp2(v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
+      f *= jitterFactor;
+      float offset = 0;
+      if (v.fmRatio > 0) {
+        fmPhase += double(f * v.fmRatio / kRate);
+        fmPhase -= std::floor(fmPhase);
+        offset = v.fmIndex.At(t) * std::sin(kTwoPi * float(fmPhase)) / kTwoPi;
+      }
+      for (size_t p = 0; p < v.partials.size(); ++p) {
+        float dt = std::min(f * v.partials[p].first / kRate, 0.49f);
+        phases[p] += dt;
+        if (phases[p] >= 1.0) {
+          phases[p] -= std::floor(phases[p]);
+          if (p == 0 && v.jitter > 0) jitterFactor = 1.0f + v.jitter * noise.Signed();
+        }
+        float ph = float(phases[p]) + offset;
+        ph -= std::floor(ph);
+        s += v.partials[p].second * Oscillate(v.wave, ph, dt, v.duty);
+      }
+      s *= partialNorm;
+    }
+    for (size_t f = 0; f < filters.size(); ++f) {
+      float lp, bp, hp;
+      filters[f].Run(s, lp, bp, hp);
+      s = v.filters[f].type == FilterType::Lowpass    ? lp
+          : v.filters[f].type == FilterType::Highpass ? hp
+                                                      : bp * filters[f].k;
+    }
+    if (!formants.empty()) {
+      float sum = 0;
+      for (size_t f = 0; f < formants.size(); ++f) {
+        float lp, bp, hp;
+        formants[f].Run(s, lp, bp, hp);
+        sum += bp * formants[f].k * v.formants[f].level;
+      }
+      s = sum;
+    }
+    long index = first + i;
+    if (index < 0) continue;
+    if (size_t(index) >= total) {
+      if (!wrap || total == 0) break;
+      index %= long(total);
+    }
+    out[size_t(index)] += s * level;
+  }
+}
+
+void VoiceHits(const VoiceSpec& v, float start, float noteLength, float pitch, float gain,
+               uint32_t seed, std::vector<Hit>& hits) {
+  Noise noise(seed ^ 0xa5a5a5a5u);
+  for (int r = 0; r < v.repeatCount; ++r) {
+    float semis = v.repeatPitch.empty() ? 0 : v.repeatPitch[size_t(r) % v.repeatPitch.size()];
+    semis += v.pitchJitter * noise.Signed();
+    float at = start + float(r) * v.repeatEvery + v.repeatJitter * noise.Unit();
+    hits.push_back({at, noteLength, pitch * std::exp2(semis / 12.0f),
+                    gain * std::pow(v.repeatDecay, float(r)), seed + uint32_t(r) * 0x9e3779b9u});
+  }
+}
+
+bool ParseNote(const std::string& token, float& hz) {
+  static const int kSemis[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (token.size() < 2 || token[0] < 'A' || token[0] > 'G') return false;
+  int semi = kSemis[token[0] - 'A'];
+  size_t i = 1;
+  if (token[i] == '#') {
+    ++semi;
+    ++i;
+  } else if (token[i] == 'b') {
+    --semi;
+    ++i;
+  }
+  if (i >= token.size()) return false;
+  int octave = 0;
+  try {
+    size_t used = 0;
+    octave = std::stoi(token.substr(i), &used);
+    if (used != token.size() - i) return false;
+  } catch (...) {
+    return false;
+  }
+  int midi = 12 * (octave + 1) + semi;
+  hz = 440.0f * std::exp2((midi - 69) / 12.0f);
+  return true;
+}
+
+struct Sequence {
+  float stepSeconds = 0.125f;
+  int steps = 0;
+  std::map<std::string, VoiceSpec> instruments;
+  struct Track {
+    std::string instrument;
+    float gain = 1;
+    std::vector<std::string> tokens;
+  };
+  std::vector<Track> tracks;
+};
+
+bool ReadSequence(const json& j, Sequence& s, std::string& error) {
+  float bpm = j.value("bpm", 120.0f);
+  int perBeat = j.value("stepsPerBeat", 4);
+  if (bpm <= 0 || perBeat <= 0) {
+    error = "sequence: bpm and stepsPerBeat must be positive";
+    return false;
+  }
+  s.stepSeconds = 60.0f / bpm / float(perBeat);
+  if (!j.contains("instruments") || !j["instruments"].is_object()) {
+    error = "sequence: needs \"instruments\"";
+    return false;
+  }
+  for (auto it = j["instruments"].begin(); it != j["instruments"].end(); ++it) {
+    VoiceSpec v;
+    json def = it.value();
+    if (def.is_object() && def.contains("adsr") && !def.contains("length"))
+      def["length"] = s.stepSeconds;  // only for validation; notes set their own lengths
+    if (!ReadVoice(def, v, "sequence.instruments." + it.key(), error)) return false;
+    s.instruments[it.key()] = std::move(v);
+  }
+  int longest = 0;
+  for (const json& t : j.value("tracks", json::array())) {
+    Sequence::Track track;
+    track.instrument = t.value("instrument", "");
+    if (!s.instruments.count(track.instrument)) {
+      error = "sequence: unknown instrument \"" + track.instrument + "\"";
+      return false;
+    }
+    track.gain = t.value("gain", 1.0f);
+    std::string notes;
+    if (t.contains("notes") && t["notes"].is_array())
+      for (const json& part : t["notes"]) notes += " " + part.get<std::string>();
+    else
+      notes = t.value("notes", "");
+    size_t pos = 0;
+    while (pos < notes.size()) {
+      size_t end = notes.find_first_of(" \t\n", pos);
+      if (end == std::string::npos) end = notes.size();
+      std::string token = notes.substr(pos, end - pos);
+      pos = end + 1;
+      if (token.empty() || token == "|") continue;
+      float hz;
+      if (token != "." && token != "-" && token != "x" && !ParseNote(token, hz)) {
+        error = "sequence: bad step \"" + token + "\"";
+        return false;
+      }
+      track.tokens.push_back(token);
+    }
+    if (track.tokens.empty()) {
+      error = "sequence: a track has no steps";
+      return false;
+    }
+    longest = std::max(longest, int(track.tokens.size()));
+    s.tracks.push_back(std::move(track));
+  }
+  s.steps = j.value("steps", longest);
+  if (s.steps <= 0) {
+    error = "sequence: no steps";
+    return false;
+  }
+  return true;
+}
+
+void SequenceHits(const Sequence& s, uint32_t seed,
+                  std::vector<std::pair<const VoiceSpec*, Hit>>& out) {
+  std::vector<Hit> hits;
+  for (size_t ti = 0; ti < s.tracks.size(); ++ti) {
+    const auto& track = s.tracks[ti];
+    const VoiceSpec& voice = s.instruments.at(track.instrument);
+    const int n = int(track.tokens.size());
+    for (int step = 0; step < s.steps; ++step) {
+      const std::string& token = track.tokens[size_t(step % n)];
+      float pitch = 1;
+      if (token == "." || token == "-") continue;
+      if (token != "x") {
+        float hz = 440;
+        ParseNote(token, hz);
+        pitch = hz / voice.base;
+      }
+      int holds = 0;
+      while (step + holds + 1 < s.steps && track.tokens[size_t((step + holds + 1) % n)] == "-")
+        ++holds;
+      float noteLength = voice.hasAdsr ? float(1 + holds) * s.stepSeconds : -1.0f;
+      hits.clear();
+      VoiceHits(voice, float(step) * s.stepSeconds + voice.start, noteLength, pitch, track.gain,
+                seed + uint32_t(ti * 7919 + size_t(step) * 104729), hits);
+      for (const Hit& h : hits) out.push_back({&voice, h});
+    }
+  }
+}
+
+uint32_t HashText(const std::string& text) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : text) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
+  static const std::set<std::string> kKeys = {"peak",   "length",   "loop",   "seed",
+                                              "voices", "sequence", "comment"};
+  out = {};
+  if (!recipe.is_object()) {
+    error = "a recipe is a JSON object";
+    return false;
+  }
+  for (auto it = recipe.begin(); it != recipe.end(); ++it)
+    if (!kKeys.count(it.key())) {
+      error = "unknown key \"" + it.key() + "\"";
+      return false;
+    }
+  try {
+    const float peak = recipe.value("peak", 0.9f);
+    if (peak < 0.05f || peak > 0.95f) {
+      error = "peak must be between 0.05 and 0.95";
+      return false;
+    }
+    const bool wrap = recipe.value("loop", false);
+    const uint32_t seed =
+        recipe.contains("seed") ? recipe["seed"].get<uint32_t>() : HashText(recipe.dump());
+    std::vector<VoiceSpec> voices;
+    const json& list = recipe.value("voices", json::array());
+    for (size_t i = 0; i < list.size(); ++i) {
+      VoiceSpec v;
+      if (!ReadVoice(list[i], v, "voices[" + std::to_string(i) + "]", error)) return false;
+      voices.push_back(std::move(v));
+    }
+    Sequence sequence;
+    bool hasSequence = recipe.contains("sequence");
+    if (hasSequence && !ReadSequence(recipe["sequence"], sequence, error)) return false;
+    if (voices.empty() && !hasSequence) {
+      error = "a recipe needs \"voices\" or a \"sequence\"";
+      return false;
+    }
+
+    float length = recipe.value("length", -1.0f);
+    if (length < 0) {
+      length = 0;
+      for (const VoiceSpec& v : voices) length = std::max(length, v.End());
+      if (hasSequence) length = std::max(length, float(sequence.steps) * sequence.stepSeconds);
+    }
+    if (!(length > 0.005f) || length > 120) {
+      error = "length must be between 0.005 and 120 s";
+      return false;
+    }
+
+    std::vector<std::pair<const VoiceSpec*, Hit>> hits;
+    std::vector<Hit> voiceHits;
+    for (size_t i = 0; i < voices.size(); ++i) {
+      voiceHits.clear();
+      VoiceHits(voices[i], voices[i].start, -1, 1, 1, seed + uint32_t(i) * 0x85ebca6bu, voiceHits);
+      for (const Hit& h : voiceHits) hits.push_back({&voices[i], h});
+    }
+    if (hasSequence) SequenceHits(sequence, seed ^ 0x27d4eb2fu, hits);
+
+    out.samples.assign(size_t(std::lround(length * kRate)), 0.0f);
+    for (auto& [voice, hit] : hits) RenderHit(*voice, hit, wrap, out.samples);
+
+    float maxAbs = 0;
+    for (float s : out.samples) maxAbs = std::max(maxAbs, std::fabs(s));
+    if (!(maxAbs > 1e-6f) || !std::isfinite(maxAbs)) {
+      error = "the recipe makes no sound";
+      out.samples.clear();
+      return false;
+    }
+    const float scale = peak / maxAbs;
+    for (float& s : out.samples) s *= scale;
+    if (!wrap) {
+      // A cut tail would click: fade the last few milliseconds.
+      size_t fade = std::min<size_t>(out.samples.size() / 4, size_t(0.005f * kRate));
+      for (size_t i = 0; i < fade; ++i)
+        out.samples[out.samples.size() - 1 - i] *= float(i) / float(fade);
+    }
+    out.seamless = wrap;
+    return true;
+  } catch (const json::exception& e) {
+    error = std::string("bad value: ") + e.what();
+    out.samples.clear();
+    return false;
+  }
+}
+
+bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
+              std::string& error) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    error = "cannot write " + path;
+    return false;
+  }
+  auto u32 = [&](uint32_t v) {
+    unsigned char b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [&](uint16_t v) {
+    unsigned char b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
+  const uint32_t dataBytes = uint32_t(samples.size() * 2);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + dataBytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(uint32_t(sampleRate));
+  u32(uint32_t(sampleRate) * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(dataBytes);
+  for (float s : samples)
+    u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+  bool ok = std::fclose(f) == 0;
+  if (!ok) error = "cannot write " + path;
+  return ok;
+}
+
+}  // namespace lc
