@@ -327,7 +327,7 @@ void CatControl::AnimaTrigger(const std::string& trigger) {
 bool CatControl::IsCurrentAnimation(const std::string& name) const {
 #ifdef LC_CAT_HAS_ANIMATOR
   lc::Animator* a = bodyAnima.Get();
-  return a && a->CurrentStateName(0) == name;
+  return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
 #else
   (void)name;
   return false;
