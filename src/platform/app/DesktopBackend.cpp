@@ -282,6 +282,9 @@ float DesktopBackend::FrameSeconds() {
   uint64_t now = SDL_GetPerformanceCounter();
   double elapsed = double(now - lastCounter_) / frequency;
   int target = Time::Get().targetFrameRate;
+  // Without a target the platform's default is the display's pace; where vsync is not to be
+  // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
+  if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
   if (target > 0) {
     double period = 1.0 / double(target);
     // Sleep most of the wait, then spin the last millisecond for an even pace.
@@ -306,8 +309,9 @@ void DesktopBackend::Present() {
       Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
                 "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
                 " draw calls, " + std::to_string(st.meshInstances) + " meshes, " +
-                std::to_string(st.shadows) + " shadows, " + std::to_string(st.particles) +
-                " particles)");
+                (st.shadowMapped ? std::string("shadow map, ")
+                                 : std::to_string(st.shadows) + " blob shadows, ") +
+                std::to_string(st.particles) + " particles)");
     } else
       Log::Error("screenshot: " + error);
     Engine::Get().RequestQuit();
