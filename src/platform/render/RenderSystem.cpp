@@ -146,12 +146,22 @@ void RenderSystem::CollectBatches(const Camera& camera) {
   // would, so that they show beside tall things instead of hiding under them.
   glm::vec3 sun = SunDirection();
   glm::vec2 slide = sun.y < -0.2f ? glm::vec2(sun.x, sun.z) / -sun.y : glm::vec2(0);
+  // Per metre of height, where a shadow lands (only with the shadow map: blobs stay close).
+  glm::vec3 sunStep = sun.y < -0.2f ? sun / -sun.y : glm::vec3(0);
+  const RenderSettings* look = RenderSettings::main();
+  const glm::vec3* ground = look && look->shadowMap ? &sunStep : nullptr;
   for (MeshRenderer* r : meshes_) {
     Model* model = r->ResolvedModel();
     if (!model || model->vertices.empty()) continue;
     glm::mat4 m = r->transform().localToWorldMatrix();
     glm::vec3 center = glm::vec3(m * glm::vec4(model->boundsCenter(), 1.0f));
-    if (!frustum.Sphere(center, model->boundsRadius() * MaxScale(m))) {
+    float radius = model->boundsRadius() * MaxScale(m);
+    // Just outside the view, a caster may still throw its shadow into it: where the sun
+    // carries its centre down to its foot's height.
+    bool visible = frustum.Sphere(center, radius) ||
+                   (r->castShadow && ground != nullptr &&
+                    frustum.Sphere(center + *ground * (radius + center.y - m[3].y), radius));
+    if (!visible) {
       stats_.culled++;
       continue;
     }
