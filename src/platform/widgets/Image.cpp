@@ -147,7 +147,7 @@ void Image::BuildMesh(WidgetMeshBuilder& out) {
 LC_REGISTER_COMPONENT(lc::Image, "Image",
                       .Field("sprite", &lc::Image::spriteName)
                           .Field("color", &lc::Image::color)
-                          .Field("type", &lc::Image::type)
+                          .Field("imageType", &lc::Image::type)
                           .Field("filled", &lc::Image::filled)
                           .Field("fillMethod", &lc::Image::fillMethod)
                           .Field("fillAmount", &lc::Image::fillAmount)

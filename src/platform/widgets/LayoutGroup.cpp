@@ -9,13 +9,6 @@
 
 namespace lc {
 
-NLOHMANN_JSON_SERIALIZE_ENUM(GridConstraint,
-                             {{GridConstraint::Flexible, "Flexible"},
-                              {GridConstraint::FixedColumnCount, "FixedColumnCount"},
-                              {GridConstraint::FixedRowCount, "FixedRowCount"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
-                                       {FitMode::PreferredSize, "PreferredSize"}})
-
 float LayoutPreferredSize(RectTransform& rect, int axis, float otherSize) {
   GameObject& o = rect.gameObject();
   if (auto* e = o.GetComponent<LayoutElement>(); e && e->enabled()) {
