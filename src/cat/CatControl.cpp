@@ -1,0 +1,413 @@
+#include "cat/CatControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cat/CameraFollow.h"
+#include "cat/CatContacts.h"
+#include "cat/CatHost.h"
+#include "cat/ColliderInfoSender.h"
+#include "data/InfoMgr.h"
+#include "items/Ji.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/widgets/Image.h"
+#include "resources/AudioBoy.h"
+
+#if __has_include("platform/animation/Animator.h")
+#include "platform/animation/Animator.h"
+#define LC_CAT_HAS_ANIMATOR 1
+#endif
+
+namespace {
+void SetObjectActive(const lc::Ref<lc::GameObject>& o, bool active) {
+  if (lc::GameObject* g = o.Get()) g->SetActive(active);
+}
+float StickAngle() {
+  CameraFollow* follow = CameraFollow::instance.Get();
+  return follow ? follow->StickFixedAngle : 0.0f;
+}
+void AddMission(MissionType type) {
+  if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMissionProcess(type, 1);
+}
+}  // namespace
+
+CatControl::CatControl() { PushPower = 120; }
+
+void CatControl::Awake() {
+  if (ColliderInfoSender* s = TriggerInfo.Get()) {
+    s->TriggerInfo.Add(
+        [this](ColliderInfoSender& from, lc::Collider& other) { OnTriggerInfo(from, other); });
+    s->TriggerExitInfo.Add(
+        [this](ColliderInfoSender& from, lc::Collider& other) { OnTriggerExitInfo(from, other); });
+  }
+  if (ColliderInfoSender* s = ClimbInfoSender.Get())
+    s->TriggerInfo.Add(
+        [this](ColliderInfoSender& from, lc::Collider& other) { OnClimbTriggerInfo(from, other); });
+}
+
+void CatControl::Born() {
+  cts = lc::CancellationTokenSource();
+  MoveStick = CatScene::Current();
+  CatPanel* panel = CatPanel::Current();
+  HaQiCDFill = panel ? panel->HaQiCdFillImage() : nullptr;
+  rb = GetComponent<lc::Rigidbody>();
+  if (lc::Rigidbody* body = rb.Get()) {
+    body->isKinematic = false;
+    body->useGravity = true;
+  }
+  haQiCDTimer = 0;
+  isAlive = true;
+  InDash = false;
+  InAnima = false;
+  currentMaxPower = power = DefaultMaxPower;
+  InConfuse = false;
+  InShit = false;
+  for (auto* o : {&Mask, &TrailPS, &DebuffPs, &LvDouPs, &RisePs}) SetObjectActive(*o, false);
+  SetAnimation(CatAnimationEnum::Idle, true);
+  TryAcclerate = false;
+  SetBlockActive(true);
+  PowerRegain();
+  CatSpeak();
+}
+
+float CatControl::currentSpeed() const {
+  if (acclerate && eatLvDou) return 27;
+  if (acclerate && InShit) return 18;
+  if (acclerate) return accelateSpeed;
+  if (InFly) return 18;
+  if (eatLvDou) return 15;
+  if (InShit) return 6;
+  return moveSpeed;
+}
+
+void CatControl::Update() {
+  if (!isAlive) return;
+  const float dt = lc::Time::Get().deltaTime;
+  lc::Rigidbody* body = rb.Get();
+  if (InControl()) {
+    if (lc::Input::Get().GetKeyDown("W")) Dash();
+    if (InControl()) {
+      CatScene* scene = MoveStick.Get();
+      glm::vec2 d = scene ? scene->MoveStickDirection() : CatScene::Stick();
+      if (glm::length(d) > 0) {
+        // Stick angle transform: a positive angle turns the stick direction counter-clockwise.
+        const float len = glm::length(d);
+        glm::vec2 u = len > 1e-5f ? d / len : glm::vec2(0);
+        float a = glm::radians(StickAngle());
+        moveDirect = {u.x * std::cos(a) - u.y * std::sin(a), 0,
+                      u.x * std::sin(a) + u.y * std::cos(a)};
+      } else {
+        moveDirect = glm::vec3(0);
+        if (!inWater && body) body->SetVelocity(glm::vec3(0));
+      }
+      if (glm::dot(moveDirect, moveDirect) < 1e-10f) {
+        if (!InFly) SetAnimation(CatAnimationEnum::Idle, true);
+      } else {
+        if (InConfuse) moveDirect = -moveDirect;
+        lc::Transform& t = transform();
+        const glm::quat look =
+            glm::angleAxis(std::atan2(moveDirect.x, moveDirect.z), glm::vec3(0, 1, 0));
+        t.SetRotation(glm::slerp(t.rotation(), look, std::min(1.0f, rotateSpeed * dt)));
+        if (body) body->SetVelocity(t.forward() * currentSpeed());
+        const float cost = PowerCostInRun * dt;
+        if (TryAcclerate && !inWater && !InFly && power + extraPower >= cost) {
+          CostPower(cost);
+          SetAnimation(CatAnimationEnum::Run, true);
+          acclerate = true;
+          SetPowerRegainDelay();
+        } else {
+          if (!InFly) SetAnimation(CatAnimationEnum::Walk, true);
+          acclerate = false;
+        }
+      }
+    }
+  }
+
+  if (inWater) {
+    currentHungry += HungryGainInWater * dt;
+    const float loss = PowerLoseInWater * dt;
+    if (loss > power + extraPower)
+      power = extraPower = 0;
+    else
+      CostPower(loss);
+    SetPowerRegainDelay();
+    if (power + extraPower <= 0) {
+      Sink();
+      return;
+    }
+  } else {
+    currentHungry += HungryGain * dt;
+  }
+  if (acclerate) currentHungry += HungryGainInDash * dt;
+  if (currentHungry >= 100) Starve();
+  currentMaxPower = std::max(0.0f, 100 - currentHungry);
+  power = std::min(power, currentMaxPower);
+  if (CatPanel* panel = CatPanel::Current())
+    panel->FreshStatusSlider(currentMaxPower, extraPower / maxExtraPower, power, currentHungry, 0);
+}
+
+// Power and hunger --------------------------------------------------------------------------------
+
+bool CatControl::CostPower(float _power) {
+  if (_power <= power) {
+    power -= _power;
+    return true;
+  }
+  if (_power <= power + extraPower) {
+    extraPower -= _power - power;
+    power = 0;
+    return true;
+  }
+  power = extraPower = 0;
+  return false;
+}
+
+void CatControl::AddPower(float addtion) {
+  PowerRegainDelayTimer = 0;
+  power = std::min(power + addtion, currentMaxPower);
+}
+
+void CatControl::AddExtraPower(float addtion) {
+  extraPower = std::min(extraPower + addtion, maxExtraPower);
+}
+
+void CatControl::ReduceHungry(float reduce) {
+  currentHungry = std::max(0.0f, currentHungry - reduce);
+  FreshMaxPower();
+}
+
+void CatControl::FreshMaxPower() {
+  currentMaxPower = std::max(0.0f, 100 - currentHungry);
+  power = std::min(power, currentMaxPower);
+}
+
+void CatControl::SetPowerRegainDelay() {
+  PowerRegainDelayTimer = power + extraPower > 0 ? PowerRegainDelay : PowerRunOutDelay;
+}
+
+lc::Task CatControl::PowerRegain() {
+  lc::CancellationToken token = cts.Token();
+  while (true) {
+    co_await lc::NextFrame(token);
+    if (!isAlive) co_return;
+    const float dt = lc::Time::Get().deltaTime;
+    if (power < currentMaxPower && PowerRegainDelayTimer <= 0) power += dt * PowerRegainSpeed;
+    if (PowerRegainDelayTimer > 0 && !inWater) PowerRegainDelayTimer -= dt;
+  }
+}
+
+// Movement helpers --------------------------------------------------------------------------------
+
+void CatControl::Dash() {
+  DashDirect = transform().forward();
+  DashTimer = DashTime;
+  if (!InDash) GoDash();
+}
+
+lc::Task CatControl::GoDash() {
+  InDash = true;
+  if (lc::Rigidbody* body = rb.Get()) body->SetVelocity(glm::vec3(0));
+  SetObjectActive(TrailPS, true);
+  lc::CancellationToken token = cts.Token();
+  while (isAlive && DashTimer > 0) {
+    const float dt = lc::Time::Get().deltaTime;
+    if (lc::Rigidbody* body = rb.Get())
+      body->AddForce(DashDirect * dt * (DashSpeed + currentSpeed()), lc::ForceMode::VelocityChange);
+    DashTimer -= dt;
+    co_await lc::NextFrame(token);
+  }
+  SetObjectActive(TrailPS, false);
+  InDash = false;
+  DashTimer = 0;
+}
+
+void CatControl::SetBlockActive(bool active) {
+  std::vector<lc::Collider*> volumes;
+  gameObject().GetComponents<lc::Collider>(volumes);
+  for (lc::Collider* c : volumes)
+    if (!c->isTrigger) c->SetEnabled(active);
+}
+
+void CatControl::CatchARider(lc::Transform& t) {
+  horse = &t;
+  gameObject().SetParent(&t.gameObject(), true);
+}
+
+void CatControl::LeaveHose() {
+  horse = nullptr;
+  gameObject().SetParent(nullptr, true);
+}
+
+void CatControl::FixedUpdate() {
+  if (!isAlive) return;
+  ProbeGround();
+}
+
+void CatControl::ProbeGround() {
+  const auto& hits = lc::Physics::RaycastAll(transform().position(), glm::vec3(0, -1, 0), 0.7f,
+                                             lc::Physics::kAllLayers, true);
+  // Riding: the first rideable hit in cast order, by the tag of the volume hit.
+  const lc::RaycastHit* ride = nullptr;
+  const lc::RaycastHit* water = nullptr;
+  for (const lc::RaycastHit& h : hits) {
+    const lc::GameObject& o = h.collider->gameObject();
+    if (!ride &&
+        (o.CompareTag("FloatingWood") || o.CompareTag("Alligator") || o.CompareTag("HeMa")))
+      ride = &h;
+    if (!water && o.CompareTag("Water")) water = &h;
+  }
+  if (ride) {
+    if (!horse) {
+      lc::GameObject& mount = ride->bodyObject ? *ride->bodyObject : ride->collider->gameObject();
+      // Copy what the buffer holds before anything else can query the physics world.
+      RiverFlow* river = water ? water->collider->GetComponentInParent<RiverFlow>() : nullptr;
+      const bool hasWater = water != nullptr;
+      CatchARider(mount.transform());
+      if (mount.CompareTag("FloatingWood")) {
+        AddMission(MissionType::踩上浮木);
+        CatScene::OneShot({"浮木切片"});
+      } else if (mount.CompareTag("Alligator")) {
+        AddMission(MissionType::踩上鳄鱼背);
+      } else if (mount.CompareTag("HeMa")) {
+        AddMission(MissionType::踩上河马背);
+      }
+      ApplyWater(hasWater, river);
+      return;
+    }
+  } else if (horse) {
+    LeaveHose();
+  }
+  RiverFlow* river = water ? water->collider->GetComponentInParent<RiverFlow>() : nullptr;
+  ApplyWater(water != nullptr, river);
+}
+
+void CatControl::ApplyWater(bool water, RiverFlow* river) {
+  lc::Rigidbody* body = rb.Get();
+  if (water) {
+    if (!CurrentRiver) CatScene::OneShot({"入水1", "入水2"});
+    inWater = true;
+    CurrentRiver = river;
+  } else {
+    inWater = false;
+    if (CurrentRiver) {
+      CurrentRiver = nullptr;
+      if (body) body->SetVelocity(glm::vec3(0));
+    }
+  }
+  if (RiverFlow* r = CurrentRiver.Get(); r && body)
+    body->AddForce(PushPower * r->FlowDirect() * lc::Time::Get().fixedDeltaTime, PushMode);
+}
+
+void CatControl::OnDestroy() {
+  isAlive = false;
+  isKonckingOut = false;
+  InConfuse = false;
+  InShit = false;
+  InAnima = false;
+  cts.Cancel();
+  riseCts_.Cancel();
+}
+
+// Animation ---------------------------------------------------------------------------------------
+
+void CatControl::AnimaTrigger(const std::string& trigger) {
+#ifdef LC_CAT_HAS_ANIMATOR
+  if (lc::Animator* a = bodyAnima.Get()) a->SetTrigger(trigger);
+#else
+  (void)trigger;
+#endif
+}
+
+bool CatControl::IsCurrentAnimation(const std::string& name) const {
+#ifdef LC_CAT_HAS_ANIMATOR
+  lc::Animator* a = bodyAnima.Get();
+  return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
+#else
+  (void)name;
+  return false;
+#endif
+}
+
+void CatControl::SetAnimation(CatAnimationEnum animaEnum, bool) {
+  switch (animaEnum) {
+    case CatAnimationEnum::Idle:
+      if (!IsCurrentAnimation("Cat01_Idle")) AnimaTrigger("Idle");
+      break;
+    case CatAnimationEnum::DeadbyCar:
+      AnimaTrigger("DeadbyCar");
+      break;
+    case CatAnimationEnum::Run:
+      if (!IsCurrentAnimation("Cat01_Run")) AnimaTrigger("Run");
+      break;
+    case CatAnimationEnum::Walk:
+      if (!IsCurrentAnimation("Cat01_Move")) AnimaTrigger("Walk");
+      break;
+    case CatAnimationEnum::Rise:
+    case CatAnimationEnum::KnockOut:
+      AnimaTrigger("KnockOut");
+      break;
+    case CatAnimationEnum::Sink:
+      AnimaTrigger("Sink");
+      break;
+    case CatAnimationEnum::StarveToDead:
+      AnimaTrigger("StarveToDead");
+      break;
+    case CatAnimationEnum::KnockBlock:
+      AnimaTrigger("KnockBlock");
+      break;
+    case CatAnimationEnum::ShockToDead:
+      AnimaTrigger("ShockToDead");
+      break;
+    case CatAnimationEnum::BeEat:
+      AnimaTrigger("Idle");
+      break;
+    case CatAnimationEnum::Haqi:
+      break;
+  }
+}
+
+#ifdef LC_CAT_HAS_ANIMATOR
+#define LC_CAT_ANIMA_FIELD .Field("bodyAnima", &CatControl::bodyAnima)
+#else
+#define LC_CAT_ANIMA_FIELD
+#endif
+LC_REGISTER_COMPONENT(CatControl, "CatControl",
+                      LC_CAT_ANIMA_FIELD.Field("HaQiSound", &CatControl::HaQiSound)
+                          .Field("TriggerInfo", &CatControl::TriggerInfo)
+                          .Field("BlackMaterial", &CatControl::BlackMaterial)
+                          .Field("BodyMeshes", &CatControl::BodyMeshes)
+                          .Field("CatVoiceList", &CatControl::CatVoiceList)
+                          .Field("rotateSpeed", &CatControl::rotateSpeed)
+                          .Field("moveSpeed", &CatControl::moveSpeed)
+                          .Field("accelateSpeed", &CatControl::accelateSpeed)
+                          .Field("DefaultMaxPower", &CatControl::DefaultMaxPower)
+                          .Field("maxExtraPower", &CatControl::maxExtraPower)
+                          .Field("PowerCostInRun", &CatControl::PowerCostInRun)
+                          .Field("PowerLoseInWater", &CatControl::PowerLoseInWater)
+                          .Field("PowerRegainDelay", &CatControl::PowerRegainDelay)
+                          .Field("PowerRunOutDelay", &CatControl::PowerRunOutDelay)
+                          .Field("PowerRegainSpeed", &CatControl::PowerRegainSpeed)
+                          .Field("PowerCost_Haqi", &CatControl::PowerCost_Haqi)
+                          .Field("HungryGain", &CatControl::HungryGain)
+                          .Field("HungryGainInWater", &CatControl::HungryGainInWater)
+                          .Field("HungryGainInDash", &CatControl::HungryGainInDash)
+                          .Field("DashSpeed", &CatControl::DashSpeed)
+                          .Field("DashTime", &CatControl::DashTime)
+                          .Field("TrailPS", &CatControl::TrailPS)
+                          .Field("myBody", &CatControl::myBody)
+                          .Field("PushPower", &CatControl::PushPower)
+                          .Field("PushMode", &CatControl::PushMode)
+                          .Field("RisePs", &CatControl::RisePs)
+                          .Field("Mask", &CatControl::Mask)
+                          .Field("DebuffPs", &CatControl::DebuffPs)
+                          .Field("LvDouPs", &CatControl::LvDouPs)
+                          .Field("JiPos", &CatControl::JiPos)
+                          .Field("ClimbInfoSender", &CatControl::ClimbInfoSender)
+                          .Method("HaQi", &CatControl::HaQi)
+                          .Method("Dash", &CatControl::Dash));

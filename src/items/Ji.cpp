@@ -1,0 +1,102 @@
+#include "items/Ji.h"
+
+#include "cat/CatHost.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "resources/AudioBoy.h"
+
+Ji::Ji()
+    : soundlist{"鸡待机切片1", "鸡待机切片2", "鸡待机切片3", "鸡待机切片1", "鸡待机切片2",
+                "鸡待机切片3", "鸡待机切片1", "鸡待机切片2", "鸡待机切片3", "鸡待机切片4"} {
+  Type = ItemType::叮咚鸡;
+}
+
+void Ji::Awake() {
+  std::vector<lc::Collider*> volumes;
+  gameObject().GetComponents<lc::Collider>(volumes);
+  for (lc::Collider* c : volumes)
+    if (!c->isTrigger) {
+      collider = c;
+      break;
+    }
+  rg = GetComponent<lc::Rigidbody>();
+}
+
+void Ji::Start() { Born(0); }
+
+void Ji::Born(float timer) {
+  ItemBase::Born(timer);
+  transform().SetRotation(glm::quat(1, 0, 0, 0));
+  transform().Rotate({0, static_cast<float>(lc::Random::Range(0, 360)), 0});
+  gameObject().SetActive(true);
+  Pickup(false);
+  MakeNoiseTask();
+}
+
+void Ji::Berecyle() { ItemBase::Berecyle(); }
+
+lc::Task Ji::MakeNoiseTask() {
+  isMakingNosise = true;
+  while (isMakingNosise && gameObject().activeInHierarchy()) {
+    idleAB = CatScene::Sound(soundlist, false, true);
+    if (AudioBoy* ab = idleAB.Get()) {
+      ab->Set3DPosition(&gameObject(), transform().position());
+      ab->Play();
+    }
+    co_await lc::Delay(lc::Random::Range(2500, 5000));
+  }
+}
+
+void Ji::Pickup(bool TrueOrNot) {
+  lc::Collider* c = collider.Get();
+  lc::Rigidbody* body = rg.Get();
+  if (TrueOrNot) {
+    CatScene::OneShot({"叮咚鸡尖"});
+    if (c) c->SetEnabled(false);
+    if (body) body->isKinematic = true;
+    if (lc::GameObject* f = Feet.Get()) f->SetActive(false);
+  } else {
+    if (body) body->isKinematic = false;
+    if (c) c->SetEnabled(true);
+    if (lc::GameObject* f = Feet.Get()) f->SetActive(true);
+  }
+}
+
+void Ji::Drop(lc::Transform* content) {
+  Pickup(false);
+  gameObject().SetParent(content ? &content->gameObject() : nullptr, true);
+}
+
+void Ji::DeadByBite(lc::Transform& content) {
+  gameObject().SetParent(&content.gameObject(), true);
+  transform().SetLocalPosition(glm::vec3(0));
+  transform().Rotate({0, 0, 90});
+  Dead();
+}
+
+void Ji::StopCluck() {
+  isMakingNosise = false;
+  if (AudioBoy* ab = idleAB.Get()) {
+    ab->Stop();
+    ab->RecyleSelf();
+  }
+  idleAB = nullptr;
+}
+
+void Ji::Dead() {
+  CatScene::OneShot({"鸡没1", "鸡没2"});
+  StopCluck();
+}
+
+void Ji::OnDestroy() {
+  isMakingNosise = false;
+  // When everything goes at once (the pools being cleared) the player goes too: leave it.
+  AudioBoy* ab = idleAB.Get();
+  if (ab && !ab->IsDestroying() && !ab->gameObject().IsDestroying()) StopCluck();
+  idleAB = nullptr;
+}
+
+LC_REGISTER_COMPONENT(Ji, "Ji", .Base("ItemBase").Field("Feet", &Ji::Feet));

@@ -1,0 +1,158 @@
+#include "lanes/LineBase.h"
+
+#include <cmath>
+
+#include "lanes/LaneItem.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Transform.h"
+#include "resources/AudioBoy.h"
+#include "resources/ResControl.h"
+#include "run/RoundControl.h"
+#include "run/RunCat.h"
+#include "run/RunDog.h"
+#include "run/RunScene.h"
+
+void LineBase::Awake() { disappearDistance = baseDistance * static_cast<float>(Width) + 30; }
+
+void LineBase::OnDestroy() { isActive = false; }
+
+void LineBase::Active() {
+  isActive = true;
+  DisappearControl();
+}
+
+lc::Task LineBase::DisappearControl() {
+  while (isActive) {
+    RoundControl* round = RoundControl::Instance.Get();
+    RunCat* cat = round ? round->Cat.Get() : nullptr;
+    if (cat) {
+      float c = cat->transform().position().z;
+      float f = transform().position().z + static_cast<float>(Width);
+      if (c - f >= disappearDistance) {
+        // A dead cat leaves the lane where it is until the scene goes.
+        if (isActive && cat->isAlive) Reycle();
+        co_return;
+      }
+    }
+    co_await lc::NextFrame();
+  }
+}
+
+void LineBase::Reycle() {
+  if (AudioBoy* boy = AB.Get()) boy->RecyleSelf();
+  AB = nullptr;
+
+  itemScratch_.clear();
+  gameObject().GetComponentsInChildren<LaneItem>(itemScratch_, false);
+  for (LaneItem* item : itemScratch_)
+    if (item->gameObject().activeSelf()) item->Berecyle();
+  itemScratch_.clear();
+
+  int dogsHit = SweepDogs();
+  if (dogsHit > 0)
+    if (RunScene* scene = RunScene::Current()) scene->DelayHaha();
+
+  isActive = false;
+  gameObject().SetActive(false);
+  if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
+  if (RoundControl* round = RoundControl::Instance.Get()) round->RemoveLineFromList(this);
+}
+
+// The sweep box: half extents (30, 10, 0.5) m, unrotated, swept from the lane's position along
+// +Z over Width metres.
+int LineBase::SweepDogs() {
+  RoundControl* round = RoundControl::Instance.Get();
+  if (!round) return 0;
+  glm::vec3 p = transform().position();
+  float zMin = p.z - 0.5f, zMax = p.z + static_cast<float>(Width) + 0.5f;
+  int hits = 0;
+  // Backwards: a dog that dies at once leaves the list.
+  for (size_t i = round->DogList.size(); i-- > 0;) {
+    RunDog* dog = round->DogList[i].Get();
+    if (!dog || !dog->gameObject().activeInHierarchy()) continue;
+    glm::vec3 d = dog->transform().position();
+    if (std::abs(d.x - p.x) > 30 || std::abs(d.y - p.y) > 10 || d.z < zMin || d.z > zMax) continue;
+    dog->Dead(0);
+    ++hits;
+  }
+  return hits;
+}
+
+bool LineBase::PlayerInArea() const {
+  RoundControl* round = RoundControl::Instance.Get();
+  RunCat* cat = round ? round->Cat.Get() : nullptr;
+  if (!cat) return false;
+  float z = transform().position().z;
+  float c = cat->transform().position().z;
+  return z < c && c <= z + baseDistance * static_cast<float>(Width);
+}
+
+void LineBase::BuildGrid(std::vector<glm::vec3>& out) const {
+  out.clear();
+  int h = Height / 2;
+  if (h % 2 != 0) h -= 1;
+  if (h < 2) return;
+  int e = h / 2;
+  bool odd = Width % 2 != 0;
+  int w = odd ? Width - 1 : Width;
+  if (w < 2) return;
+  glm::vec3 p = transform().position();
+  for (int i = -e; i <= e - 1; ++i) {
+    if (i == 0) continue;
+    float x = static_cast<float>(i < 0 ? 2 * i + 1 : 2 * i - 1);
+    for (int r = 0; r < w / 2; ++r) {
+      float z = static_cast<float>(odd ? 2 * r + 2 : 2 * r + 1);
+      out.emplace_back(p.x + x, p.y + 0.5f, p.z + z);
+    }
+  }
+}
+
+std::vector<glm::vec3>& LineBase::GetAvailablePosList() {
+  BuildGrid(grid_);
+  return grid_;
+}
+
+void LineBase::CreateItemOnGround() {
+  if (ItemGenerationInfoList.empty()) return;
+  std::vector<glm::vec3>& P = GetAvailablePosList();
+  if (P.empty()) return;
+  ResControl* res = ResControl::instance.Get();
+  size_t index = 0;
+  int tries = static_cast<int>(ItemGenerationInfoList.size()) + 10;
+  do {
+    if (tries <= 0 || index >= ItemGenerationInfoList.size()) break;
+    const ItemGenerationInfo& R = ItemGenerationInfoList[index];
+    // A pick-up that cannot be made fails its record, which is tried again with the tries
+    // left; the failure itself is already logged by the pools.
+    bool failed = false;
+    for (int n = 0; n < R.MaxNum; ++n) {
+      if (lc::Random::value() >= R.Rate * R.GetAddtion()) continue;
+      int pick = lc::Random::Range(0, static_cast<int>(P.size()));
+      glm::vec3 p = P[static_cast<size_t>(pick)];
+      P.erase(P.begin() + pick);
+      lc::GameObject* obj =
+          res ? res->GetObjByName(ItemTypeName(R.ItemType), &gameObject()) : nullptr;
+      LaneItem* item = obj ? obj->GetComponent<LaneItem>() : nullptr;
+      if (!item) {
+        if (obj) res->Reycle(*obj);
+        failed = true;
+        break;
+      }
+      obj->transform().SetPosition(p + glm::vec3(0, 1, 0));
+      item->Born(0);
+      if (P.empty()) break;
+    }
+    if (!failed) ++index;
+    --tries;
+  } while (!P.empty());
+}
+
+LC_REGISTER_COMPONENT(LineBase, "LineBase",
+                      .Field("Width", &LineBase::Width)
+                          .Field("Height", &LineBase::Height)
+                          .Field("baseDistance", &LineBase::baseDistance)
+                          .Field("disappearDistance", &LineBase::disappearDistance)
+                          .Field("AB", &LineBase::AB)
+                          .Field("ItemGenerationInfoList", &LineBase::ItemGenerationInfoList));

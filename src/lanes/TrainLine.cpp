@@ -1,0 +1,118 @@
+#include "lanes/TrainLine.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
+#include "resources/ResControl.h"
+#include "run/RunScene.h"
+
+void TrainLine::SetLight(const char* trigger) {
+  lightState = trigger;
+  lc::GameObject* light = SingalLight.Get();
+  if (!light) return;
+  // The lamps are the light's children named "Lamp"; dark red at rest, bright while warning.
+  bool on = lightState != "Normal";
+  for (auto& child : light->children())
+    if (child->name() == "Lamp")
+      if (auto* lamp = child->GetComponent<lc::MeshRenderer>())
+        lamp->tint = on ? glm::vec4(3.2f, 1.3f, 1.3f, 1) : glm::vec4(1, 1, 1, 1);
+}
+
+void TrainLine::Active() {
+  isActive = true;
+  DisappearControl();
+  cts = lc::CancellationTokenSource();
+  LeftOrRight = lc::Random::Range(0, 2) == 1;
+  Interval = lc::Random::Range(MinInterval * 0.5f, MaxInterval * 0.5f);
+
+  glm::vec3 p = transform().position();
+  ResControl* res = ResControl::instance.Get();
+  MyTrain = res ? res->GetObjByName("Train") : nullptr;
+  if (lc::GameObject* train = MyTrain.Get()) {
+    train->SetActive(true);
+    train->SetParent(&gameObject(), true);
+  }
+  TrainDefaultPos = {p.x + (LeftOrRight ? 70.0f : -70.0f), p.y - 0.5f, p.z + 2};
+  if (lc::GameObject* train = MyTrain.Get())
+    train->transform().SetForward({LeftOrRight ? -1.0f : 1.0f, 0, 0});
+  if (lc::GameObject* light = SingalLight.Get())
+    light->transform().SetLocalPosition({lc::Random::Range(-15.0f, 15.0f), 0, -0.3f});
+
+  ResetTrainPos();
+  TrainTask();
+  trainIsRunning = false;
+  SetLight("Normal");
+}
+
+void TrainLine::ResetTrainPos() {
+  if (lc::GameObject* train = MyTrain.Get()) train->transform().SetPosition(TrainDefaultPos);
+}
+
+lc::Task TrainLine::TrainTask() {
+  lc::CancellationToken token = cts.Token();
+  while (isActive) {
+    if (!trainIsRunning && Interval <= 0) PrepareLaunchTrain();
+    Interval -= lc::Time::Get().deltaTime;
+    co_await lc::NextFrame(token);
+  }
+}
+
+lc::Task TrainLine::PrepareLaunchTrain() {
+  lc::CancellationToken token = cts.Token();
+  trainIsRunning = true;
+  ResetTrainPos();
+  SetLight("Prepare");
+  RunScene::PlayOneShot({"火车警告"});
+  co_await lc::Delay(1000, token);
+  if (isActive) TrainRunning();
+}
+
+lc::Task TrainLine::TrainRunning() {
+  lc::CancellationToken token = cts.Token();
+  SetLight("TrainRun");
+  RunScene::PlayOneShot({"火车经过"});
+  float timer = 3;
+  if (catIn) RunScene::PlayOneShot({"火车鸣笛"});
+  while (true) {
+    if (!isActive) co_return;
+    if (!trainIsRunning || timer <= 0) break;
+    float dt = lc::Time::Get().deltaTime;
+    if (lc::GameObject* train = MyTrain.Get()) {
+      lc::Transform& t = train->transform();
+      t.SetPosition(t.position() + t.forward() * (Speed * dt));
+    }
+    timer -= dt;
+    co_await lc::NextFrame(token);
+  }
+  SetLight("Normal");
+  Interval = lc::Random::Range(MinInterval, MaxInterval);
+  trainIsRunning = false;
+}
+
+void TrainLine::OnTriggerEnter(lc::Collider& other) {
+  if (other.gameObject().CompareTag("CatBox")) catIn = true;
+}
+
+void TrainLine::OnTriggerExit(lc::Collider& other) {
+  if (other.gameObject().CompareTag("CatBox")) catIn = false;
+}
+
+void TrainLine::Reycle() {
+  cts.Cancel();
+  trainIsRunning = false;
+  if (lc::GameObject* train = MyTrain.Get())
+    if (ResControl* res = ResControl::instance.Get()) res->Reycle(*train);
+  MyTrain = nullptr;
+  LineBase::Reycle();
+}
+
+LC_REGISTER_COMPONENT(TrainLine, "TrainLine",
+                      .Base("LineBase")
+                          .Field("Speed", &TrainLine::Speed)
+                          .Field("MinInterval", &TrainLine::MinInterval)
+                          .Field("MaxInterval", &TrainLine::MaxInterval)
+                          .Field("SingalLight", &TrainLine::SingalLight));

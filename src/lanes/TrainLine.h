@@ -1,0 +1,46 @@
+// TrainLine: the rail lane. It owns one train, parked 70 m to one side, and cycles: wait a
+// random interval, reset the train and show the warning for 1 s, then drive it across at speed
+// for 3 s, where it stays until the next warning. A horn sounds when the cat is on the lane as
+// the train starts. The train kills through its own volumes; the lane only moves it. Carried
+// by the template "TrainRoad".
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "lanes/LineBase.h"
+#include "platform/tasks/Cancellation.h"
+
+namespace lc {
+class Collider;
+}  // namespace lc
+
+class TrainLine : public LineBase {
+ public:
+  bool LeftOrRight = false;         ///< true: parks at +70 m and runs toward -X
+  float Speed = 90;                 ///< m/s (template)
+  float Interval = 0;               ///< seconds until the next warning; counted down every frame
+  lc::Ref<lc::GameObject> MyTrain;  ///< this activation's train, a child of the lane
+  /// The warning light (template child); its lamps glow while a train is announced or passes.
+  lc::Ref<lc::GameObject> SingalLight;
+  glm::vec3 TrainDefaultPos{0};            ///< parking position of this activation (world)
+  float MinInterval = 0, MaxInterval = 0;  ///< seconds between trains (template)
+  lc::CancellationTokenSource cts;
+  bool trainIsRunning = false;  ///< from the start of a warning until the train has passed
+  bool catIn = false;           ///< the cat's box is inside the lane's trigger volume
+  /// The light trigger set last: "Normal", "Prepare" or "TrainRun".
+  std::string lightState;
+
+  void Active() override;
+  void Reycle() override;
+  lc::Task TrainTask();
+  lc::Task PrepareLaunchTrain();
+  lc::Task TrainRunning();
+  void ResetTrainPos();
+
+  void OnTriggerEnter(lc::Collider& other) override;
+  void OnTriggerExit(lc::Collider& other) override;
+
+ private:
+  void SetLight(const char* trigger);
+};

@@ -1,0 +1,328 @@
+#include "run/RoundControl.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/MissionType.h"
+#include "data/InfoMgr.h"
+#include "lanes/CarBorn.h"
+#include "lanes/GrassLine1.h"
+#include "lanes/LaneItem.h"
+#include "lanes/LineBase.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "resources/AudioBoy.h"
+#include "resources/ResControl.h"
+#include "run/RunArea.h"
+#include "run/RunCat.h"
+#include "run/RunDog.h"
+#include "run/RunInterface.h"
+#include "run/RunScene.h"
+
+lc::Ref<RoundControl> RoundControl::Instance;
+
+RoundControl::RoundControl()
+    : Easy(MakeEasyDifficult()),
+      Middle(MakeMiddleDifficult()),
+      Hard(MakeHardDifficult()),
+      NightMare(MakeNightMareDifficult()),
+      ISeeYou(MakeISeeYouDifficult()),
+      mapTypeList{"CarLine", "Grass", "TrainRoad", "River", "Ground"},
+      mapWeight{15, 8, 10, 12, 2.2f},
+      roundMapList{"Map_ConstructionSite", "Map_Harbor", "Map_Hospital",
+                   "Map_MoviePark",        "Map_Park",   "Map_ParkingLot",
+                   "Map_PowerStation",     "Map_Show",   "Map_SmallPark"} {}
+
+const std::string& RoundControl::GrassName() const {
+  static const std::string kOdd = "GrassLine02", kEven = "GrassLine01";
+  return GrassNum % 2 != 0 ? kOdd : kEven;
+}
+
+void RoundControl::Init() {
+  if (!Instance) Instance = this;
+  ResControl* res = ResControl::instance.Get();
+  InfoMgr* info = InfoMgr::instance.Get();
+  if (!res || !info) {
+    lc::Log::Error("RoundControl.Init: no resource manager or player data");
+    return;
+  }
+  lc::GameObject* cat = res->GetCatObjectById(info->GetCurrentSCatkinID(), &gameObject());
+  Cat = cat ? cat->GetComponent<RunCat>() : nullptr;
+}
+
+void RoundControl::StartGame() {
+  lc::Log::Info("StartGame");
+  isActive = true;
+  lines.clear();
+  CarLineAB = nullptr;
+  FreshDifficultInfo();
+  currentArea = nullptr;
+  if (RunCat* cat = Cat.Get()) {
+    cat->gameObject().SetActive(true);
+    cat->transform().SetPosition({0, 2, 5});
+  }
+  if (RunInterface* ui = RunInterface::Current()) ui->HideMenu();
+  if (RunCat* cat = Cat.Get()) cat->Born();
+
+  for (int i = 0; i < 6; ++i) {
+    LineBase* line = CreateLine(GrassName(), false);
+    if (auto* grass = dynamic_cast<GrassLine1*>(line)) grass->RemoveStoneAndTrees();
+    if (i == 0) {
+      ResControl* res = ResControl::instance.Get();
+      lc::GameObject* obj =
+          res ? res->GetObjByName(ItemTypeName(ItemType::灵感菇), &line->gameObject()) : nullptr;
+      if (obj) {
+        obj->transform().SetPosition(line->transform().position());
+        if (auto* item = obj->GetComponent<LaneItem>()) item->Born(0);
+      }
+    }
+    GrassNum += 1;
+  }
+
+  CreateDogTask();
+  FreshDistance();
+  if (InfoMgr* info = InfoMgr::instance.Get())
+    info->AddMissionProcess(MissionType::开始一把新游戏, 1);
+}
+
+LineBase* RoundControl::CreateLine(const std::string& map, bool withItem) {
+  ResControl* res = ResControl::instance.Get();
+  lc::GameObject* obj = res ? res->GetObjByName(map, &gameObject()) : nullptr;
+  LineBase* line = obj ? obj->GetComponent<LineBase>() : nullptr;
+  if (!line) throw std::runtime_error("no lane of template " + map);
+  obj->transform().SetPosition({0, 0, CurrentBoradDistance});
+  obj->SetActive(true);
+  line->Active();
+  if (withItem) line->CreateItemOnGround();
+  CurrentBoradDistance += static_cast<float>(line->Width);
+  lines.emplace_back(line);
+  return line;
+}
+
+void RoundControl::RemoveLineFromList(LineBase* line) {
+  auto it = std::find(lines.begin(), lines.end(), lc::Ref<LineBase>(line));
+  if (it != lines.end()) lines.erase(it);
+}
+
+std::string RoundControl::GetMapName() {
+  float total = 0;
+  for (float w : mapWeight) total += w;
+  float r = lc::Random::Range(0.0f, total);
+  float sum = 0;
+  for (size_t i = 0; i < mapWeight.size() && i < mapTypeList.size(); ++i) {
+    sum += mapWeight[i];
+    if (r <= sum) return mapTypeList[i];
+  }
+  return "Grass";
+}
+
+void RoundControl::LayGrass() {
+  const std::string& name = GrassName();
+  GrassNum += 1;
+  CreateLine(name, true);
+  lastmap = name;
+}
+
+void RoundControl::AddMap() {
+  std::string k = GetMapName();
+  // Rivers and ground areas come with their own lanes; until then such a draw lays a grass
+  // block.
+  if (k == "River" || k == "Ground") k = "Grass";
+
+  if (k == "Grass") {
+    int n = lc::Random::Range(minGrassLineWidth, maxGrassLineWidth + 1);
+    for (int i = 0; i < n; ++i) LayGrass();
+  } else if (k == "CarLine") {
+    if (lastmap == "CarLine") {
+      LayGrass();
+    } else {
+      int n = lc::Random::Range(minCarLineWidth, maxCarlineWidth + 1);
+      for (int i = 1; i <= n; ++i) {
+        CreateLine("CarLine", true);
+        if (i < n) CreateLine("CarRoadBorad", true);
+      }
+      lastmap = "CarLine";
+    }
+  } else if (k == "TrainRoad") {
+    if (lastmap == "TrainRoad") {
+      LayGrass();
+    } else {
+      int n = lc::Random::Range(minTrainLineWidth, maxTrainLineWidth + 1);
+      for (int i = 0; i < n; ++i) CreateLine("TrainRoad", true);
+      lastmap = "TrainRoad";
+    }
+  }
+}
+
+lc::Task RoundControl::FreshDistance() {
+  while (isActive) {
+    RunCat* cat = Cat.Get();
+    if (!cat || !cat->isAlive) co_return;
+    glm::vec3 catPos = cat->transform().position();
+    PlayerForwardDistance = catPos.z + static_cast<float>(PrePosNum);
+    if (lc::GameObject* cube = TestCube.Get()) cube->transform().SetPosition(catPos);
+    if (PlayerForwardDistance > CurrentBoradDistance) AddMap();
+    if (catPos.z - 5 > playScore) playScore = catPos.z - 5;
+    if (RunInterface* ui = RunInterface::Current()) ui->FreshScore(playScore);
+    FreshDifficultInfo();
+    bool road = HasRoadLane();
+    if (road && !CarLineAB)
+      PlayCarlineBGM();
+    else if (!road && CarLineAB)
+      StopCarLineBGM();
+    co_await lc::NextFrame();
+  }
+}
+
+bool RoundControl::HasRoadLane() const {
+  for (const auto& line : lines)
+    if (dynamic_cast<CarBorn*>(line.Get())) return true;
+  return false;
+}
+
+void RoundControl::FreshDifficultInfo() {
+  if (playScore < 300)
+    CurrentDifficult = &Easy;
+  else if (playScore < 900)
+    CurrentDifficult = &Middle;
+  else if (playScore < 1800)
+    CurrentDifficult = &Hard;
+  else if (playScore < 2800)
+    CurrentDifficult = &NightMare;
+  else
+    CurrentDifficult = &ISeeYou;
+  RunInterface* ui = RunInterface::Current();
+  ResControl* res = ResControl::instance.Get();
+  if (ui && res)
+    ui->FreshDifficultInfoText(res->GetStringByLabel(CurrentDifficult->Title),
+                               CurrentDifficult->TitleColor);
+}
+
+// Dogs -------------------------------------------------------------------------------------------
+
+void RoundControl::SetCurrentArea(RunArea* area) {
+  if (area != currentArea.Get() || !area)
+    createDogDelayTimer = CurrentDifficult ? CurrentDifficult->DogCreateDelay : 0;
+  currentArea = area;
+}
+
+lc::Task RoundControl::CreateDogTask() {
+  while (isActive) {
+    RunArea* area = currentArea.Get();
+    if (area && CurrentDifficult) {
+      bool room = static_cast<int>(DogList.size()) < CurrentDifficult->MaxDog;
+      if (room && createDogDelayTimer <= 0) {
+        if (lc::Transform* spot = area->DogCreatePos.Get()) CreateDog(spot->position());
+        createDogDelayTimer = CurrentDifficult->DogCreateDelay;
+      }
+      if (static_cast<int>(DogList.size()) < CurrentDifficult->MaxDog)
+        createDogDelayTimer -= lc::Time::Get().deltaTime;
+    }
+    co_await lc::NextFrame();
+  }
+}
+
+void RoundControl::CreateDog(const glm::vec3& pos) {
+  RunDog* d = GetDog();
+  if (!d) return;
+  d->ResetTrasnform();
+  d->transform().SetPosition(pos);
+  d->Active();
+}
+
+RunDog* RoundControl::GetDog() {
+  for (auto& ref : DogList)
+    if (RunDog* dog = ref.Get(); dog && !dog->IsActive() && !dog->gameObject().activeSelf())
+      return dog;
+  ResControl* res = ResControl::instance.Get();
+  InfoMgr* info = InfoMgr::instance.Get();
+  if (!res || !info) return nullptr;
+  lc::GameObject* obj = res->GetObjByName(info->GetCurrentDogSkinID(), RoadContent.Get());
+  RunDog* dog = obj ? obj->GetComponent<RunDog>() : nullptr;
+  if (!dog) return nullptr;
+  obj->SetName("Dog" + std::to_string(num));
+  num += 1;
+  DogList.emplace_back(dog);
+  return dog;
+}
+
+void RoundControl::RemoveDogFromList(RunDog* dog) {
+  auto it = std::find(DogList.begin(), DogList.end(), lc::Ref<RunDog>(dog));
+  if (it != DogList.end()) DogList.erase(it);
+}
+
+void RoundControl::BoomAllDog(float distance, const glm::vec3& pos) {
+  for (size_t i = 0; i < DogList.size(); ++i) {
+    RunDog* dog = DogList[i].Get();
+    if (dog && dog->IsActive() && glm::distance(dog->transform().position(), pos) < distance)
+      dog->DeadByBoom();
+  }
+}
+
+void RoundControl::CreateMaoPaJiaPs(const glm::vec3& pos) { MaoPaJiaTask(pos); }
+
+lc::Task RoundControl::MaoPaJiaTask(glm::vec3 pos) {
+  ResControl* res = ResControl::instance.Get();
+  lc::Ref<lc::GameObject> effect = res ? res->GetObjByName("MaoPaJiaPs") : nullptr;
+  if (lc::GameObject* e = effect.Get()) {
+    e->transform().SetPosition(pos);
+    e->SetActive(true);
+  }
+  float t = 10;
+  while (isActive && t > 0) {
+    t -= lc::Time::Get().deltaTime;
+    co_await lc::NextFrame();
+  }
+  if (lc::GameObject* e = effect.Get())
+    if (ResControl* r = ResControl::instance.Get()) r->Reycle(*e);
+}
+
+void RoundControl::StartMaoPaJiaTimer(float timer, const glm::vec3& pos) {
+  if (MaoPaJiaTimer > 0) {
+    MaoPaJiaTimer = std::max(timer, MaoPaJiaTimer);
+    return;
+  }
+  MaoPaJiaTask(timer, pos);
+}
+
+lc::Task RoundControl::MaoPaJiaTask(float timer, glm::vec3 pos) {
+  MaoPaJiaTimer = timer;
+  float b = 0;
+  while (isActive && MaoPaJiaTimer > 0) {
+    float dt = lc::Time::Get().deltaTime;
+    MaoPaJiaTimer -= dt;
+    b += dt;
+    if (b >= boomInterval) {
+      BoomAllDog(40, pos);
+      b = 0;
+    }
+    co_await lc::NextFrame();
+  }
+}
+
+// Road sound -------------------------------------------------------------------------------------
+
+void RoundControl::PlayCarlineBGM() {
+  AudioBoy* boy = RunScene::Sound({"??????????"}, true, true);
+  CarLineAB = boy;
+  if (!boy) return;
+  boy->Set3DPosition(nullptr, transform().position());
+  boy->Play();
+}
+
+void RoundControl::StopCarLineBGM() {
+  if (AudioBoy* boy = CarLineAB.Get()) boy->Stop();
+  CarLineAB = nullptr;
+}
+
+void RoundControl::OnDestroy() { isActive = false; }
+
+LC_REGISTER_COMPONENT(RoundControl, "RoundControl",
+                      .Field("TestCube", &RoundControl::TestCube)
+                          .Field("RoadContent", &RoundControl::RoadContent)
+                          .Field("PrePosNum", &RoundControl::PrePosNum)
+                          .Field("CurrentBoradDistance", &RoundControl::CurrentBoradDistance));

@@ -1,0 +1,20 @@
+// RunDog: a dog as the run controller and the lanes handle it: spawned at a ground area's
+// spawn point, reused once it is idle, blown away by the cat-tree event, and killed when the
+// lane it stands on is recycled. The dog's own class derives from it.
+#pragma once
+
+#include "platform/core/Component.h"
+
+class RunDog : public lc::Component {
+ public:
+  /// The dog is alive and hunting.
+  virtual bool IsActive() const = 0;
+  /// Puts the dog back in its starting pose before a new life.
+  virtual void ResetTrasnform() = 0;
+  /// Starts a new life at the dog's current place.
+  virtual void Active() = 0;
+  /// Blown away by the cat-tree event; dies after a short delay of its own.
+  virtual void DeadByBoom() = 0;
+  /// Dies; given back to its pool after `delayRecyle` seconds.
+  virtual void Dead(float delayRecyle) = 0;
+};

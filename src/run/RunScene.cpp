@@ -1,0 +1,27 @@
+#include "run/RunScene.h"
+
+#include "resources/AudioBoy.h"
+#include "resources/ResControl.h"
+
+lc::Ref<RunScene>& RunScene::Registered() {
+  static lc::Ref<RunScene> current;
+  return current;
+}
+
+// A controller of an unloaded scene reads as none, so the first controller of each load wins.
+RunScene::RunScene() {
+  if (!Registered()) Registered() = lc::Ref<RunScene>(this);
+}
+
+RunScene* RunScene::Current() { return Registered().Get(); }
+
+AudioBoy* RunScene::Sound(const std::vector<std::string>& playList, bool loop, bool recyleOnEnd) {
+  if (RunScene* scene = Current()) return scene->PlayASound(playList, loop, recyleOnEnd);
+  if (ResControl* res = ResControl::instance.Get())
+    return res->PlayASound(playList, loop, recyleOnEnd);
+  return nullptr;
+}
+
+void RunScene::PlayOneShot(const std::vector<std::string>& playList) {
+  if (AudioBoy* boy = Sound(playList, false, true)) boy->Play();
+}
