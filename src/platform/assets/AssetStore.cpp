@@ -76,10 +76,7 @@ AssetStore& AssetStore::Get() {
   return store;
 }
 
-void AssetStore::SetRoot(const std::string& root) {
-  if (root != root_) cache_.clear();
-  root_ = root;
-}
+void AssetStore::SetRoot(const std::string& root) { root_ = root; }
 
 void AssetStore::RegisterLoader(const std::string& label, const std::string& extension,
                                 Loader loader) {

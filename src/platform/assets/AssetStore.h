@@ -26,7 +26,8 @@ class AssetStore {
 
   static AssetStore& Get();
 
-  /// The folder that holds one folder per label.
+  /// The folder that holds one folder per label. Assets already loaded stay loaded (objects
+  /// may point at them); Clear forgets them.
   void SetRoot(const std::string& root);
   const std::string& root() const { return root_; }
 
