@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
+#include "run/RunCat.h"
 
 class AudioBoy;
 class Biter;
@@ -32,7 +33,7 @@ class MeshRenderer;
 struct Collision;
 }  // namespace lc
 
-class CatControl : public lc::Component {
+class CatControl : public RunCat {
  public:
   CatControl();
 
@@ -75,7 +76,6 @@ class CatControl : public lc::Component {
   lc::Ref<lc::GameObject> myBody;   ///< visible body, moved into a biter's mouth at death
 
   // Life ---------------------------------------------------------------------------------------
-  bool isAlive = false;
   lc::CancellationTokenSource cts;  ///< one per life; cancelled at death
   bool inWater = false;
   bool InConfuse = false;
@@ -115,7 +115,7 @@ class CatControl : public lc::Component {
   float GetPower() const { return power + extraPower; }
 
   // Life and controls --------------------------------------------------------------------------
-  virtual void Born();
+  void Born() override;
   void ClickAcclerate(bool trueOrNot) { TryAcclerate = trueOrNot; }
   /// Starts a dash along the cat's forward axis, or re-arms a running one. Costs nothing.
   void Dash();
