@@ -12,6 +12,7 @@
 
 #include "cat/CatControl.h"
 #include "cat/CatHost.h"
+#include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/ItemBase.h"
 #include "platform/app/Engine.h"
