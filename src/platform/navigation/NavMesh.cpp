@@ -1,0 +1,277 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/navigation/NavMeshDetail.h"
+
+namespace lc {
+
+namespace {
+
+std::map<std::string, std::weak_ptr<NavMesh>>& Registry() {
+  static std::map<std::string, std::weak_ptr<NavMesh>> registry;
+  return registry;
+}
+
+void Corners(const NavBox& b, glm::vec3 out[8]) {
+  int k = 0;
+  for (int x = -1; x <= 1; x += 2)
+    for (int y = -1; y <= 1; y += 2)
+      for (int z = -1; z <= 1; z += 2)
+        out[k++] = b.center + b.rotation * (b.halfExtents * glm::vec3(x, y, z));
+}
+
+// Frees Recast's intermediate results whatever path the build leaves by.
+struct RecastScratch {
+  rcHeightfield* hf = nullptr;
+  rcCompactHeightfield* chf = nullptr;
+  rcContourSet* cset = nullptr;
+  rcPolyMesh* pmesh = nullptr;
+  rcPolyMeshDetail* dmesh = nullptr;
+  ~RecastScratch() {
+    rcFreeHeightField(hf);
+    rcFreeCompactHeightfield(chf);
+    rcFreeContourSet(cset);
+    rcFreePolyMesh(pmesh);
+    rcFreePolyMeshDetail(dmesh);
+  }
+};
+
+}  // namespace
+
+NavMesh::Detail::~Detail() {
+  dtFreeNavMeshQuery(query);
+  dtFreeNavMesh(mesh);
+}
+
+NavMesh::~NavMesh() = default;
+
+std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavBox>& walkable,
+                                        const std::vector<NavBox>& obstacles,
+                                        const NavBuildSettings& s, std::string& error) {
+  if (walkable.empty()) {
+    error = "no walkable boxes";
+    return nullptr;
+  }
+  // Floor triangles: the top face of every walkable box, wound so that Recast sees it face up.
+  std::vector<float> verts;
+  std::vector<int> tris;
+  glm::vec3 bmin(1e30f), bmax(-1e30f);
+  for (const NavBox& b : walkable) {
+    glm::vec3 top[4];
+    const float xs[4] = {-1, -1, 1, 1}, zs[4] = {-1, 1, 1, -1};
+    for (int i = 0; i < 4; ++i) {
+      top[i] = b.center + b.rotation * (b.halfExtents * glm::vec3(xs[i], 1, zs[i]));
+      bmin = glm::min(bmin, top[i]);
+      bmax = glm::max(bmax, top[i]);
+    }
+    int base = static_cast<int>(verts.size() / 3);
+    for (auto& v : top) verts.insert(verts.end(), {v.x, v.y, v.z});
+    glm::vec3 n = glm::cross(top[1] - top[0], top[2] - top[0]);
+    if (n.y >= 0)
+      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    else
+      tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  }
+  bmin -= glm::vec3(1, 1, 1);
+  bmax += glm::vec3(1, s.agentHeight + 1, 1);
+
+  rcConfig cfg{};
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.maxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+  cfg.maxSimplificationError = 1.3f;
+  cfg.minRegionArea = 8 * 8;
+  cfg.mergeRegionArea = 20 * 20;
+  cfg.maxVertsPerPoly = 6;
+  cfg.detailSampleDist = cfg.cs * 6;
+  cfg.detailSampleMaxError = cfg.ch;
+  for (int i = 0; i < 3; ++i) {
+    cfg.bmin[i] = bmin[i];
+    cfg.bmax[i] = bmax[i];
+  }
+  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+  rcContext ctx(false);
+  RecastScratch r;
+  int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
+  std::vector<unsigned char> areas(nt, 0);
+  r.hf = rcAllocHeightfield();
+  if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
+                                    cfg.ch)) {
+    error = "heightfield";
+    return nullptr;
+  }
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *r.hf,
+                            cfg.walkableClimb)) {
+    error = "rasterize";
+    return nullptr;
+  }
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
+  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
+  r.chf = rcAllocCompactHeightfield();
+  if (!r.chf ||
+      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf)) {
+    error = "compact heightfield";
+    return nullptr;
+  }
+  // Obstacles become holes before the erosion, so agents keep their radius clear of them.
+  for (const NavBox& o : obstacles) {
+    glm::vec3 c[8];
+    Corners(o, c);
+    float hmin = 1e30f, hmax = -1e30f;
+    for (auto& p : c) {
+      hmin = std::min(hmin, p.y);
+      hmax = std::max(hmax, p.y);
+    }
+    glm::vec3 up = o.rotation * glm::vec3(0, 1, 0);
+    float poly[12];
+    if (std::fabs(up.y) > 0.999f) {       // turned about Y only: its footprint is the bottom face
+      const int order[4] = {0, 1, 5, 4};  // corners (-x,-z) (-x,+z) (+x,+z) (+x,-z) at -y
+      for (int i = 0; i < 4; ++i) {
+        glm::vec3 p = c[order[i]];
+        poly[i * 3] = p.x;
+        poly[i * 3 + 1] = hmin;
+        poly[i * 3 + 2] = p.z;
+      }
+    } else {
+      glm::vec3 mn(1e30f), mx(-1e30f);
+      for (auto& p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+      }
+      const float fp[12] = {mn.x, hmin, mn.z, mn.x, hmin, mx.z, mx.x, hmin, mx.z, mx.x, hmin, mn.z};
+      std::copy(fp, fp + 12, poly);
+    }
+    rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *r.chf);
+  }
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) ||
+      !rcBuildDistanceField(&ctx, *r.chf) ||
+      !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+    error = "regions";
+    return nullptr;
+  }
+  r.cset = rcAllocContourSet();
+  if (!r.cset ||
+      !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset)) {
+    error = "contours";
+    return nullptr;
+  }
+  r.pmesh = rcAllocPolyMesh();
+  if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) {
+    error = "polygon mesh";
+    return nullptr;
+  }
+  r.dmesh = rcAllocPolyMeshDetail();
+  if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *r.dmesh)) {
+    error = "detail mesh";
+    return nullptr;
+  }
+  if (r.pmesh->npolys == 0) {
+    error = "nothing walkable";
+    return nullptr;
+  }
+  // Detour's queries skip polygons whose flags are 0.
+  for (int i = 0; i < r.pmesh->npolys; ++i)
+    r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? NavMesh::Detail::kWalkFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  p.verts = r.pmesh->verts;
+  p.vertCount = r.pmesh->nverts;
+  p.polys = r.pmesh->polys;
+  p.polyAreas = r.pmesh->areas;
+  p.polyFlags = r.pmesh->flags;
+  p.polyCount = r.pmesh->npolys;
+  p.nvp = r.pmesh->nvp;
+  p.detailMeshes = r.dmesh->meshes;
+  p.detailVerts = r.dmesh->verts;
+  p.detailVertsCount = r.dmesh->nverts;
+  p.detailTris = r.dmesh->tris;
+  p.detailTriCount = r.dmesh->ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentClimb;
+  for (int i = 0; i < 3; ++i) {
+    p.bmin[i] = r.pmesh->bmin[i];
+    p.bmax[i] = r.pmesh->bmax[i];
+  }
+  p.cs = cfg.cs;
+  p.ch = cfg.ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int dataSize = 0;
+  if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
+    error = "navmesh data";
+    return nullptr;
+  }
+  std::shared_ptr<NavMesh> mesh(new NavMesh());
+  mesh->settings_ = s;
+  mesh->detail_ = std::make_unique<Detail>();
+  Detail& d = *mesh->detail_;
+  d.mesh = dtAllocNavMesh();
+  if (!d.mesh || dtStatusFailed(d.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    error = "navmesh init";
+    return nullptr;
+  }
+  d.query = dtAllocNavMeshQuery();
+  if (!d.query || dtStatusFailed(d.query->init(d.mesh, 2048))) {
+    error = "navmesh query";
+    return nullptr;
+  }
+  d.filter.setIncludeFlags(Detail::kWalkFlag);
+  d.filter.setExcludeFlags(0);
+  for (int i = 0; i < 3; ++i) {
+    mesh->boundsMin_[i] = r.pmesh->bmin[i];
+    mesh->boundsMax_[i] = r.pmesh->bmax[i];
+  }
+  return mesh;
+}
+
+void NavMesh::Register(const std::string& key, std::shared_ptr<NavMesh> mesh) {
+  Registry()[key] = mesh;
+}
+
+std::shared_ptr<NavMesh> NavMesh::Find(const std::string& key) {
+  auto it = Registry().find(key);
+  return it == Registry().end() ? nullptr : it->second.lock();
+}
+
+bool NavMesh::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out,
+                      bool* overPolygon) const {
+  dtPolyRef ref = 0;
+  float pt[3];
+  bool over = false;
+  detail_->query->findNearestPoly(&p.x, &halfExtents.x, &detail_->filter, &ref, pt, &over);
+  if (!ref) return false;
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(pt[i] - p[i]) > halfExtents[i]) return false;  // bounds met, point outside
+  out = {pt[0], pt[1], pt[2]};
+  if (overPolygon) *overPolygon = over;
+  return true;
+}
+
+int NavMesh::polygonCount() const {
+  const dtNavMesh* m = detail_->mesh;
+  int n = 0;
+  for (int i = 0; i < m->getMaxTiles(); ++i)
+    if (const dtMeshTile* t = m->getTile(i); t && t->header) n += t->header->polyCount;
+  return n;
+}
+
+}  // namespace lc

@@ -1,0 +1,68 @@
+// NavMesh: a walkable surface for path-finding agents, built with Recast from boxes (their top
+// faces are floor) with obstacle boxes cut out, and searched with Detour. A mesh lives in the
+// frame of the object that declares it (a ground-area template's root); every placed copy of
+// that object uses the same mesh at its own world placement (see NavMeshSurface).
+//
+// Meshes built when a template loads are kept under the template's name (NavMesh::Find).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+/// A box in the mesh's frame: centre, half extents, rotation. Metres.
+struct NavBox {
+  glm::vec3 center{0.0f};
+  glm::vec3 halfExtents{0.5f};
+  glm::quat rotation{1, 0, 0, 0};
+};
+
+/// How finely the surface is sampled and what the agents can cross. Metres and degrees.
+struct NavBuildSettings {
+  float cellSize = 0.25f;    ///< horizontal voxel size
+  float cellHeight = 0.1f;   ///< vertical voxel size
+  float agentRadius = 0.4f;  ///< kept clear of obstacles and edges
+  float agentHeight = 1.0f;  ///< clearance needed under ceilings
+  float agentClimb = 0.4f;   ///< highest step walked up
+  float maxSlope = 45.0f;    ///< steepest walkable floor
+};
+
+class NavMesh {
+ public:
+  /// Builds a mesh; nullptr with a reason when nothing walkable results.
+  static std::shared_ptr<NavMesh> Build(const std::vector<NavBox>& walkable,
+                                        const std::vector<NavBox>& obstacles,
+                                        const NavBuildSettings& settings, std::string& error);
+
+  /// Keeps a mesh under a key (a template's name) for the surfaces that name it.
+  static void Register(const std::string& key, std::shared_ptr<NavMesh> mesh);
+  /// The mesh of that key, or nullptr.
+  static std::shared_ptr<NavMesh> Find(const std::string& key);
+
+  ~NavMesh();
+
+  /// The point of the mesh nearest `p` within the search box `halfExtents` (mesh frame).
+  /// `overPolygon` tells whether `p` lies above or below the polygon found.
+  bool Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out,
+               bool* overPolygon = nullptr) const;
+  int polygonCount() const;
+  const glm::vec3& boundsMin() const { return boundsMin_; }
+  const glm::vec3& boundsMax() const { return boundsMax_; }
+  const NavBuildSettings& settings() const { return settings_; }
+
+  struct Detail;  // the Detour objects, for the agents
+  Detail& detail() const { return *detail_; }
+
+ private:
+  NavMesh() = default;
+  std::unique_ptr<Detail> detail_;
+  glm::vec3 boundsMin_{0}, boundsMax_{0};
+  NavBuildSettings settings_;
+};
+
+}  // namespace lc

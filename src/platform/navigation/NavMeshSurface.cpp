@@ -1,0 +1,232 @@
+#include "platform/navigation/NavMeshSurface.h"
+
+#include <algorithm>
+
+#include "platform/app/Engine.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/ObjectTemplate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
+
+namespace lc {
+
+void from_json(const json& j, NavBoxField& b) {
+  if (j.contains("center")) b.center = ReadVec3(j["center"]);
+  if (j.contains("size")) b.size = ReadVec3(j["size"], {1, 1, 1});
+}
+
+namespace {
+
+struct Frame {
+  glm::vec3 pos{0.0f};
+  glm::quat rot{1, 0, 0, 0};
+  glm::vec3 scale{1.0f};
+  Frame Then(const Frame& child) const {
+    return {pos + rot * (scale * child.pos), rot * child.rot, scale * child.scale};
+  }
+  NavBox Box(const glm::vec3& center, const glm::vec3& size) const {
+    return {pos + rot * (scale * center), glm::abs(scale * size) * 0.5f, rot};
+  }
+};
+
+struct Gathered {
+  std::vector<NavBox> walkable, obstacles;
+};
+
+struct SurfaceRules {
+  std::vector<std::string> walkableLayers, obstacleLayers;
+  bool Has(const std::vector<std::string>& list, const std::string& layer) const {
+    return std::find(list.begin(), list.end(), layer) != list.end();
+  }
+};
+
+Frame NodePlacement(const json& node, const Frame& fallback) {
+  Frame f = fallback;
+  if (node.contains("position")) f.pos = ReadVec3(node["position"]);
+  if (node.contains("rotation")) f.rot = Transform::EulerToQuat(ReadVec3(node["rotation"]));
+  if (node.contains("scale")) f.scale = ReadVec3(node["scale"], {1, 1, 1});
+  return f;
+}
+
+std::string LayerName(const json& node, const std::string& fallback) {
+  if (!node.contains("layer")) return fallback;
+  const json& l = node["layer"];
+  return l.is_number() ? Layers::LayerToName(l.get<int>()) : l.get<std::string>();
+}
+
+// Walks a template node whose frame in the surface's frame is `frame`.
+void GatherNode(const json& node, const Frame& frame, const std::string& layer,
+                const SurfaceRules& rules, Gathered& out, int depth) {
+  if (depth > 16 || !node.is_object()) return;
+  if (node.contains("components"))
+    for (const json& c : node["components"]) {
+      std::string type = c.value("type", "");
+      glm::vec3 center = c.contains("center") ? ReadVec3(c["center"]) : glm::vec3(0);
+      glm::vec3 size = c.contains("size") ? ReadVec3(c["size"], {1, 1, 1}) : glm::vec3(1);
+      if (type == "NavMeshObstacle") {
+        out.obstacles.push_back(frame.Box(center, size));
+      } else if (type == "BoxCollider" && !c.value("isTrigger", false)) {
+        if (rules.Has(rules.obstacleLayers, layer))
+          out.obstacles.push_back(frame.Box(center, size));
+        if (rules.Has(rules.walkableLayers, layer)) out.walkable.push_back(frame.Box(center, size));
+      }
+    }
+  if (node.contains("children"))
+    for (const json& child : node["children"]) {
+      std::string childLayer = LayerName(child, "Default");
+      Frame childFrame;
+      if (child.contains("template")) {
+        // A nested copy keeps its own root placement and layer unless the node overrides them.
+        auto* nested = AssetStore::Get().Find<ObjectTemplate>("Templates",
+                                                              child["template"].get<std::string>());
+        if (!nested) continue;
+        childLayer = LayerName(child, LayerName(nested->source, "Default"));
+        childFrame = NodePlacement(child, NodePlacement(nested->source, Frame{}));
+        GatherNode(nested->source, frame.Then(childFrame), childLayer, rules, out, depth + 1);
+      } else {
+        childFrame = NodePlacement(child, Frame{});
+      }
+      GatherNode(child, frame.Then(childFrame), childLayer, rules, out, depth + 1);
+    }
+}
+
+NavBuildSettings SettingsOf(float radius, float height, float climb, float cell) {
+  NavBuildSettings s;
+  s.agentRadius = radius;
+  s.agentHeight = height;
+  s.agentClimb = climb;
+  s.cellSize = cell;
+  return s;
+}
+
+// Builds the mesh of a template with a NavMeshSurface on its root, when the template loads.
+void OnTemplateLoaded(ObjectTemplate& t) {
+  const json& src = t.source;
+  if (!src.is_object() || !src.contains("components")) return;
+  const json* surface = nullptr;
+  for (const json& c : src["components"])
+    if (c.value("type", "") == "NavMeshSurface") surface = &c;
+  if (!surface) return;
+  SurfaceRules rules;
+  rules.walkableLayers = surface->value("walkableLayers", std::vector<std::string>{});
+  rules.obstacleLayers = surface->value("obstacleLayers", std::vector<std::string>{});
+  Gathered g;
+  if (surface->contains("walkable"))
+    for (const json& b : (*surface)["walkable"]) {
+      NavBoxField f;
+      from_json(b, f);
+      g.walkable.push_back(Frame{}.Box(f.center, f.size));
+    }
+  // The root's own placement is where a copy is laid; the mesh is in the root's frame.
+  std::string rootLayer = LayerName(src, "Default");
+  GatherNode(src, Frame{}, rootLayer, rules, g, 0);
+  std::string error;
+  auto mesh = NavMesh::Build(
+      g.walkable, g.obstacles,
+      SettingsOf(surface->value("agentRadius", 0.4f), surface->value("agentHeight", 1.0f),
+                 surface->value("agentClimb", 0.4f), surface->value("cellSize", 0.25f)),
+      error);
+  if (!mesh) {
+    Log::Error("navigation mesh of template " + t.name() + ": " + error);
+    return;
+  }
+  t.attachments["navmesh"] = mesh;
+  NavMesh::Register(t.name(), mesh);
+  for (auto& entry : t.root.components)
+    if (entry.type && entry.type->name == "NavMeshSurface") entry.values["mesh"] = t.name();
+}
+
+[[maybe_unused]] const bool registeredListener =
+    (AddTemplateLoadedListener(OnTemplateLoaded), true);
+
+}  // namespace
+
+bool NavMeshSurface::Rebuild() {
+  SurfaceRules rules{walkableLayers, obstacleLayers};
+  Gathered g;
+  for (const NavBoxField& b : walkable) g.walkable.push_back(Frame{}.Box(b.center, b.size));
+  Transform& self = transform();
+  glm::quat invRot = glm::inverse(self.rotation());
+  glm::vec3 selfScale = self.lossyScale();
+  auto boxOf = [&](const Component& c, const glm::vec3& center, const glm::vec3& size) {
+    const Transform& t = c.transform();
+    return NavBox{ToLocal(t.TransformPoint(center)),
+                  glm::abs(t.lossyScale() / selfScale * size) * 0.5f, invRot * t.rotation()};
+  };
+  std::vector<NavMeshObstacle*> obstacles;
+  gameObject().GetComponentsInChildren<NavMeshObstacle>(obstacles, true);
+  for (auto* o : obstacles) g.obstacles.push_back(boxOf(*o, o->center, o->size));
+  std::vector<BoxCollider*> boxes;
+  gameObject().GetComponentsInChildren<BoxCollider>(boxes, true);
+  for (auto* b : boxes) {
+    if (b->isTrigger) continue;
+    const std::string& layer = Layers::LayerToName(b->gameObject().layer());
+    if (rules.Has(obstacleLayers, layer)) g.obstacles.push_back(boxOf(*b, b->center, b->size));
+    if (rules.Has(walkableLayers, layer)) g.walkable.push_back(boxOf(*b, b->center, b->size));
+  }
+  std::string error;
+  auto built = NavMesh::Build(g.walkable, g.obstacles,
+                              SettingsOf(agentRadius, agentHeight, agentClimb, cellSize), error);
+  if (!built) {
+    Log::Error("navigation mesh of " + gameObject().Path() + ": " + error);
+    return false;
+  }
+  navMesh_ = built;
+  return true;
+}
+
+glm::vec3 NavMeshSurface::ToLocal(const glm::vec3& world) const {
+  const Transform& t = transform();
+  return glm::inverse(t.rotation()) * (world - t.position());
+}
+
+glm::vec3 NavMeshSurface::ToWorld(const glm::vec3& local) const {
+  const Transform& t = transform();
+  return t.position() + t.rotation() * local;
+}
+
+glm::vec3 NavMeshSurface::DirectionToWorld(const glm::vec3& local) const {
+  return transform().rotation() * local;
+}
+
+void NavMeshSurface::OnEnable() {
+  if (!navMesh_ && !mesh.empty()) navMesh_ = NavMesh::Find(mesh);
+  if (!navMesh_) Rebuild();
+  if (navMesh_) NavigationSystem::Get().Add(*this);
+}
+
+void NavMeshSurface::OnDisable() {
+  if (NavigationSystem* s = NavigationSystem::Find()) s->Remove(*this);
+}
+
+NavigationSystem& NavigationSystem::Get() { return Engine::Get().System<NavigationSystem>(); }
+NavigationSystem* NavigationSystem::Find() { return Engine::Get().FindSystem<NavigationSystem>(); }
+
+void NavigationSystem::Add(NavMeshSurface& s) {
+  if (std::find(surfaces_.begin(), surfaces_.end(), &s) == surfaces_.end()) surfaces_.push_back(&s);
+}
+
+void NavigationSystem::Remove(NavMeshSurface& s) {
+  surfaces_.erase(std::remove(surfaces_.begin(), surfaces_.end(), &s), surfaces_.end());
+}
+
+}  // namespace lc
+
+LC_REGISTER_COMPONENT(lc::NavMeshSurface, "NavMeshSurface",
+                      .Field("walkable", &lc::NavMeshSurface::walkable)
+                          .Field("walkableLayers", &lc::NavMeshSurface::walkableLayers)
+                          .Field("obstacleLayers", &lc::NavMeshSurface::obstacleLayers)
+                          .Field("agentRadius", &lc::NavMeshSurface::agentRadius)
+                          .Field("agentHeight", &lc::NavMeshSurface::agentHeight)
+                          .Field("agentClimb", &lc::NavMeshSurface::agentClimb)
+                          .Field("cellSize", &lc::NavMeshSurface::cellSize)
+                          .Field("mesh", &lc::NavMeshSurface::mesh));
+LC_REGISTER_COMPONENT(
+    lc::NavMeshObstacle, "NavMeshObstacle",
+    .Field("center", &lc::NavMeshObstacle::center).Field("size", &lc::NavMeshObstacle::size));

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/app/Engine.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/ObjectTemplate.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
+
+namespace lc::test {
+namespace {
+
+class Navigation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string err;
+    ASSERT_TRUE(Engine::Get().Init(nullptr, {}, err)) << err;
+  }
+  void TearDown() override { Engine::Get().Shutdown(); }
+
+  // A 20 x 20 m floor with a 12 m wall across its middle (x -6..6 at z = 0).
+  NavMeshSurface& Yard(glm::vec3 at = {0, 0, 0}) {
+    GameObject& yard = GameObject::Create("yard");
+    yard.SetActive(false);  // the mesh is built from the tree when it is first enabled
+    yard.transform().SetPosition(at);
+    auto& s = yard.AddComponent<NavMeshSurface>();
+    s.walkable = {{{0, -0.5f, 0}, {20, 1, 20}}};
+    GameObject& wall = GameObject::Create("wall", &yard);
+    wall.transform().SetLocalPosition({0, 1, 0});
+    wall.AddComponent<NavMeshObstacle>().size = {12, 2, 1};
+    yard.SetActive(true);
+    EXPECT_NE(s.navMesh(), nullptr);
+    return s;
+  }
+
+  NavMeshAgent& Dog(glm::vec3 at, float speed = 3) {
+    GameObject& dog = GameObject::Create("dog");
+    dog.transform().SetPosition(at);
+    auto& a = dog.AddComponent<NavMeshAgent>();
+    a.speed = speed;
+    a.angularSpeed = 360;
+    return a;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::Get().Frame(1 / 60.0f);
+  }
+};
+
+TEST_F(Navigation, AnAgentWalksAroundAnObstacleToItsDestinationAtItsSpeed) {
+  Yard();
+  NavMeshAgent& dog = Dog({0, 0, -5}, 3);
+  ASSERT_TRUE(dog.isOnNavMesh());
+  ASSERT_TRUE(dog.SetDestination({0, 0, 5}));
+  float planned = dog.remainingDistance();
+  EXPECT_GT(planned, 15.0f);  // straight would be 10 m; around an end of the wall ~16.4 m
+
+  int frames = 0;
+  float walked = 0;
+  glm::vec3 prev = dog.transform().position();
+  while (dog.hasPath() && frames < 1000) {
+    Frames(1);
+    ++frames;
+    glm::vec3 p = dog.transform().position();
+    walked += glm::length(p - prev);
+    prev = p;
+    // Never through the wall, and its radius kept clear of it.
+    EXPECT_FALSE(std::fabs(p.x) < 6.3f && std::fabs(p.z) < 0.8f) << p.x << " " << p.z;
+    // At most `speed` per frame (corners make it a little less).
+    EXPECT_LE(glm::length(dog.velocity()), 3.0f + 1e-3f);
+  }
+  glm::vec3 end = dog.transform().position();
+  EXPECT_NEAR(end.x, 0, 0.05f);
+  EXPECT_NEAR(end.z, 5, 0.05f);
+  EXPECT_NEAR(end.y, 0, 0.15f);  // on the floor's top
+  EXPECT_NEAR(walked, planned, 0.3f);
+  EXPECT_NEAR(frames / 60.0f, planned / 3.0f, 0.1f);  // at its speed
+}
+
+TEST_F(Navigation, AnAgentOffTheMeshReportsItAndStandsStill) {
+  Yard();
+  NavMeshAgent& far = Dog({50, 0, 50});
+  EXPECT_FALSE(far.isOnNavMesh());
+  EXPECT_FALSE(far.SetDestination({0, 0, 5}));
+  Frames(10);
+  EXPECT_EQ(far.transform().position(), glm::vec3(50, 0, 50));
+
+  NavMeshAgent& high = Dog({0, 6, -5});  // above the yard, too far to stand on it
+  EXPECT_FALSE(high.isOnNavMesh());
+  // Moved onto the mesh by code, it is on it again.
+  high.transform().SetPosition({0, 0.3f, -5});
+  EXPECT_TRUE(high.isOnNavMesh());
+  EXPECT_NEAR(high.transform().position().y, 0, 0.15f);  // snapped to the floor
+  // Inside the obstacle is off the mesh too.
+  EXPECT_FALSE(Dog({0, 0, 0}).isOnNavMesh());
+}
+
+TEST_F(Navigation, StopResumeSpeedTurningAndPausedTime) {
+  Yard();
+  NavMeshAgent& dog = Dog({-8, 0, -5}, 2);
+  dog.angularSpeed = 90;
+  ASSERT_TRUE(dog.SetDestination({8, 0, -5}));  // straight along +X; the dog faces +Z
+  Frames(30);
+  // Half a second: 1 m walked, 45 degrees turned toward +X.
+  EXPECT_NEAR(dog.transform().position().x, -7, 0.02f);
+  EXPECT_NEAR(dog.transform().eulerAngles().y, 45, 0.5f);
+
+  dog.Stop();
+  Frames(30);
+  EXPECT_NEAR(dog.transform().position().x, -7, 0.02f);
+  dog.Resume();
+  Time::Get().timeScale = 0;
+  Frames(30);
+  EXPECT_NEAR(dog.transform().position().x, -7, 0.02f);
+  Time::Get().timeScale = 1;
+  Frames(60);
+  EXPECT_NEAR(dog.transform().position().x, -5, 0.02f);
+  EXPECT_NEAR(dog.transform().eulerAngles().y, 90, 0.01f);
+}
+
+TEST_F(Navigation, ATemplateMeshIsBuiltAtLoadAndUsedWhereverItsAreaIsLaid) {
+  namespace fs = std::filesystem;
+  fs::path root = fs::temp_directory_path() / "lanecat-nav-test";
+  fs::create_directories(root / "Templates");
+  fs::create_directories(root / "Settings");
+  fs::copy_file(fs::path(LANECAT_ASSET_DIR) / "Settings/Layers.json", root / "Settings/Layers.json",
+                fs::copy_options::overwrite_existing);
+  std::ofstream(root / "Templates/Kennel.json") << R"({
+    "name": "Kennel", "components": [
+      {"type": "NavMeshSurface", "walkableLayers": ["Ground"], "obstacleLayers": ["Block"]}],
+    "children": [
+      {"name": "Floor", "layer": "Ground", "position": [0, -0.5, 10],
+       "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Shed", "layer": "Block", "position": [0, 1, 10],
+       "components": [{"type": "BoxCollider", "size": [12, 2, 1]}]},
+      {"name": "Kennel", "template": "Doghouse", "position": [-5, 0, 16]}
+    ]})";
+  std::ofstream(root / "Templates/Doghouse.json") << R"({
+    "name": "Doghouse", "components": [{"type": "NavMeshObstacle", "center": [0, 1, 0],
+                                        "size": [2, 2, 2]}]})";
+  Engine::Get().Shutdown();
+  std::string err;
+  EngineConfig config;
+  config.assetRoot = root.string();
+  ASSERT_TRUE(Engine::Get().Init(nullptr, config, err)) << err;
+
+  auto* t = AssetStore::Get().Find<ObjectTemplate>("Templates", "Kennel");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->attachments.count("navmesh"), 1u);
+  auto mesh = NavMesh::Find("Kennel");
+  ASSERT_NE(mesh, nullptr);
+  glm::vec3 out;
+  EXPECT_FALSE(mesh->Nearest({-5, 0, 16}, {0.2f, 1, 0.2f}, out));  // the nested doghouse's hole
+  EXPECT_TRUE(mesh->Nearest({5, 0, 16}, {0.2f, 1, 0.2f}, out));
+
+  // Two copies laid along the stream share the mesh, each at its own place.
+  GameObject& a = t->Instantiate();
+  GameObject& b = t->Instantiate();
+  b.transform().SetPosition({0, 0, 100});
+  EXPECT_EQ(a.GetComponent<NavMeshSurface>()->navMesh(), mesh);
+  EXPECT_EQ(b.GetComponent<NavMeshSurface>()->navMesh(), mesh);
+  for (float z0 : {0.0f, 100.0f}) {
+    SCOPED_TRACE(z0);
+    NavMeshAgent& dog = Dog({0, 0, z0 + 5}, 5);
+    ASSERT_TRUE(dog.SetDestination({0, 0, z0 + 15}));
+    EXPECT_GT(dog.remainingDistance(), 12.0f);  // around the shed
+    Frames(300);
+    EXPECT_NEAR(dog.transform().position().z, z0 + 15, 0.05f);
+  }
+  Engine::Get().Shutdown();
+  fs::remove_all(root);
+  ASSERT_TRUE(Engine::Get().Init(nullptr, {}, err)) << err;
+}
+
+}  // namespace
+}  // namespace lc::test
