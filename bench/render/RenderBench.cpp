@@ -52,7 +52,9 @@ Stream BuildStream() {
     lane.transform().SetPosition({0, 0, float(z)});
     int kind = (z % 7 == 3 || z % 7 == 4) ? 1 : (z % 11 == 6 ? 2 : 0);
     auto& strip = lane.AddComponent<lc::MeshRenderer>();
-    strip.model = kind == 1 ? "RoadStrip" : kind == 2 ? "WaterStrip" : (z % 2 ? "GrassStrip" : "GrassStripDark");
+    strip.model = kind == 1   ? "RoadStrip"
+                  : kind == 2 ? "WaterStrip"
+                              : (z % 2 ? "GrassStrip" : "GrassStripDark");
     strip.castShadow = false;
     s.objects++;
     if (kind == 1) {
@@ -128,7 +130,8 @@ void BM_RenderStream(benchmark::State& state) {
   state.counters["drawn"] = st.meshInstances;
   state.counters["culled"] = st.culled;
   state.counters["particles"] = st.particles;
-  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   lc::Engine::Get().Shutdown();
 }
 BENCHMARK(BM_RenderStream)->Name("Render/Stream")->Unit(benchmark::kMillisecond)->UseRealTime();

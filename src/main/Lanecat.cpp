@@ -40,14 +40,22 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    if (a == "--scene") scene = value("--scene");
-    else if (a == "--screenshot") options.screenshotPath = value("--screenshot");
-    else if (a == "--at") options.screenshotAt = std::atof(value("--at"));
-    else if (a == "--portrait") portrait = true;
-    else if (a == "--orthographic") orthographic = true;
-    else if (a == "--data-dir") config.dataPath = value("--data-dir");
-    else if (a == "--fixed-dt") options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
-    else if (a == "--title") options.title = value("--title");
+    if (a == "--scene")
+      scene = value("--scene");
+    else if (a == "--screenshot")
+      options.screenshotPath = value("--screenshot");
+    else if (a == "--at")
+      options.screenshotAt = std::atof(value("--at"));
+    else if (a == "--portrait")
+      portrait = true;
+    else if (a == "--orthographic")
+      orthographic = true;
+    else if (a == "--data-dir")
+      config.dataPath = value("--data-dir");
+    else if (a == "--fixed-dt")
+      options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
+    else if (a == "--title")
+      options.title = value("--title");
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;

@@ -65,7 +65,8 @@ namespace {
 
 class DesktopBackend final : public Backend {
  public:
-  explicit DesktopBackend(DesktopOptions options) : options_(std::move(options)), mapper_(Input::Get()) {}
+  explicit DesktopBackend(DesktopOptions options)
+      : options_(std::move(options)), mapper_(Input::Get()) {}
   ~DesktopBackend() override { Stop(); }
 
   bool Start(std::string& error) override;
@@ -116,17 +117,19 @@ bool DesktopBackend::Start(std::string& error) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Desktop GL 3.3 core first; GL ES 3.0 where that is all there is.
-  const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  const int profiles[2][3] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+                              {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   std::string failures;
   for (const auto& profile : profiles) {
+    if (options_.gles && profile[0] != SDL_GL_CONTEXT_PROFILE_ES) continue;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile[0]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, profile[1]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, profile[2]);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.x, size.y, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (context_) break;
     failures += std::string(failures.empty() ? "" : "; ") + SDL_GetError();
@@ -185,13 +188,18 @@ glm::vec2 DesktopBackend::MouseToPixels(int x, int y) const {
 
 void DesktopBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateDrawableSize(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateDrawableSize();
+      break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
       Input::Get().SetFocus(false);
       mapper_.ReleaseAll();
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: Input::Get().SetFocus(true); break;
-    default: break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Input::Get().SetFocus(true);
+      break;
+    default:
+      break;
   }
 }
 
@@ -200,7 +208,9 @@ bool DesktopBackend::PollEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: keepRunning = false; break;
+      case SDL_QUIT:
+        keepRunning = false;
+        break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) {
@@ -210,7 +220,9 @@ bool DesktopBackend::PollEvents() {
         }
         mapper_.KeyDown(e.key.keysym.sym);
         break;
-      case SDL_KEYUP: mapper_.KeyUp(e.key.keysym.sym); break;
+      case SDL_KEYUP:
+        mapper_.KeyUp(e.key.keysym.sym);
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         // Touches also arrive as synthetic mouse events; the finger events carry them.
@@ -227,12 +239,14 @@ bool DesktopBackend::PollEvents() {
         PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                              : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                       : PointerPhase::Move;
-        glm::vec2 pixels(e.tfinger.x * float(Screen::width()), e.tfinger.y * float(Screen::height()));
+        glm::vec2 pixels(e.tfinger.x * float(Screen::width()),
+                         e.tfinger.y * float(Screen::height()));
         mapper_.Touch(int64_t(e.tfinger.fingerId), phase, pixels);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) controllers_.push_back(c);
+        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
+          controllers_.push_back(c);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
         for (size_t i = 0; i < controllers_.size(); ++i) {
@@ -249,9 +263,14 @@ bool DesktopBackend::PollEvents() {
       case SDL_CONTROLLERBUTTONUP:
         mapper_.GamepadButtonChanged(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
-      case SDL_CONTROLLERAXISMOTION: mapper_.GamepadAxisChanged(e.caxis.axis, e.caxis.value); break;
-      case SDL_WINDOWEVENT: HandleWindowEvent(e.window); break;
-      default: break;
+      case SDL_CONTROLLERAXISMOTION:
+        mapper_.GamepadAxisChanged(e.caxis.axis, e.caxis.value);
+        break;
+      case SDL_WINDOWEVENT:
+        HandleWindowEvent(e.window);
+        break;
+      default:
+        break;
     }
   }
   return keepRunning;
@@ -289,8 +308,7 @@ void DesktopBackend::Present() {
                 " draw calls, " + std::to_string(st.meshInstances) + " meshes, " +
                 std::to_string(st.shadows) + " shadows, " + std::to_string(st.particles) +
                 " particles)");
-    }
-    else
+    } else
       Log::Error("screenshot: " + error);
     Engine::Get().RequestQuit();
   }

@@ -23,6 +23,8 @@ struct DesktopOptions {
   /// Above 0: every frame counts as this many seconds however long it took, and frames are not
   /// paced (reproducible screenshots, benchmarks).
   float fixedFrameSeconds = 0;
+  /// Asks for an OpenGL ES 3.0 context instead of desktop GL 3.3 core (what phones have).
+  bool gles = false;
 };
 
 std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options);

@@ -4,19 +4,18 @@
 // write it at the start of each frame; game code and widgets read it.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace lc {
 
 enum class PointerPhase { Down, Move, Up };
 
 struct PointerEvent {
-  int id = 0;                ///< one id per finger; the mouse is 0
-  glm::vec2 position{0};     ///< screen pixels, origin top-left
+  int id = 0;             ///< one id per finger; the mouse is 0
+  glm::vec2 position{0};  ///< screen pixels, origin top-left
   PointerPhase phase = PointerPhase::Down;
 };
 

@@ -8,9 +8,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/input/Input.h"
 
@@ -27,10 +26,26 @@ inline constexpr int kLeftShift = 0x400000E1, kRightShift = 0x400000E5;
 
 /// Gamepad buttons and axes by their SDL game-controller numbers.
 enum class GamepadButton {
-  A = 0, B = 1, X = 2, Y = 3, Back = 4, Guide = 5, Start = 6,
-  DpadUp = 11, DpadDown = 12, DpadLeft = 13, DpadRight = 14,
+  A = 0,
+  B = 1,
+  X = 2,
+  Y = 3,
+  Back = 4,
+  Guide = 5,
+  Start = 6,
+  DpadUp = 11,
+  DpadDown = 12,
+  DpadLeft = 13,
+  DpadRight = 14,
 };
-enum class GamepadAxis { LeftX = 0, LeftY = 1, RightX = 2, RightY = 3, TriggerLeft = 4, TriggerRight = 5 };
+enum class GamepadAxis {
+  LeftX = 0,
+  LeftY = 1,
+  RightX = 2,
+  RightY = 3,
+  TriggerLeft = 4,
+  TriggerRight = 5
+};
 
 /// The buttons of the phone controls, as Input names them.
 inline constexpr const char* kRunButton = "Run";

@@ -1,7 +1,6 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Screen.h"
@@ -105,9 +104,9 @@ Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {
 
 LC_REGISTER_COMPONENT(lc::Camera, "Camera",
                       .Field("orthographic", &lc::Camera::orthographic)
-                      .Field("fieldOfView", &lc::Camera::fieldOfView)
-                      .Field("orthographicSize", &lc::Camera::orthographicSize)
-                      .Field("nearClipPlane", &lc::Camera::nearClipPlane)
-                      .Field("farClipPlane", &lc::Camera::farClipPlane)
-                      .Field("backgroundColor", &lc::Camera::backgroundColor)
-                      .Field("depth", &lc::Camera::depth))
+                          .Field("fieldOfView", &lc::Camera::fieldOfView)
+                          .Field("orthographicSize", &lc::Camera::orthographicSize)
+                          .Field("nearClipPlane", &lc::Camera::nearClipPlane)
+                          .Field("farClipPlane", &lc::Camera::farClipPlane)
+                          .Field("backgroundColor", &lc::Camera::backgroundColor)
+                          .Field("depth", &lc::Camera::depth))

@@ -5,9 +5,8 @@
 // view the renderer draws and the game's interface projects into.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/Component.h"
 
@@ -22,14 +21,15 @@ struct Ray {
 class Camera : public Component {
  public:
   bool orthographic = false;
-  float fieldOfView = 60.0f;       ///< vertical, degrees (perspective)
-  float orthographicSize = 5.0f;   ///< half the view height, metres (orthographic)
-  float nearClipPlane = 0.3f;      ///< metres
-  float farClipPlane = 1000.0f;    ///< metres
+  float fieldOfView = 60.0f;      ///< vertical, degrees (perspective)
+  float orthographicSize = 5.0f;  ///< half the view height, metres (orthographic)
+  float nearClipPlane = 0.3f;     ///< metres
+  float farClipPlane = 1000.0f;   ///< metres
   glm::vec4 backgroundColor{0.53f, 0.78f, 0.95f, 1.0f};  ///< clear colour, a light sky
-  int depth = 0;                   ///< cameras are drawn in order of depth (lowest first)
+  int depth = 0;  ///< cameras are drawn in order of depth (lowest first)
 
   /// The first enabled camera tagged "MainCamera", else the first enabled camera; nullptr.
+  /// The renderer draws this camera's view only.
   static Camera* main();
   /// Every enabled camera, in enabling order.
   static const std::vector<Camera*>& allCameras();

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
@@ -341,7 +340,8 @@ int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& 
   glUniform3f(meshFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
   glUniform3fv(meshFogColor_, 1, glm::value_ptr(frame_.fogColor));
   glBindVertexArray(b.vao);
-  Upload(b.instances, b.instanceCapacity, instances.data(), instances.size() * sizeof(MeshInstance));
+  Upload(b.instances, b.instanceCapacity, instances.data(),
+         instances.size() * sizeof(MeshInstance));
   glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, GLsizei(instances.size()));
   glBindVertexArray(0);
   return 1;

@@ -4,11 +4,10 @@
 // the subset of GLSL that compiles both as 3.30 core and as ES 3.00.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/render/RenderSystem.h"
 

@@ -26,7 +26,7 @@ void MeshRenderer::OnDisable() {
 
 LC_REGISTER_COMPONENT(lc::MeshRenderer, "MeshRenderer",
                       .Field("model", &lc::MeshRenderer::model)
-                      .Field("tint", &lc::MeshRenderer::tint)
-                      .Field("useColorOverride", &lc::MeshRenderer::useColorOverride)
-                      .Field("colorOverride", &lc::MeshRenderer::colorOverride)
-                      .Field("castShadow", &lc::MeshRenderer::castShadow))
+                          .Field("tint", &lc::MeshRenderer::tint)
+                          .Field("useColorOverride", &lc::MeshRenderer::useColorOverride)
+                          .Field("colorOverride", &lc::MeshRenderer::colorOverride)
+                          .Field("castShadow", &lc::MeshRenderer::castShadow))

@@ -4,9 +4,8 @@
 // them all (the electrocuted cat turns black). It registers with the RenderSystem while enabled.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 

@@ -87,11 +87,16 @@ struct PartBuilder {
 };
 
 bool ReadShape(const std::string& s, ModelShape& shape) {
-  if (s == "box") shape = ModelShape::Box;
-  else if (s == "cylinder") shape = ModelShape::Cylinder;
-  else if (s == "cone") shape = ModelShape::Cone;
-  else if (s == "sphere") shape = ModelShape::Sphere;
-  else return false;
+  if (s == "box")
+    shape = ModelShape::Box;
+  else if (s == "cylinder")
+    shape = ModelShape::Cylinder;
+  else if (s == "cone")
+    shape = ModelShape::Cone;
+  else if (s == "sphere")
+    shape = ModelShape::Sphere;
+  else
+    return false;
   return true;
 }
 
@@ -152,10 +157,18 @@ void Model::Bake() {
     m = glm::scale(m, part.size);
     PartBuilder b{vertices, m, glm::vec3(part.color)};
     switch (part.shape) {
-      case ModelShape::Box: b.Box(); break;
-      case ModelShape::Cylinder: b.Round(part.segments, 0.5f); break;
-      case ModelShape::Cone: b.Round(part.segments, 0.0f); break;
-      case ModelShape::Sphere: b.Sphere(part.segments); break;
+      case ModelShape::Box:
+        b.Box();
+        break;
+      case ModelShape::Cylinder:
+        b.Round(part.segments, 0.5f);
+        break;
+      case ModelShape::Cone:
+        b.Round(part.segments, 0.0f);
+        break;
+      case ModelShape::Sphere:
+        b.Sphere(part.segments);
+        break;
     }
   }
   if (vertices.empty()) {
@@ -171,6 +184,8 @@ void Model::Bake() {
   shadowRadius = 0.5f * std::max(boundsMax.x - boundsMin.x, boundsMax.z - boundsMin.z);
 }
 
-Model* Model::Find(const std::string& name) { return AssetStore::Get().Find<Model>("Models", name); }
+Model* Model::Find(const std::string& name) {
+  return AssetStore::Get().Find<Model>("Models", name);
+}
 
 }  // namespace lc

@@ -6,9 +6,9 @@
 //   { "parts": [
 //       { "shape": "box",      "position": [0, 0.5, 0], "rotation": [0, 45, 0],
 //         "size": [1, 1, 1], "color": "#7BC86C" },
-//       { "shape": "cylinder", "position": [0, 1, 0], "size": [0.3, 2, 0.3], "color": [0.5, 0.3, 0.2] },
-//       { "shape": "sphere",   "size": [1, 1, 1], "segments": 10 },
-//       { "shape": "cone",     "size": [1.4, 2, 1.4] } ] }
+//       { "shape": "cylinder", "position": [0, 1, 0], "size": [0.3, 2, 0.3], "color": [0.5, 0.3,
+//       0.2] }, { "shape": "sphere",   "size": [1, 1, 1], "segments": 10 }, { "shape": "cone",
+//       "size": [1.4, 2, 1.4] } ] }
 //
 // `shape`: box, cylinder, cone (tip up) or sphere. `position`: the part's centre, metres, in the
 // object's space (+X right, +Y up, +Z forward). `rotation`: Euler degrees as Transform uses.
@@ -19,10 +19,9 @@
 // of the parts does.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/assets/Asset.h"
 

@@ -12,16 +12,8 @@
 
 namespace lc {
 
-namespace {
-uint32_t NextSeed() {
-  static uint32_t counter = 0x9E3779B9u;
-  counter += 0x6D2B79F5u;
-  return counter ? counter : 1u;
-}
-}  // namespace
-
 float ParticleSystem::NextRandom() {
-  if (rng_ == 0) rng_ = seed ? seed : NextSeed();
+  if (rng_ == 0) rng_ = seed ? seed : Engine::Get().System<RenderSystem>().NextParticleSeed();
   // xorshift32: the effect's own stream, so effects never shift the game's random draws.
   rng_ ^= rng_ << 13;
   rng_ ^= rng_ >> 17;
@@ -156,25 +148,25 @@ void ParticleSystem::OnDisable() {
 
 LC_REGISTER_COMPONENT(lc::ParticleSystem, "ParticleSystem",
                       .Field("duration", &lc::ParticleSystem::duration)
-                      .Field("loop", &lc::ParticleSystem::loop)
-                      .Field("playOnAwake", &lc::ParticleSystem::playOnAwake)
-                      .Field("burstCount", &lc::ParticleSystem::burstCount)
-                      .Field("rateOverTime", &lc::ParticleSystem::rateOverTime)
-                      .Field("startLifetime", &lc::ParticleSystem::startLifetime)
-                      .Field("lifetimeRandomness", &lc::ParticleSystem::lifetimeRandomness)
-                      .Field("startSpeed", &lc::ParticleSystem::startSpeed)
-                      .Field("speedRandomness", &lc::ParticleSystem::speedRandomness)
-                      .Field("gravity", &lc::ParticleSystem::gravity)
-                      .Field("drag", &lc::ParticleSystem::drag)
-                      .Field("startColor", &lc::ParticleSystem::startColor)
-                      .Field("endColor", &lc::ParticleSystem::endColor)
-                      .Field("startSize", &lc::ParticleSystem::startSize)
-                      .Field("endSize", &lc::ParticleSystem::endSize)
-                      .Field("shape", &lc::ParticleSystem::shape)
-                      .Field("coneAngle", &lc::ParticleSystem::coneAngle)
-                      .Field("shapeRadius", &lc::ParticleSystem::shapeRadius)
-                      .Field("maxParticles", &lc::ParticleSystem::maxParticles)
-                      .Field("renderMode", &lc::ParticleSystem::renderMode)
-                      .Field("stopAction", &lc::ParticleSystem::stopAction)
-                      .Field("seed", &lc::ParticleSystem::seed)
-                      .Method("Play", &lc::ParticleSystem::Play))
+                          .Field("loop", &lc::ParticleSystem::loop)
+                          .Field("playOnAwake", &lc::ParticleSystem::playOnAwake)
+                          .Field("burstCount", &lc::ParticleSystem::burstCount)
+                          .Field("rateOverTime", &lc::ParticleSystem::rateOverTime)
+                          .Field("startLifetime", &lc::ParticleSystem::startLifetime)
+                          .Field("lifetimeRandomness", &lc::ParticleSystem::lifetimeRandomness)
+                          .Field("startSpeed", &lc::ParticleSystem::startSpeed)
+                          .Field("speedRandomness", &lc::ParticleSystem::speedRandomness)
+                          .Field("gravity", &lc::ParticleSystem::gravity)
+                          .Field("drag", &lc::ParticleSystem::drag)
+                          .Field("startColor", &lc::ParticleSystem::startColor)
+                          .Field("endColor", &lc::ParticleSystem::endColor)
+                          .Field("startSize", &lc::ParticleSystem::startSize)
+                          .Field("endSize", &lc::ParticleSystem::endSize)
+                          .Field("shape", &lc::ParticleSystem::shape)
+                          .Field("coneAngle", &lc::ParticleSystem::coneAngle)
+                          .Field("shapeRadius", &lc::ParticleSystem::shapeRadius)
+                          .Field("maxParticles", &lc::ParticleSystem::maxParticles)
+                          .Field("renderMode", &lc::ParticleSystem::renderMode)
+                          .Field("stopAction", &lc::ParticleSystem::stopAction)
+                          .Field("seed", &lc::ParticleSystem::seed)
+                          .Method("Play", &lc::ParticleSystem::Play))

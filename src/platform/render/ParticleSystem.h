@@ -7,9 +7,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/assets/Json.h"
 #include "platform/core/Component.h"
@@ -21,8 +20,8 @@ enum class ParticleRenderMode { Billboard, Cube };
 /// What the system does to its object when it stops by itself or after Stop.
 enum class ParticleStopAction { None, Disable, Destroy };
 
-NLOHMANN_JSON_SERIALIZE_ENUM(ParticleShape, {{ParticleShape::Cone, "cone"},
-                                             {ParticleShape::Sphere, "sphere"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(ParticleShape,
+                             {{ParticleShape::Cone, "cone"}, {ParticleShape::Sphere, "sphere"}})
 NLOHMANN_JSON_SERIALIZE_ENUM(ParticleRenderMode, {{ParticleRenderMode::Billboard, "billboard"},
                                                   {ParticleRenderMode::Cube, "cube"}})
 NLOHMANN_JSON_SERIALIZE_ENUM(ParticleStopAction, {{ParticleStopAction::None, "none"},
@@ -43,25 +42,26 @@ class ParticleSystem : public Component {
   /// Play whenever the object becomes active. The first burst leaves at the next simulation
   /// step, so fields set right after the object is made still apply to it.
   bool playOnAwake = true;
-  int burstCount = 10;      ///< particles emitted at the start of each cycle
-  float rateOverTime = 0;   ///< particles per second during a cycle
-  float startLifetime = 1.0f;  ///< seconds
+  int burstCount = 10;              ///< particles emitted at the start of each cycle
+  float rateOverTime = 0;           ///< particles per second during a cycle
+  float startLifetime = 1.0f;       ///< seconds
   float lifetimeRandomness = 0.3f;  ///< 0..1: a lifetime is cut by up to this share
-  float startSpeed = 3.0f;  ///< m/s
-  float speedRandomness = 0.5f;  ///< 0..1: a speed is cut by up to this share
-  float gravity = 9.81f;    ///< m/s² pulling particles toward -Y
-  float drag = 0.0f;        ///< 1/s, slows particles down
+  float startSpeed = 3.0f;          ///< m/s
+  float speedRandomness = 0.5f;     ///< 0..1: a speed is cut by up to this share
+  float gravity = 9.81f;            ///< m/s² pulling particles toward -Y
+  float drag = 0.0f;                ///< 1/s, slows particles down
   glm::vec4 startColor{1, 1, 1, 1};
   glm::vec4 endColor{1, 1, 1, 0};  ///< the colour at the end of a particle's life
-  float startSize = 0.2f;   ///< metres
+  float startSize = 0.2f;          ///< metres
   float endSize = 0.05f;
   ParticleShape shape = ParticleShape::Cone;
-  float coneAngle = 25.0f;  ///< degrees from the object's +Y (cone shape)
-  float shapeRadius = 0.0f; ///< metres: particles start within this distance of the object
+  float coneAngle = 25.0f;   ///< degrees from the object's +Y (cone shape)
+  float shapeRadius = 0.0f;  ///< metres: particles start within this distance of the object
   int maxParticles = 500;
   ParticleRenderMode renderMode = ParticleRenderMode::Billboard;
   ParticleStopAction stopAction = ParticleStopAction::None;
-  uint32_t seed = 0;  ///< 0: a fresh seed per system; the game's Random is never consumed
+  /// 0: the next of a fixed sequence of seeds per engine run. The game's Random is never used.
+  uint32_t seed = 0;
 
   /// Starts a cycle from the beginning (with its burst); a playing system restarts its cycle
   /// and keeps the particles already out.

@@ -15,8 +15,8 @@ class RenderSettings : public Component {
   bool fog = true;
   /// Alpha 0: the main camera's background colour, so far things fade into the sky.
   glm::vec4 fogColor{0, 0, 0, 0};
-  float fogStart = 30.0f;  ///< metres in front of the camera where fog begins
-  float fogEnd = 90.0f;    ///< metres where it hides everything
+  float fogStart = 30.0f;        ///< metres in front of the camera where fog begins
+  float fogEnd = 90.0f;          ///< metres where it hides everything
   float shadowStrength = 0.45f;  ///< 0..1, darkness of a blob shadow's centre
 
   /// The first enabled settings, or nullptr.

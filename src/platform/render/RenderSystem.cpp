@@ -94,6 +94,11 @@ void RenderSystem::Unregister(ParticleSystem& p) {
   std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
 }
 
+uint32_t RenderSystem::NextParticleSeed() {
+  particleSeed_ += 0x6D2B79F5u;
+  return particleSeed_ ? particleSeed_ : 1u;
+}
+
 void RenderSystem::LateFrame(float dt, float /*unscaledDt*/) {
   // A stop listener may switch effects off (or on): simulate a snapshot, skipping the dropped.
   simulating_.assign(particles_.begin(), particles_.end());
@@ -127,7 +132,8 @@ void RenderSystem::CollectBatches(const Camera& camera) {
       batch.model = model;
       activeBatches_.push_back(&batch);
     }
-    glm::vec4 over = r->useColorOverride ? glm::vec4(glm::vec3(r->colorOverride), 1.0f) : glm::vec4(0);
+    glm::vec4 over =
+        r->useColorOverride ? glm::vec4(glm::vec3(r->colorOverride), 1.0f) : glm::vec4(0);
     batch.instances.push_back({m, r->tint, over});
     stats_.meshInstances++;
     if (r->castShadow && model->shadowRadius > 0) {
@@ -207,8 +213,8 @@ void RenderSystem::Render() {
         m[3] = glm::vec4(pt.position, 1.0f);
         s.particleCubes.push_back({m, glm::vec4(1), glm::vec4(glm::vec3(c), 1.0f)});
       } else {
-        s.particleQuads.push_back({pt.position, 0, camRight * (size * 0.5f), 0, camUp * (size * 0.5f), 0, c,
-                                   glm::vec4(0, 0, 1, 1)});
+        s.particleQuads.push_back({pt.position, 0, camRight * (size * 0.5f), 0,
+                                   camUp * (size * 0.5f), 0, c, glm::vec4(0, 0, 1, 1)});
       }
     }
   }
@@ -220,7 +226,8 @@ void RenderSystem::Render() {
   s.sprites.clear();
   for (SpriteRenderer* sr : sprites_) {
     const Sprite* sprite = sr->sprite;
-    float aspect = sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
+    float aspect =
+        sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
     const Transform& t = sr->transform();
     glm::vec3 scale = t.lossyScale();
     float h = sr->size * scale.y, w = sr->size * aspect * scale.x;
@@ -236,12 +243,14 @@ void RenderSystem::Render() {
   for (const QuadInstance& q : s.particleQuads)
     s.sprites.push_back({glm::dot(q.center - camPos, camFwd), nullptr, q});
   stats_.sprites = int(sprites_.size());
-  std::sort(s.sprites.begin(), s.sprites.end(),
-                   [](const Scratch::SpriteDraw& a, const Scratch::SpriteDraw& b) { return a.depth > b.depth; });
+  std::sort(
+      s.sprites.begin(), s.sprites.end(),
+      [](const Scratch::SpriteDraw& a, const Scratch::SpriteDraw& b) { return a.depth > b.depth; });
   for (size_t i = 0; i < s.sprites.size();) {
     size_t j = i;
     s.run.clear();
-    while (j < s.sprites.size() && s.sprites[j].sprite == s.sprites[i].sprite) s.run.push_back(s.sprites[j++].quad);
+    while (j < s.sprites.size() && s.sprites[j].sprite == s.sprites[i].sprite)
+      s.run.push_back(s.sprites[j++].quad);
     stats_.drawCalls += gl_->DrawQuads(s.sprites[i].sprite, s.run.data(), s.run.size());
     i = j;
   }

@@ -10,11 +10,11 @@
 // particle simulation and the statistics of what would be drawn still run.
 #pragma once
 
+#include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/app/EngineSystem.h"
 
@@ -68,6 +68,10 @@ class RenderSystem : public EngineSystem {
 
   const RenderStats& stats() const { return stats_; }
 
+  /// Seeds for particle systems that name none: a fixed sequence per engine run, so a run
+  /// repeats exactly without the effects drawing on the game's random numbers.
+  uint32_t NextParticleSeed();
+
   /// Groups the visible mesh renderers of `camera` by model into `batches_` (reused storage;
   /// no allocation once warm). Render() calls it; exposed so headless code can see the
   /// batching a frame would draw.
@@ -82,6 +86,7 @@ class RenderSystem : public EngineSystem {
   std::unordered_map<Model*, MeshBatch> batchByModel_;
   std::vector<MeshBatch*> activeBatches_;
   RenderStats stats_;
+  uint32_t particleSeed_ = 0x9E3779B9u;
   std::unique_ptr<GlRenderer> gl_;
 };
 

@@ -29,12 +29,11 @@ void RenderSettings::OnDisable() { std::erase(Enabled<RenderSettings>(), this); 
 }  // namespace lc
 
 LC_REGISTER_COMPONENT(lc::Light, "Light",
-                      .Field("color", &lc::Light::color)
-                      .Field("intensity", &lc::Light::intensity))
+                      .Field("color", &lc::Light::color).Field("intensity", &lc::Light::intensity))
 LC_REGISTER_COMPONENT(lc::RenderSettings, "RenderSettings",
                       .Field("ambientColor", &lc::RenderSettings::ambientColor)
-                      .Field("fog", &lc::RenderSettings::fog)
-                      .Field("fogColor", &lc::RenderSettings::fogColor)
-                      .Field("fogStart", &lc::RenderSettings::fogStart)
-                      .Field("fogEnd", &lc::RenderSettings::fogEnd)
-                      .Field("shadowStrength", &lc::RenderSettings::shadowStrength))
+                          .Field("fog", &lc::RenderSettings::fog)
+                          .Field("fogColor", &lc::RenderSettings::fogColor)
+                          .Field("fogStart", &lc::RenderSettings::fogStart)
+                          .Field("fogEnd", &lc::RenderSettings::fogEnd)
+                          .Field("shadowStrength", &lc::RenderSettings::shadowStrength))

@@ -4,9 +4,8 @@
 // calls; `smoothTime` is roughly the seconds it takes to catch up.
 #pragma once
 
-#include <limits>
-
 #include <glm/glm.hpp>
+#include <limits>
 
 namespace lc {
 
@@ -14,7 +13,8 @@ namespace lc {
 /// `smoothTime` seconds (clamped to >= 0.0001); `maxSpeed` caps the speed (infinity: none);
 /// `deltaTime` seconds. Never passes the target.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime,
-                 float maxSpeed = std::numeric_limits<float>::infinity(), float deltaTime = 1.0f / 60.0f);
+                 float maxSpeed = std::numeric_limits<float>::infinity(),
+                 float deltaTime = 1.0f / 60.0f);
 
 /// The same for vectors; `maxSpeed` caps the length of the change.
 glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity,

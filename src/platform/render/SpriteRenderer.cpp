@@ -9,7 +9,8 @@
 namespace lc {
 
 void SpriteRenderer::Awake() {
-  if (!sprite && !spriteName.empty()) sprite = AssetStore::Get().Find<Sprite>("Sprites", spriteName);
+  if (!sprite && !spriteName.empty())
+    sprite = AssetStore::Get().Find<Sprite>("Sprites", spriteName);
 }
 void SpriteRenderer::OnEnable() { Engine::Get().System<RenderSystem>().Register(*this); }
 void SpriteRenderer::OnDisable() {
@@ -20,8 +21,8 @@ void SpriteRenderer::OnDisable() {
 
 LC_REGISTER_COMPONENT(lc::SpriteRenderer, "SpriteRenderer",
                       .Field("sprite", &lc::SpriteRenderer::spriteName)
-                      .Field("color", &lc::SpriteRenderer::color)
-                      .Field("size", &lc::SpriteRenderer::size)
-                      .Field("pivot", &lc::SpriteRenderer::pivot)
-                      .Field("billboard", &lc::SpriteRenderer::billboard)
-                      .Field("flipX", &lc::SpriteRenderer::flipX))
+                          .Field("color", &lc::SpriteRenderer::color)
+                          .Field("size", &lc::SpriteRenderer::size)
+                          .Field("pivot", &lc::SpriteRenderer::pivot)
+                          .Field("billboard", &lc::SpriteRenderer::billboard)
+                          .Field("flipX", &lc::SpriteRenderer::flipX))

@@ -4,9 +4,8 @@
 // pixels (a sprite not drawn yet, or none named) it shows a soft disc in `color`.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -19,8 +18,9 @@ class SpriteRenderer : public Component {
   std::string spriteName;  ///< a sprite of assets/Sprites; resolved on Awake
   Sprite* sprite = nullptr;
   glm::vec4 color{1, 1, 1, 1};
-  float size = 1.0f;         ///< height in metres; the width follows the sprite's aspect
-  glm::vec2 pivot{0.5f, 0.5f};  ///< the point of the picture at the object's position (0,0 bottom-left)
+  float size = 1.0f;  ///< height in metres; the width follows the sprite's aspect
+  glm::vec2 pivot{0.5f,
+                  0.5f};  ///< the point of the picture at the object's position (0,0 bottom-left)
   bool billboard = true;
   bool flipX = false;
 

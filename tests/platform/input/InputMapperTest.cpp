@@ -1,9 +1,9 @@
-#include "platform/input/InputMapper.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "platform/input/InputMapper.h"
 
 namespace lc {
 namespace {
@@ -21,8 +21,8 @@ TEST_F(InputMapperTest, KeysSteerTheStick) {
     std::vector<int> held;
     glm::vec2 stick;
   } cases[] = {
-      {{kW}, {0, 1}},         {{kUp}, {0, 1}},        {{kS}, {0, -1}},     {{kDown}, {0, -1}},
-      {{kA}, {-1, 0}},        {{kLeft}, {-1, 0}},     {{kD}, {1, 0}},      {{kRight}, {1, 0}},
+      {{kW}, {0, 1}},         {{kUp}, {0, 1}},         {{kS}, {0, -1}},    {{kDown}, {0, -1}},
+      {{kA}, {-1, 0}},        {{kLeft}, {-1, 0}},      {{kD}, {1, 0}},     {{kRight}, {1, 0}},
       {{kW, kD}, {d, d}},     {{kS, kLeft}, {-d, -d}}, {{kA, kD}, {0, 0}}, {{kW, kUp}, {0, 1}},
       {{kE, kSpace}, {0, 0}},
   };
@@ -42,7 +42,10 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
   struct Case {
     int key;
     const char* button;
-  } keys[] = {{kLeftShift, kRunButton}, {kRightShift, kRunButton}, {kSpace, kHissButton}, {kEscape, kMenuButton}};
+  } keys[] = {{kLeftShift, kRunButton},
+              {kRightShift, kRunButton},
+              {kSpace, kHissButton},
+              {kEscape, kMenuButton}};
   for (const Case& c : keys) {
     input.BeginFrame();
     mapper.KeyDown(c.key);
@@ -107,7 +110,7 @@ TEST_F(InputMapperTest, TheLeftStickHasADeadZoneAndUpIsForward) {
 }
 
 TEST_F(InputMapperTest, OnlyChangesAreWrittenSoOtherWritersKeepTheirValues) {
-  input.SetStick({0.3f, 0.7f});  // the on-screen joystick
+  input.SetStick({0.3f, 0.7f});       // the on-screen joystick
   input.SetButton(kRunButton, true);  // its run button
   mapper.KeyDown(keycode::kE);
   mapper.GamepadAxisChanged(int(GamepadAxis::LeftX), 1000);
@@ -142,7 +145,7 @@ TEST_F(InputMapperTest, MouseAndFingersBecomePointers) {
   mapper.Touch(42, PointerPhase::Down, {300, 400});
   mapper.Touch(9001, PointerPhase::Move, {110, 210});
   mapper.Touch(9001, PointerPhase::Up, {120, 220});
-  mapper.Touch(7, PointerPhase::Up, {0, 0});  // never went down here
+  mapper.Touch(7, PointerPhase::Up, {0, 0});    // never went down here
   mapper.Touch(5, PointerPhase::Down, {1, 1});  // takes the freed id
   mapper.MouseButton(false, {12, 22});
   struct Expect {
@@ -150,7 +153,7 @@ TEST_F(InputMapperTest, MouseAndFingersBecomePointers) {
     PointerPhase phase;
     glm::vec2 position;
   } expected[] = {
-      {0, PointerPhase::Down, {10, 20}},  {0, PointerPhase::Move, {12, 22}},
+      {0, PointerPhase::Down, {10, 20}},   {0, PointerPhase::Move, {12, 22}},
       {1, PointerPhase::Down, {100, 200}}, {2, PointerPhase::Down, {300, 400}},
       {1, PointerPhase::Move, {110, 210}}, {1, PointerPhase::Up, {120, 220}},
       {1, PointerPhase::Down, {1, 1}},     {0, PointerPhase::Up, {12, 22}},

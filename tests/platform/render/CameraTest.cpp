@@ -1,5 +1,3 @@
-#include "platform/render/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 namespace lc {
 namespace {
@@ -47,10 +46,10 @@ TEST_F(CameraTest, PerspectiveMapsViewEdgesToScreenEdgesWithXToTheRight) {
     glm::vec3 world, screen;
   } cases[] = {
       {{0, 0, 10}, {640, 360, 10}},
-      {{0, 10, 10}, {640, 720, 10}},              // top edge
-      {{0, -5, 5}, {640, 0, 5}},                  // bottom edge, nearer
-      {{10 * aspect, 0, 10}, {1280, 360, 10}},    // +X is the right edge
-      {{-2.5f * aspect, 0, 5}, {320, 360, 5}},    // half way to the left edge
+      {{0, 10, 10}, {640, 720, 10}},            // top edge
+      {{0, -5, 5}, {640, 0, 5}},                // bottom edge, nearer
+      {{10 * aspect, 0, 10}, {1280, 360, 10}},  // +X is the right edge
+      {{-2.5f * aspect, 0, 5}, {320, 360, 5}},  // half way to the left edge
   };
   for (const Case& c : cases) ExpectNear(cam.WorldToScreenPoint(c.world), c.screen);
 }
@@ -106,7 +105,8 @@ TEST_F(CameraTest, ScreenToWorldAndRaysInvertTheProjection) {
       EXPECT_GT(along, 0.0f);
       EXPECT_LT(glm::length(toPoint - ray.direction * along), 2e-3f) << "ortho=" << ortho;
     }
-    if (ortho) ExpectNear(cam.ScreenPointToRay({10, 700}).direction, cam.transform().forward(), 1e-5f);
+    if (ortho)
+      ExpectNear(cam.ScreenPointToRay({10, 700}).direction, cam.transform().forward(), 1e-5f);
   }
 }
 

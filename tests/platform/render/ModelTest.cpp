@@ -1,10 +1,9 @@
-#include "platform/render/Model.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Log.h"
+#include "platform/render/Model.h"
 
 namespace lc {
 namespace {
@@ -21,15 +20,17 @@ Model Parse(const char* text) {
 TEST(Model, EveryShapeIsClosedAndWoundOutward) {
   const char* shapes[] = {"box", "cylinder", "cone", "sphere"};
   for (const char* shape : shapes) {
-    std::string text = std::string(R"({"parts":[{"shape":")") + shape +
-                       R"(","position":[1,2,3],"rotation":[10,35,-20],"size":[2,0.5,1.5],"segments":9}]})";
+    std::string text =
+        std::string(R"({"parts":[{"shape":")") + shape +
+        R"(","position":[1,2,3],"rotation":[10,35,-20],"size":[2,0.5,1.5],"segments":9}]})";
     Model m = Parse(text.c_str());
     ASSERT_FALSE(m.vertices.empty()) << shape;
     ASSERT_EQ(m.vertices.size() % 3, 0u);
     glm::vec3 centre(1, 2, 3);
     glm::vec3 areaSum(0);
     for (size_t i = 0; i < m.vertices.size(); i += 3) {
-      glm::vec3 a = m.vertices[i].position, b = m.vertices[i + 1].position, c = m.vertices[i + 2].position;
+      glm::vec3 a = m.vertices[i].position, b = m.vertices[i + 1].position,
+                c = m.vertices[i + 2].position;
       glm::vec3 n = glm::cross(b - a, c - a);
       glm::vec3 mid = (a + b + c) / 3.0f;
       ASSERT_GT(glm::dot(n, mid - centre), 0.0f) << shape << " triangle " << i / 3;

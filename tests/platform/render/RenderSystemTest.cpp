@@ -1,5 +1,3 @@
-#include "platform/render/RenderSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/app/Engine.h"
@@ -12,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Model.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 
 namespace lc {
 namespace {

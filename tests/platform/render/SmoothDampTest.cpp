@@ -1,8 +1,8 @@
-#include "platform/render/SmoothDamp.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/render/SmoothDamp.h"
 
 namespace lc {
 namespace {
