@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Trace.h"
@@ -22,12 +23,14 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY]";
+    "[--scene KEY] [--window] [--screenshot FILE --at SECONDS]";
 
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, inputPath, tracePath, scene;
+  std::string dataDir, inputPath, tracePath, scene, screenshot;
+  double screenshotAt = -1;
+  bool window = false;
 };
 
 bool ParseNumber(const std::string& s, long long& out) {
@@ -64,24 +67,46 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.tracePath)) return "--trace needs a file";
     } else if (arg == "--scene") {
       if (!value(o.scene)) return "--scene needs a scene key";
+    } else if (arg == "--window") {
+      o.window = true;
+    } else if (arg == "--screenshot") {
+      if (!value(o.screenshot)) return "--screenshot needs a file";
+    } else if (arg == "--at") {
+      char* end = nullptr;
+      if (!value(v) || (o.screenshotAt = std::strtod(v.c_str(), &end), *end != '\0') ||
+          o.screenshotAt < 0)
+        return "--at needs a time in seconds";
     } else {
       return "unknown argument " + arg;
     }
   }
   if (o.frames < 0) return "--frames is required";
+  if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
+  if (!o.screenshot.empty()) o.window = true;
   return {};
 }
 
-// The headless backend, with the input script applied at the start of each frame.
+// A backend (headless, or the desktop one with --window) with the input script applied at the
+// start of each frame, after whatever the backend itself read.
 class SimBackend : public lc::Backend {
  public:
-  explicit SimBackend(lc::InputScript script) : script_(std::move(script)) {}
+  SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script)
+      : inner_(std::move(inner)), script_(std::move(script)) {}
+  bool Start(std::string& error) override { return inner_->Start(error); }
   bool PollEvents() override {
+    bool go = inner_->PollEvents();
     script_.Apply(lc::Time::Get().unscaledTime);
-    return true;
+    return go;
   }
+  float FrameSeconds() override { return inner_->FrameSeconds(); }
+  void Present() override { inner_->Present(); }
+  bool HasWindow() const override { return inner_->HasWindow(); }
+  void OrientationChanged() override { inner_->OrientationChanged(); }
+  void Stop() override { inner_->Stop(); }
+  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
 
  private:
+  std::unique_ptr<lc::Backend> inner_;
   lc::InputScript script_;
 };
 
@@ -142,7 +167,17 @@ int main(int argc, char** argv) {
   config.dataPath = o.dataDir;
   config.seed = o.seed;
   std::string error;
-  if (!lc::Engine::Get().Init(std::make_unique<SimBackend>(std::move(script)), config, error)) {
+  std::unique_ptr<lc::Backend> inner = std::make_unique<lc::Backend>();
+  if (o.window) {
+    lc::DesktopOptions desktop;
+    desktop.title = "lanecat-sim";
+    desktop.screenshotPath = o.screenshot;
+    desktop.screenshotAt = o.screenshotAt;
+    desktop.fixedFrameSeconds = 1.0f / 60.0f;
+    inner = lc::MakeDesktopBackend(desktop);
+  }
+  if (!lc::Engine::Get().Init(std::make_unique<SimBackend>(std::move(inner), std::move(script)),
+                              config, error)) {
     std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
     return 1;
   }

@@ -83,19 +83,19 @@ bool ReadEnvelope(const json& j, Envelope& env, bool exponential, const std::str
 enum class Wave { Sine, Square, Saw, Triangle, Noise, Crackle };
 enum class FilterType { Lowpass, Highpass, Bandpass };
 
-struct FilterSpec {
+struct FilterDef {
   FilterType type = FilterType::Lowpass;
   Envelope cutoff;
   float q = 0.7071f;
 };
 
-struct FormantSpec {
+struct FormantDef {
   Envelope freq;
   float q = 5;
   float level = 1;
 };
 
-struct VoiceSpec {
+struct VoiceDef {
   Wave wave = Wave::Sine;
   float start = 0;
   float length = -1;  // -1: from the amplitude envelope
@@ -112,8 +112,8 @@ struct VoiceSpec {
   std::vector<std::pair<float, float>> partials{{1.0f, 1.0f}};
   float fmRatio = 0;
   Envelope fmIndex;
-  std::vector<FilterSpec> filters;
-  std::vector<FormantSpec> formants;
+  std::vector<FilterDef> filters;
+  std::vector<FormantDef> formants;
   int repeatCount = 1;
   float repeatEvery = 0, repeatJitter = 0, pitchJitter = 0, repeatDecay = 1;
   std::vector<float> repeatPitch;
@@ -133,7 +133,7 @@ struct VoiceSpec {
   }
 };
 
-bool ReadFilter(const json& j, FilterSpec& f, const std::string& where, std::string& error) {
+bool ReadFilter(const json& j, FilterDef& f, const std::string& where, std::string& error) {
   if (!j.is_object()) {
     error = where + ": a filter is an object";
     return false;
@@ -162,7 +162,7 @@ bool ReadFilter(const json& j, FilterSpec& f, const std::string& where, std::str
   return true;
 }
 
-bool ReadVoice(const json& j, VoiceSpec& v, const std::string& where, std::string& error) {
+bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string& error) {
   static const std::set<std::string> kKeys = {
       "wave",   "start",    "length",  "freq",   "amp",     "adsr",     "gain",
       "duty",   "vibrato",  "tremolo", "jitter", "density", "partials", "fm",
@@ -261,15 +261,15 @@ bool ReadVoice(const json& j, VoiceSpec& v, const std::string& where, std::strin
     const json& f = j["filter"];
     if (f.is_array()) {
       for (size_t i = 0; i < f.size(); ++i) {
-        FilterSpec spec;
-        if (!ReadFilter(f[i], spec, where + ".filter[" + std::to_string(i) + "]", error))
+        FilterDef def;
+        if (!ReadFilter(f[i], def, where + ".filter[" + std::to_string(i) + "]", error))
           return false;
-        v.filters.push_back(std::move(spec));
+        v.filters.push_back(std::move(def));
       }
     } else {
-      FilterSpec spec;
-      if (!ReadFilter(f, spec, where + ".filter", error)) return false;
-      v.filters.push_back(std::move(spec));
+      FilterDef def;
+      if (!ReadFilter(f, def, where + ".filter", error)) return false;
+      v.filters.push_back(std::move(def));
     }
   }
   if (j.contains("formants")) {
@@ -278,11 +278,11 @@ bool ReadVoice(const json& j, VoiceSpec& v, const std::string& where, std::strin
         error = where + ".formants: each is [Hz or envelope, q, level]";
         return false;
       }
-      FormantSpec spec;
-      if (!ReadEnvelope(f[0], spec.freq, true, where + ".formants", error)) return false;
-      spec.q = std::max(0.1f, f[1].get<float>());
-      spec.level = f[2].get<float>();
-      v.formants.push_back(std::move(spec));
+      FormantDef def;
+      if (!ReadEnvelope(f[0], def.freq, true, where + ".formants", error)) return false;
+      def.q = std::max(0.1f, f[1].get<float>());
+      def.level = f[2].get<float>();
+      v.formants.push_back(std::move(def));
     }
   }
   if (j.contains("repeat")) {
@@ -366,7 +366,7 @@ struct Hit {
 };
 
 // Mixes one hit of a voice into `out`. Samples past the end wrap round when `wrap`.
-void RenderHit(const VoiceSpec& v, const Hit& hit, bool wrap, std::vector<float>& out) {
+void RenderHit(const VoiceDef& v, const Hit& hit, bool wrap, std::vector<float>& out) {
   const size_t total = out.size();
   const float duration = v.Duration(hit.noteLength);
   const long first = std::lround(hit.start * kRate);
@@ -476,7 +476,7 @@ void RenderHit(const VoiceSpec& v, const Hit& hit, bool wrap, std::vector<float>
   }
 }
 
-void VoiceHits(const VoiceSpec& v, float start, float noteLength, float pitch, float gain,
+void VoiceHits(const VoiceDef& v, float start, float noteLength, float pitch, float gain,
                uint32_t seed, std::vector<Hit>& hits) {
   Noise noise(seed ^ 0xa5a5a5a5u);
   for (int r = 0; r < v.repeatCount; ++r) {
@@ -517,7 +517,7 @@ bool ParseNote(const std::string& token, float& hz) {
 struct Sequence {
   float stepSeconds = 0.125f;
   int steps = 0;
-  std::map<std::string, VoiceSpec> instruments;
+  std::map<std::string, VoiceDef> instruments;
   struct Track {
     std::string instrument;
     float gain = 1;
@@ -539,7 +539,7 @@ bool ReadSequence(const json& j, Sequence& s, std::string& error) {
     return false;
   }
   for (auto it = j["instruments"].begin(); it != j["instruments"].end(); ++it) {
-    VoiceSpec v;
+    VoiceDef v;
     json def = it.value();
     if (def.is_object() && def.contains("adsr") && !def.contains("length"))
       def["length"] = s.stepSeconds;  // only for validation; notes set their own lengths
@@ -590,11 +590,11 @@ bool ReadSequence(const json& j, Sequence& s, std::string& error) {
 }
 
 void SequenceHits(const Sequence& s, uint32_t seed,
-                  std::vector<std::pair<const VoiceSpec*, Hit>>& out) {
+                  std::vector<std::pair<const VoiceDef*, Hit>>& out) {
   std::vector<Hit> hits;
   for (size_t ti = 0; ti < s.tracks.size(); ++ti) {
     const auto& track = s.tracks[ti];
-    const VoiceSpec& voice = s.instruments.at(track.instrument);
+    const VoiceDef& voice = s.instruments.at(track.instrument);
     const int n = int(track.tokens.size());
     for (int step = 0; step < s.steps; ++step) {
       const std::string& token = track.tokens[size_t(step % n)];
@@ -647,10 +647,10 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
     const bool wrap = recipe.value("loop", false);
     const uint32_t seed =
         recipe.contains("seed") ? recipe["seed"].get<uint32_t>() : HashText(recipe.dump());
-    std::vector<VoiceSpec> voices;
+    std::vector<VoiceDef> voices;
     const json& list = recipe.value("voices", json::array());
     for (size_t i = 0; i < list.size(); ++i) {
-      VoiceSpec v;
+      VoiceDef v;
       if (!ReadVoice(list[i], v, "voices[" + std::to_string(i) + "]", error)) return false;
       voices.push_back(std::move(v));
     }
@@ -665,7 +665,7 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
     float length = recipe.value("length", -1.0f);
     if (length < 0) {
       length = 0;
-      for (const VoiceSpec& v : voices) length = std::max(length, v.End());
+      for (const VoiceDef& v : voices) length = std::max(length, v.End());
       if (hasSequence) length = std::max(length, float(sequence.steps) * sequence.stepSeconds);
     }
     if (!(length > 0.005f) || length > 120) {
@@ -673,7 +673,7 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
       return false;
     }
 
-    std::vector<std::pair<const VoiceSpec*, Hit>> hits;
+    std::vector<std::pair<const VoiceDef*, Hit>> hits;
     std::vector<Hit> voiceHits;
     for (size_t i = 0; i < voices.size(); ++i) {
       voiceHits.clear();

@@ -1,29 +1,77 @@
-// Text: a widget that shows a string, with font size, colour, alignment and wrapping, and
-// <color=#RRGGBB>...</color> spans.
+// Text: a widget that shows a string, with font size, colour, alignment, wrapping, line breaks
+// and <color=#RRGGBB>...</color> spans. Lines are laid out in canvas units from the font's
+// metrics, so measuring works headless; glyph pictures are rasterised only when drawn. The
+// layout is cached and redone when the string, size or rectangle changes.
 #pragma once
 
-#include <string>
-
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
-#include "platform/core/Component.h"
+#include "platform/widgets/Graphic.h"
 
 namespace lc {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft,
-  LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
-class Text : public Component {
+/// One glyph placed by a text layout: pen position of its baseline origin (canvas units,
+/// y-up, relative to the rectangle's lower-left corner) and its colour.
+struct PlacedGlyph {
+  uint32_t codepoint = 0;
+  glm::vec2 origin{0};
+  glm::vec4 color{1};    ///< the span's colour, when `spanned`
+  bool spanned = false;  ///< inside a <color> span; else drawn in the text's colour
+};
+
+struct TextLayout {
+  std::vector<PlacedGlyph> glyphs;
+  std::vector<float> lineWidths;
+  float width = 0;   ///< widest line
+  float height = 0;  ///< all lines
+};
+
+class Text : public Graphic {
  public:
   std::string text;
-  float fontSize = 28;
-  glm::vec4 color{0.1f, 0.1f, 0.1f, 1};
+  float fontSize = 28;  ///< canvas units, the height of one em
   TextAnchor alignment = TextAnchor::MiddleCenter;
-  bool wrap = true;
+  bool wrap = true;  ///< wrap at the rectangle's width; else lines run over it
   bool richText = true;
-  bool raycastTarget = false;
+  float lineSpacing = 1.0f;  ///< multiple of the font's line height
+
+  Text() {
+    raycastTarget = false;
+    color = {0.1f, 0.1f, 0.1f, 1};
+  }
+
+  /// The layout for the current rectangle (cached).
+  const TextLayout& Layout();
+  /// Width of the unwrapped text; height of the text wrapped at `width` (canvas units).
+  float PreferredWidth() override;
+  float PreferredHeight(float width) override;
+
+  void BuildMesh(WidgetMeshBuilder& out) override;
+
+ private:
+  TextLayout layout_;
+  std::string cachedText_;
+  glm::vec4 cachedKey_{-1};  // font size, width, height, flags
+  float cachedSpacing_ = -1;
 };
+
+/// Lays out `text` (UTF-8) at `fontSize` in a box of `boxSize` (wrapping when `wrap`); glyph
+/// origins are relative to the box's lower-left corner.
+void LayoutText(const std::string& text, float fontSize, glm::vec2 boxSize, bool wrap,
+                bool richText, TextAnchor alignment, float lineSpacing, TextLayout& out);
 
 }  // namespace lc

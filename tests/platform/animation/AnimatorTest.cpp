@@ -82,7 +82,7 @@ class AnimatorTest : public ::testing::Test {
   static void Frames(int n, float dt = 1 / 60.f) {
     for (int i = 0; i < n; ++i) Engine::Get().Frame(dt);
   }
-  std::unique_ptr<AnimatorController> controller_;
+  std::unique_ptr<AnimatorController> controller_, extra_;
   GameObject* body_ = nullptr;
   EventRecorder* recorder_ = nullptr;
   Animator* animator_ = nullptr;
@@ -220,10 +220,10 @@ TEST_F(AnimatorTest, EventsMayChangeTheStateAndUnansweredOnesAreLogged) {
   const char* lone = R"({"states": [{"name": "A", "length": 0.1, "loop": true,
       "events": [{"time": 0.05, "call": "NobodyHasThis"}]}]})";
   std::string err;
-  auto c = AnimatorController::FromJson(json::parse(lone), err);
-  ASSERT_TRUE(c) << err;
+  extra_ = AnimatorController::FromJson(json::parse(lone), err);  // outlives the objects
+  ASSERT_TRUE(extra_) << err;
   LogCapture log;
-  GameObject::Create("lone").AddComponent<Animator>().SetController(c.get());
+  GameObject::Create("lone").AddComponent<Animator>().SetController(extra_.get());
   Frames(6);
   EXPECT_TRUE(log.Contains("\"NobodyHasThis\"", LogLevel::Error));
 }

@@ -1,0 +1,190 @@
+#include "platform/widgets/Sprite.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Files.h"
+#include "platform/widgets/SpriteRecipe.h"
+
+namespace lc {
+
+Sprite* Sprite::Find(const std::string& name) {
+  return AssetStore::Get().Find<Sprite>("Sprites", name);
+}
+
+namespace {
+
+glm::vec2 V2(const json& j, size_t i) { return {j.at(i).get<float>(), j.at(i + 1).get<float>()}; }
+
+enum class ShapeType { RoundRect, Circle, Ellipse, Polygon, Line };
+
+struct Shape {
+  ShapeType type;
+  glm::vec2 a{0}, b{0};  // rect lo and size, centre and radii, or a line's ends
+  float radius = 0;
+  std::vector<glm::vec2> points;
+};
+
+bool ParseShape(const json& s, Shape& out, std::string& error) {
+  std::string type = s.value("type", "");
+  if (type == "roundRect" || type == "rect") {
+    out.type = ShapeType::RoundRect;
+    out.a = V2(s.at("rect"), 0);
+    out.b = V2(s.at("rect"), 2);
+    out.radius = std::min(s.value("radius", 0.0f), std::min(out.b.x, out.b.y) * 0.5f);
+  } else if (type == "circle") {
+    out.type = ShapeType::Circle;
+    out.a = V2(s.at("center"), 0);
+    out.radius = s.at("radius").get<float>();
+  } else if (type == "ellipse") {
+    out.type = ShapeType::Ellipse;
+    out.a = V2(s.at("center"), 0);
+    out.b = V2(s.at("radii"), 0);
+  } else if (type == "polygon") {
+    out.type = ShapeType::Polygon;
+    for (const json& p : s.at("points")) out.points.push_back(V2(p, 0));
+    if (out.points.size() < 3) {
+      error = "a polygon needs three points";
+      return false;
+    }
+  } else if (type == "line") {
+    out.type = ShapeType::Line;
+    out.a = V2(s.at("from"), 0);
+    out.b = V2(s.at("to"), 0);
+    out.radius = s.value("width", 2.0f) * 0.5f;
+  } else {
+    error = "unknown shape \"" + type + "\"";
+    return false;
+  }
+  return true;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+  glm::vec2 ab = b - a;
+  float t =
+      glm::dot(ab, ab) > 0 ? std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f) : 0;
+  return glm::length(p - (a + ab * t));
+}
+
+// Signed distance from `p` to the shape, negative inside; pixels.
+float Distance(const Shape& s, glm::vec2 p) {
+  switch (s.type) {
+    case ShapeType::RoundRect: {
+      glm::vec2 half = s.b * 0.5f, c = s.a + half;
+      glm::vec2 q = glm::abs(p - c) - half + glm::vec2(s.radius);
+      return glm::length(glm::max(q, glm::vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - s.radius;
+    }
+    case ShapeType::Circle:
+      return glm::length(p - s.a) - s.radius;
+    case ShapeType::Ellipse:
+      return (glm::length((p - s.a) / s.b) - 1) * std::min(s.b.x, s.b.y);
+    case ShapeType::Line:
+      return SegmentDistance(p, s.a, s.b) - s.radius;
+    case ShapeType::Polygon: {
+      size_t n = s.points.size();
+      float d = 1e30f;
+      bool inside = false;
+      for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        glm::vec2 a = s.points[i], b = s.points[j];
+        d = std::min(d, SegmentDistance(p, a, b));
+        if (((a.y > p.y) != (b.y > p.y)) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+          inside = !inside;
+      }
+      return inside ? -d : d;
+    }
+  }
+  return 1e30f;
+}
+
+void Blend(uint8_t* px, glm::vec4 c, float coverage) {
+  float sa = c.a * coverage;
+  if (sa <= 0) return;
+  float da = px[3] / 255.0f;
+  float outA = sa + da * (1 - sa);
+  for (int k = 0; k < 3; ++k) {
+    float d = px[k] / 255.0f;
+    float v = (c[k] * sa + d * da * (1 - sa)) / outA;
+    px[k] = uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  }
+  px[3] = uint8_t(std::lround(std::clamp(outA, 0.0f, 1.0f) * 255));
+}
+
+std::unique_ptr<Asset> LoadRecipe(const std::string& path, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text, error)) return nullptr;
+  auto sprite = std::make_unique<Sprite>();
+  sprite->recipe = json::parse(text, nullptr, false);
+  if (sprite->recipe.is_discarded()) {
+    error = path + ": not JSON";
+    return nullptr;
+  }
+  if (!RasteriseSpriteRecipe(sprite->recipe, *sprite, error)) {
+    error = path + ": " + error;
+    return nullptr;
+  }
+  return sprite;
+}
+
+std::unique_ptr<Asset> LoadPng(const std::string& path, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unreadable image");
+    return nullptr;
+  }
+  auto sprite = std::make_unique<Sprite>();
+  sprite->width = w;
+  sprite->height = h;
+  sprite->pixels.assign(data, data + size_t(w) * h * 4);
+  stbi_image_free(data);
+  return sprite;
+}
+
+const bool kRegistered = [] {
+  AssetStore::RegisterLoader("Sprites", ".json", LoadRecipe);
+  AssetStore::RegisterLoader("Sprites", ".png", LoadPng);
+  return true;
+}();
+
+}  // namespace
+
+bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& error) {
+  try {
+    sprite.width = recipe.value("width", 64);
+    sprite.height = recipe.value("height", 64);
+    if (sprite.width <= 0 || sprite.height <= 0 || sprite.width > 2048 || sprite.height > 2048) {
+      error = "bad size";
+      return false;
+    }
+    if (recipe.contains("border")) sprite.border = ReadVec4(recipe["border"], glm::vec4(0));
+    sprite.pixels.assign(size_t(sprite.width) * sprite.height * 4, 0);
+    for (const json& shape : recipe.value("shapes", json::array())) {
+      Shape parsed;
+      if (!ParseShape(shape, parsed, error)) return false;
+      bool hasFill = shape.contains("fill");
+      bool hasStroke = shape.contains("stroke");
+      glm::vec4 fill = hasFill ? ReadColor(shape["fill"]) : glm::vec4(0);
+      glm::vec4 stroke = hasStroke ? ReadColor(shape["stroke"]) : glm::vec4(0);
+      float strokeHalf = shape.value("strokeWidth", 2.0f) * 0.5f;
+      for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x) {
+          float d = Distance(parsed, {float(x) + 0.5f, float(y) + 0.5f});
+          if (d > strokeHalf + 1 && d > 1) continue;
+          uint8_t* px = &sprite.pixels[(size_t(y) * sprite.width + x) * 4];
+          if (hasFill) Blend(px, fill, std::clamp(0.5f - d, 0.0f, 1.0f));
+          if (hasStroke)
+            Blend(px, stroke, std::clamp(0.5f - (std::abs(d) - strokeHalf), 0.0f, 1.0f));
+        }
+    }
+  } catch (const std::exception& e) {
+    error = e.what();
+    return false;
+  }
+  ++sprite.version;
+  return true;
+}
+
+}  // namespace lc
