@@ -1,0 +1,157 @@
+#include "platform/animation/AnimatorController.h"
+
+#include <algorithm>
+
+#include "platform/assets/AssetStore.h"
+#include "platform/core/Files.h"
+
+namespace lc {
+
+int AnimatorController::FindState(const std::string& name) const {
+  for (size_t i = 0; i < states.size(); ++i)
+    if (states[i].name == name) return int(i);
+  return -1;
+}
+
+int AnimatorController::FindParameter(const std::string& name) const {
+  for (size_t i = 0; i < parameters.size(); ++i)
+    if (parameters[i].name == name) return int(i);
+  return -1;
+}
+
+std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
+                                                                 std::string& error) {
+  auto c = std::make_unique<AnimatorController>();
+  try {
+    if (!j.is_object()) {
+      error = "a controller is a JSON object";
+      return nullptr;
+    }
+    const json parameters = j.value("parameters", json::object());
+    for (auto& [name, type] : parameters.items()) {
+      AnimatorParameter p;
+      p.name = name;
+      std::string t = type.get<std::string>();
+      if (t == "trigger")
+        p.type = AnimatorParameterType::Trigger;
+      else if (t == "bool")
+        p.type = AnimatorParameterType::Bool;
+      else {
+        error = "parameter \"" + name + "\": unknown type \"" + t + "\"";
+        return nullptr;
+      }
+      c->parameters.push_back(std::move(p));
+    }
+    for (const json& s : j.value("states", json::array())) {
+      AnimatorState state;
+      state.name = s.value("name", "");
+      std::string where = "state \"" + state.name + "\"";
+      if (state.name.empty() || c->FindState(state.name) >= 0) {
+        error = where + ": states need unique names";
+        return nullptr;
+      }
+      state.length = s.value("length", 1.0f);
+      state.loop = s.value("loop", false);
+      state.speed = s.value("speed", 1.0f);
+      if (!(state.length > 0)) {
+        error = where + ": length must be positive";
+        return nullptr;
+      }
+      for (const json& e : s.value("events", json::array())) {
+        AnimatorEvent ev;
+        ev.time = e.value("time", 0.0f);
+        ev.function = e.value("call", "");
+        if (ev.function.empty() || ev.time < 0 || ev.time > state.length) {
+          error = where + ": an event needs \"call\" and a time within the state";
+          return nullptr;
+        }
+        state.events.push_back(std::move(ev));
+      }
+      std::stable_sort(
+          state.events.begin(), state.events.end(),
+          [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
+      const json& tracks = s.value("tracks", json::array());
+      for (size_t i = 0; i < tracks.size(); ++i) {
+        AnimatorTrack track;
+        if (!ReadAnimatorTrack(tracks[i], track, where + " track " + std::to_string(i), error))
+          return nullptr;
+        state.tracks.push_back(std::move(track));
+      }
+      c->states.push_back(std::move(state));
+    }
+    if (c->states.empty()) {
+      error = "a controller needs states";
+      return nullptr;
+    }
+    if (j.contains("default")) {
+      c->defaultState = c->FindState(j["default"].get<std::string>());
+      if (c->defaultState < 0) {
+        error = "unknown default state \"" + j["default"].get<std::string>() + "\"";
+        return nullptr;
+      }
+    }
+    for (const json& t : j.value("transitions", json::array())) {
+      AnimatorTransition tr;
+      std::string from = t.value("from", "Any");
+      std::string to = t.value("to", "");
+      std::string where = "transition " + from + " -> " + to;
+      tr.from = from == "Any" ? AnimatorTransition::kAnyState : c->FindState(from);
+      tr.to = c->FindState(to);
+      if ((from != "Any" && tr.from < 0) || tr.to < 0) {
+        error = where + ": unknown state";
+        return nullptr;
+      }
+      tr.exitTime = t.value("exitTime", -1.0f);
+      tr.toSelf = t.value("toSelf", false);
+      for (const json& w : t.value("when", json::array())) {
+        std::string cond = w.get<std::string>();
+        AnimatorCondition ac;
+        if (!cond.empty() && cond[0] == '!') {
+          ac.value = false;
+          cond = cond.substr(1);
+        }
+        ac.parameter = c->FindParameter(cond);
+        if (ac.parameter < 0) {
+          error = where + ": unknown parameter \"" + cond + "\"";
+          return nullptr;
+        }
+        if (!ac.value &&
+            c->parameters[size_t(ac.parameter)].type == AnimatorParameterType::Trigger) {
+          error = where + ": a trigger cannot be negated";
+          return nullptr;
+        }
+        tr.conditions.push_back(ac);
+      }
+      if (tr.conditions.empty() && tr.exitTime < 0) {
+        error = where + ": needs \"when\" or \"exitTime\"";
+        return nullptr;
+      }
+      c->transitions.push_back(std::move(tr));
+    }
+  } catch (const json::exception& e) {
+    error = std::string("bad value: ") + e.what();
+    return nullptr;
+  }
+  return c;
+}
+
+namespace {
+std::unique_ptr<Asset> LoadController(const std::string& path, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text, error)) return nullptr;
+  json j = json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = path + ": not JSON";
+    return nullptr;
+  }
+  auto c = AnimatorController::FromJson(j, error);
+  if (!c) error = path + ": " + error;
+  return c;
+}
+const bool kRegistered = [] {
+  AssetStore::RegisterLoader("Animators", ".json", LoadController);
+  return true;
+}();
+}  // namespace
+
+}  // namespace lc
