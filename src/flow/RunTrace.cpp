@@ -1,0 +1,63 @@
+#include "flow/RunTrace.h"
+
+#include <algorithm>
+
+#include "cat/CatControl.h"
+#include "lanes/LineBase.h"
+#include "platform/app/Trace.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "run/RoundControl.h"
+#include "run/RunCat.h"
+
+lc::Ref<RunTrace> RunTrace::current;
+
+void RunTrace::Awake() {
+  current = this;
+  // One writer for the process; it finds the tracer of whatever play scene is loaded.
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  lc::SetTraceWriter("run", [](lc::ordered_json& frame) {
+    if (RunTrace* trace = current.Get()) trace->Write(frame);
+  });
+}
+
+void RunTrace::Write(lc::ordered_json& frame) {
+  RoundControl* rc = RoundControl::Instance.Get();
+  if (!rc) return;
+  lc::ordered_json run;
+  run["score"] = rc->playScore;
+  run["tier"] = rc->CurrentDifficult ? rc->CurrentDifficult->Title : std::string();
+  RunCat* runCat = rc->Cat.Get();
+  if (CatControl* cat = runCat ? runCat->GetComponent<CatControl>() : nullptr) {
+    glm::vec3 p = cat->transform().position();
+    run["cat"] = {{"pos", {p.x, p.y, p.z}},       {"alive", cat->isAlive},
+                  {"power", cat->power},          {"extraPower", cat->extraPower},
+                  {"hunger", cat->currentHungry}, {"maxPower", cat->currentMaxPower}};
+  }
+  frame["run"] = std::move(run);
+
+  // A lane given back and laid again within one frame keeps its object: (object, z) tells.
+  now_.clear();
+  for (auto& ref : rc->lines)
+    if (LineBase* line = ref.Get())
+      now_.push_back({line->Id(), line->gameObject().name(), line->transform().position().z});
+  auto same = [](const Lane& a, const Lane& b) { return a.id == b.id && a.z == b.z; };
+  auto has = [&](const std::vector<Lane>& list, const Lane& l) {
+    return std::any_of(list.begin(), list.end(), [&](const Lane& o) { return same(o, l); });
+  };
+  lc::ordered_json laid = lc::ordered_json::array(), recycled = lc::ordered_json::array();
+  for (const Lane& l : now_)
+    if (!has(last_, l)) laid.push_back({{"name", l.name}, {"z", l.z}});
+  for (const Lane& l : last_)
+    if (!has(now_, l)) recycled.push_back({{"name", l.name}, {"z", l.z}});
+  frame["laid"] = std::move(laid);
+  frame["recycled"] = std::move(recycled);
+  std::swap(last_, now_);
+  if (!death_.empty()) {
+    frame["death"] = death_;
+    death_.clear();
+  }
+}
+
+LC_REGISTER_COMPONENT(RunTrace, "RunTrace")

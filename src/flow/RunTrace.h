@@ -1,0 +1,33 @@
+// RunTrace: the play scene's part of the simulator's per-frame trace. While a run exists it
+// adds `run` (score, tier, the cat's position, life, power and hunger), the lanes laid and
+// recycled since the last frame (found by comparing the run's lane list with the last one),
+// and `death`, the reason key, in the frame the cat dies.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/Json.h"
+#include "platform/core/Component.h"
+
+class RunTrace : public lc::Component {
+ public:
+  /// The tracer of the current play scene.
+  static lc::Ref<RunTrace> current;
+
+  void Awake() override;
+  /// Remembers a death for the next trace line.
+  void NoteDeath(const std::string& reason) { death_ = reason; }
+  /// Fills this frame's sections; does nothing when no run exists.
+  void Write(lc::ordered_json& frame);
+
+ private:
+  struct Lane {
+    lc::ObjectId id;
+    std::string name;
+    float z = 0;
+  };
+  std::vector<Lane> last_;
+  std::vector<Lane> now_;
+  std::string death_;
+};

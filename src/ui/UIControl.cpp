@@ -1,0 +1,427 @@
+#include "ui/UIControl.h"
+
+#include <algorithm>
+
+#include "cat/CameraFollow.h"
+#include "cat/CatControl.h"
+#include "common/MissionType.h"
+#include "data/InfoMgr.h"
+#include "data/MissionInfo.h"
+#include "flow/PlayScenesControl.h"
+#include "platform/animation/Animator.h"
+#include "platform/app/Application.h"
+#include "platform/app/Screen.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "resources/ResControl.h"
+#include "run/RoundControl.h"
+#include "run/RunCat.h"
+#include "ui/TextFormat.h"
+
+lc::Ref<UIControl> UIControl::instance;
+
+namespace {
+
+constexpr float kBarUnitsPerPoint = 800.0f / 100.0f;
+constexpr float kBarHeight = 60;
+constexpr float kIconLift = 60;
+
+void SetActive(lc::GameObject* o, bool active) {
+  if (o) o->SetActive(active);
+}
+
+void SetText(lc::Text* t, const std::string& s) {
+  if (t) t->text = s;
+}
+
+std::string Label(const std::string& key) {
+  ResControl* res = ResControl::instance.Get();
+  return res ? res->GetStringByLabel(key) : key;
+}
+
+InfoMgr* Info() {
+  InfoMgr* info = InfoMgr::instance.Get();
+  return info && info->SaveInfo ? info : nullptr;
+}
+
+CatControl* Cat() {
+  RoundControl* rc = RoundControl::Instance.Get();
+  RunCat* cat = rc ? rc->Cat.Get() : nullptr;
+  return cat ? cat->GetComponent<CatControl>() : nullptr;
+}
+
+}  // namespace
+
+void UIControl::Init() {
+  if (instance && instance.Get() != this) {
+    lc::GameObject::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  if (InfoMgr* info = Info()) {
+    lc::Ref<UIControl> self(this);
+    moneySubscription_ = info->MoneyChangeEvent.Add([self](InfoMgr* sender, float money) {
+      if (UIControl* ui = self.Get()) ui->FreshMoneyText(sender, money);
+    });
+    SetText(MoneyText.Get(), FormatNumber(info->GetMoney(), 0));
+  }
+  bool landscapeLeft = lc::Screen::orientation() == lc::Screen::kLandscapeLeft;
+  auto place = [](lc::GameObject* o, glm::vec2 p) {
+    if (!o) return;
+    if (auto* rt = o->GetComponent<lc::RectTransform>()) rt->anchoredPosition = p;
+  };
+  place(AcclerationBtn.Get(), landscapeLeft ? glm::vec2(-390, 160) : glm::vec2(-250, 160));
+  place(HaQiBtn.Get(), landscapeLeft ? glm::vec2(-203, 380) : glm::vec2(-63, 380));
+  if (lc::Slider* slider = CameraSizeSlider.Get()) {
+    lc::Ref<UIControl> self(this);
+    slider->onValueChanged.AddListener([self](float fill) {
+      if (UIControl* ui = self.Get()) ui->SetCameraSize(fill);
+    });
+  }
+}
+
+void UIControl::Update() {
+  const lc::Time& time = lc::Time::Get();
+  // Real frame time, so the rate still reads while the game is paused.
+  if (lc::Text* fps = FPSText.Get(); fps && time.unscaledDeltaTime > 0)
+    fps->text = FormatNumber(1.0f / time.unscaledDeltaTime, 1);
+
+  // Keyboard, gamepad and simulator actions stand in for the on-screen buttons.
+  lc::Input& input = lc::Input::Get();
+  if (input.GetButtonDown("Run")) CatAcclerate(true);
+  if (input.GetButtonUp("Run")) CatAcclerate(false);
+  if (input.GetButtonDown("Hiss")) HaQi();
+  if (input.GetButtonDown("Menu")) {
+    lc::GameObject* menu = MenuList.Get();
+    lc::GameObject* result = ResultList.Get();
+    lc::GameObject* tutorial = TutorialPanel.Get();
+    if (menu && menu->activeSelf())
+      CloseMenu();
+    else if (!(result && result->activeSelf()) && !(tutorial && tutorial->activeSelf()))
+      ShowMenu();
+  }
+}
+
+void UIControl::PlaceBar(lc::Image* bar, lc::GameObject* icon, float value) {
+  if (!bar) return;
+  float width = value * kBarUnitsPerPoint;
+  if (auto* rt = bar->GetComponent<lc::RectTransform>()) rt->sizeDelta = {width, kBarHeight};
+  if (!icon) return;
+  // The bar's own scale turns its width into the interface's world units.
+  glm::vec3 p = bar->transform().position();
+  float scale = bar->transform().lossyScale().x;
+  icon->transform().SetPosition({p.x + width * scale / 2, p.y + kIconLift * scale, 0});
+}
+
+void UIControl::FreshStatusSlider(float MaxPower, float extraPowerPercent, float power,
+                                  float Hungry, float Cold) {
+  PlaceBar(PowerSlider.Get(), PowerIcon.Get(), MaxPower);
+  PlaceBar(HungrySlider.Get(), HungryIcon.Get(), Hungry);
+  SetActive(ColdIcon.Get(), Cold > 0);
+  PlaceBar(ColdSlider.Get(), ColdIcon.Get(), Cold);
+  // A starved cat has no cap: show an empty fill rather than 0/0.
+  if (lc::Image* fill = PowerSliderFill.Get())
+    fill->fillAmount = MaxPower > 0 ? power / MaxPower : 0;
+  if (lc::Image* fill = ExtraPowerSliderFill.Get()) fill->fillAmount = extraPowerPercent;
+  SetActive(ExtraPowerIcon.Get(), extraPowerPercent > 0);
+}
+
+void UIControl::FreshScore(float score) {
+  SetText(CurrentScoreText.Get(), FormatNumber(score, 1) + "m");
+}
+
+void UIControl::FreshDifficultInfoText(const std::string& info, const glm::vec4& color) {
+  if (lc::Text* t = DifficultInfoText.Get()) {
+    t->color = color;
+    t->text = info;
+  }
+}
+
+void UIControl::ShowCoin(float num, const glm::vec3& pos) {
+  ResControl* res = ResControl::instance.Get();
+  lc::GameObject* coin = res ? res->GetObjByName("Coin", &gameObject()) : nullptr;
+  if (!coin) return;
+  if (lc::Text* t = coin->GetComponentInChildren<lc::Text>(true)) t->text = FormatNumber(num, 0);
+  if (lc::Camera* cam = lc::Camera::main()) {
+    glm::vec3 screen = cam->WorldToScreenPoint(pos);
+    coin->transform().SetPosition({screen.x, screen.y, 0});
+  }
+}
+
+void UIControl::FreshMoneyText(InfoMgr* /*sender*/, float money) {
+  SetText(MoneyText.Get(), FormatNumber(money, 0));
+}
+
+void UIControl::ShowAvatar() { PopAvatar(); }
+
+lc::Task UIControl::PopAvatar() {
+  lc::Image* avatar = Avatar.Get();
+  if (!avatar) co_return;
+  int pop = ++avatarPops_;
+  avatar->gameObject().SetActive(true);
+  avatar->color = {1, 1, 1, 1};
+  avatar->transform().SetLocalScale(glm::vec3(1));
+  constexpr float kDuration = 0.3f;
+  for (float t = 0; t < kDuration;) {
+    co_await lc::NextFrame();
+    if (pop != avatarPops_) co_return;
+    avatar = Avatar.Get();
+    if (!avatar) co_return;
+    t += lc::Time::Get().deltaTime;
+    float k = std::min(t / kDuration, 1.0f);
+    avatar->transform().SetLocalScale(glm::vec3(1 + 9 * k));
+    avatar->color = {1, 1, 1, 1 - k};
+  }
+  avatar->gameObject().SetActive(false);
+}
+
+void UIControl::HideMenu() {
+  SetActive(MenuMask.Get(), false);
+  SetActive(ResultList.Get(), false);
+  SetActive(MenuList.Get(), false);
+}
+
+void UIControl::ShowMenu() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->PauseGame();
+  SetActive(MenuMask.Get(), true);
+  SetActive(MenuList.Get(), true);
+  FreshProjectionSettingInfo();
+}
+
+void UIControl::CloseMenu() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->ContinueGame();
+  SetActive(MenuMask.Get(), false);
+  SetActive(MenuList.Get(), false);
+}
+
+void UIControl::RestartGame() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->Restart();
+}
+
+void UIControl::BackToMenu() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->ContinueGame();
+  if (CameraFollow* cf = CameraFollow::instance.Get()) cf->isActive = false;
+  if (InfoMgr* info = InfoMgr::instance.Get()) info->ClearAllEvent();
+  if (ResControl* res = ResControl::instance.Get()) {
+    res->ClearSelf();
+    res->GoToTitleScene();
+  }
+}
+
+void UIControl::OpenWenJuan() { lc::Application::OpenURL(WenJuanUrl); }
+
+void UIControl::CatAcclerate(bool TrueOrNot) {
+  if (CatControl* cat = Cat()) cat->ClickAcclerate(TrueOrNot);
+}
+
+void UIControl::HaQi() {
+  if (CatControl* cat = Cat()) cat->HaQi();
+}
+
+void UIControl::FreshProjectionSettingInfo() {
+  lc::Camera* cam = lc::Camera::main();
+  InfoMgr* info = Info();
+  if (!cam || !info) return;
+  const SaveInfo& save = *info->SaveInfo;
+  float value, lo, hi;
+  if (cam->orthographic) {
+    SetText(ChangeProjectionBtnText.Get(), Label("正交视角"));
+    value = cam->orthographicSize;
+    lo = save.minOrthographicSize;
+    hi = save.maxOrthographicSize;
+  } else {
+    SetText(ChangeProjectionBtnText.Get(), Label("透视视角"));
+    value = cam->fieldOfView;
+    lo = save.minPerspectiveSize;
+    hi = save.maxPerspectiveSize;
+  }
+  SetText(CameraSizeText.Get(), FormatNumber(value, 1));
+  if (lc::Slider* slider = CameraSizeSlider.Get())
+    slider->SetValueWithoutNotify((value - lo) / (hi - lo));
+}
+
+void UIControl::ChangeProjectionBtn() {
+  lc::Camera* cam = lc::Camera::main();
+  if (!cam) return;
+  cam->orthographic = !cam->orthographic;
+  FreshProjectionSettingInfo();
+  if (InfoMgr* info = Info()) info->SaveInfo->cameraIsOrthographic = cam->orthographic;
+}
+
+void UIControl::SetCameraSize(float fill) {
+  lc::Camera* cam = lc::Camera::main();
+  InfoMgr* info = Info();
+  if (!cam || !info) return;
+  SaveInfo& save = *info->SaveInfo;
+  if (cam->orthographic) {
+    float size =
+        save.minOrthographicSize + (save.maxOrthographicSize - save.minOrthographicSize) * fill;
+    cam->orthographicSize = size;
+    SetText(CameraSizeText.Get(), FormatNumber(size, 1));
+    save.orthographicSize = size;
+  } else {
+    float fov =
+        save.minPerspectiveSize + (save.maxPerspectiveSize - save.minPerspectiveSize) * fill;
+    cam->fieldOfView = fov;
+    SetText(CameraSizeText.Get(), FormatNumber(fov, 1));
+    save.fieldOfView = fov;
+  }
+}
+
+lc::Task UIControl::ShowDead(std::string title) {
+  co_await lc::Delay(1500);
+  SetActive(MenuMask.Get(), true);
+  SetActive(ResultList.Get(), true);
+  RoundControl* rc = RoundControl::Instance.Get();
+  float d = rc ? rc->playScore : 0;
+  InfoMgr* info = Info();
+  if (info) info->AddMissionProcess(MissionType::累积前进, d);
+  std::string D = FormatLabel(Label("你前进了"), {FormatNumber(d, 1)});
+  std::string T = Label(title);
+  if (info && info->BestScore() < d) {
+    info->BestScore(d);
+    PopSpeak(FormatLabel("{0}\n<color=#FFDF39>{1}\n{2}</color>", {T, D, Label("新记录")}));
+  } else {
+    SetText(ScoreText.Get(), FormatNumber(d, 1));
+    PopSpeak(FormatLabel("{0}\n<color=#FFDF39>{1}</color>", {T, D}));
+  }
+  if (info) {
+    info->SaveInfo->AddPlayTimes(1);
+    info->Save();
+  }
+  ShowMissionInfo();
+  SetActive(WenJuan.Get(), false);
+}
+
+lc::Task UIControl::PopSpeak(std::string fullText) {
+  SetText(ScoreText.Get(), "");
+  if (lc::Animator* cat = Popcat.Get()) cat->SetTrigger("Speak");
+  std::string shown;
+  bool inTag = false;
+  // Whole UTF-8 characters: a Chinese character is one step, not three.
+  for (size_t i = 0; i < fullText.size();) {
+    size_t len = std::min(Utf8Length(static_cast<unsigned char>(fullText[i])), fullText.size() - i);
+    char c = fullText[i];
+    if (c == '<') inTag = true;
+    if (c == '>') inTag = false;
+    shown.append(fullText, i, len);
+    i += len;
+    if (!inTag) {
+      SetText(ScoreText.Get(), shown);
+      co_await lc::Delay(70);
+    }
+  }
+  if (lc::Animator* cat = Popcat.Get()) cat->SetTrigger("Idle");
+}
+
+void UIControl::OpenTutorial() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get())
+    psc->PauseGame();
+  else
+    lc::Time::Get().timeScale = 0;
+  SetActive(TutorialPanel.Get(), true);
+  SetActive(MenuMask.Get(), true);
+  OpenTutorialPageByNum(0);
+}
+
+void UIControl::OpenTutorialPageByNum(int num) {
+  TutorialNum = num;
+  lc::GameObject* content = TutorialPageContent.Get();
+  int count = content ? static_cast<int>(content->children().size()) : 0;
+  for (int i = 0; i < count; ++i) content->children()[i]->SetActive(i == num);
+  bool first = num == 0;
+  bool last = !first && num == count - 1;
+  SetActive(NextTutorialPageBtn.Get(), !last);
+  SetActive(PreviousTutorialPageBtn.Get(), !first);
+  SetActive(CloseTutorialPanelBtn.Get(), last);
+}
+
+void UIControl::ClickTutorialNextBtn(bool Next) {
+  OpenTutorialPageByNum(Next ? TutorialNum + 1 : TutorialNum - 1);
+}
+
+void UIControl::CloseTutorialPanel() {
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get())
+    psc->ContinueGame();
+  else
+    lc::Time::Get().timeScale = 1;
+  SetActive(TutorialPanel.Get(), false);
+  SetActive(MenuMask.Get(), false);
+}
+
+// Until daily missions are counted in play, the panel only says that there is no mission.
+void UIControl::ShowMissionInfo() {
+  if (lc::CanvasGroup* group = MissionInfoPart.Get()) {
+    group->alpha = 1;
+    group->gameObject().SetActive(true);
+  }
+  SetText(MissionDescription.Get(), Label("无任务"));
+  SetText(MissionCompleteInfoText.Get(), "");
+  if (lc::Image* fill = MissionSliderFill.Get()) fill->fillAmount = 0;
+  if (lc::Button* btn = MissionCompleteBtn.Get()) btn->interactable = false;
+}
+
+void UIControl::OnDestroy() {
+  if (InfoMgr* info = InfoMgr::instance.Get(); info && moneySubscription_)
+    info->MoneyChangeEvent.Remove(moneySubscription_);
+}
+
+LC_REGISTER_COMPONENT(UIControl, "UIControl",
+                      .Field("MenuMask", &UIControl::MenuMask)
+                          .Field("ResultList", &UIControl::ResultList)
+                          .Field("MenuList", &UIControl::MenuList)
+                          .Field("ChangeProjectionBtnText", &UIControl::ChangeProjectionBtnText)
+                          .Field("CameraSizeText", &UIControl::CameraSizeText)
+                          .Field("CameraSizeSlider", &UIControl::CameraSizeSlider)
+                          .Field("CurrentScoreText", &UIControl::CurrentScoreText)
+                          .Field("ScoreText", &UIControl::ScoreText)
+                          .Field("Popcat", &UIControl::Popcat)
+                          .Field("HaQiCdFill", &UIControl::HaQiCdFill)
+                          .Field("Avatar", &UIControl::Avatar)
+                          .Field("AcclerationBtn", &UIControl::AcclerationBtn)
+                          .Field("HaQiBtn", &UIControl::HaQiBtn)
+                          .Field("MoneyText", &UIControl::MoneyText)
+                          .Field("WenJuan", &UIControl::WenJuan)
+                          .Field("FPSText", &UIControl::FPSText)
+                          .Field("MissionInfoPart", &UIControl::MissionInfoPart)
+                          .Field("MissionDescription", &UIControl::MissionDescription)
+                          .Field("MissionSliderFill", &UIControl::MissionSliderFill)
+                          .Field("MissionCompleteInfoText", &UIControl::MissionCompleteInfoText)
+                          .Field("MissionCompleteBtn", &UIControl::MissionCompleteBtn)
+                          .Field("PowerSlider", &UIControl::PowerSlider)
+                          .Field("PowerSliderFill", &UIControl::PowerSliderFill)
+                          .Field("HungrySlider", &UIControl::HungrySlider)
+                          .Field("ColdSlider", &UIControl::ColdSlider)
+                          .Field("ExtraPowerSliderFill", &UIControl::ExtraPowerSliderFill)
+                          .Field("PowerIcon", &UIControl::PowerIcon)
+                          .Field("HungryIcon", &UIControl::HungryIcon)
+                          .Field("ColdIcon", &UIControl::ColdIcon)
+                          .Field("ExtraPowerIcon", &UIControl::ExtraPowerIcon)
+                          .Field("DifficultInfoText", &UIControl::DifficultInfoText)
+                          .Field("TutorialPanel", &UIControl::TutorialPanel)
+                          .Field("TutorialPageContent", &UIControl::TutorialPageContent)
+                          .Field("NextTutorialPageBtn", &UIControl::NextTutorialPageBtn)
+                          .Field("PreviousTutorialPageBtn", &UIControl::PreviousTutorialPageBtn)
+                          .Field("CloseTutorialPanelBtn", &UIControl::CloseTutorialPanelBtn)
+                          .Field("WenJuanUrl", &UIControl::WenJuanUrl)
+                          .Method("ShowMenu", &UIControl::ShowMenu)
+                          .Method("CloseMenu", &UIControl::CloseMenu)
+                          .Method("RestartGame", &UIControl::RestartGame)
+                          .Method("BackToMenu", &UIControl::BackToMenu)
+                          .Method("OpenWenJuan", &UIControl::OpenWenJuan)
+                          .Method("HaQi", &UIControl::HaQi)
+                          .Method("ChangeProjectionBtn", &UIControl::ChangeProjectionBtn)
+                          .Method("OpenTutorial", &UIControl::OpenTutorial)
+                          .Method("CloseTutorialPanel", &UIControl::CloseTutorialPanel)
+                          .Method("PressAcclerate", &UIControl::PressAcclerate)
+                          .Method("ReleaseAcclerate", &UIControl::ReleaseAcclerate)
+                          .Method("NextTutorialPage", &UIControl::NextTutorialPage)
+                          .Method("PreviousTutorialPage", &UIControl::PreviousTutorialPage))

@@ -1,0 +1,124 @@
+// UIControl: the in-play interface, one per play scene. It shows the cat's power, extra power
+// and hunger bars, the score, money, difficulty title and frame rate; pops coins and the hiss
+// portrait; forwards the run and hiss buttons to the cat; runs the pause menu (restart, back
+// to the title, the questionnaire, camera projection settings); and holds the death screen
+// with its talking cat, the first-game tutorial and the daily-mission panel.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/tasks/Task.h"
+
+namespace lc {
+class Animator;
+class Button;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+}  // namespace lc
+
+class InfoMgr;
+
+class UIControl : public lc::Component {
+ public:
+  /// The live interface of the current play scene.
+  static lc::Ref<UIControl> instance;
+
+  lc::Ref<lc::GameObject> MenuMask;    ///< dims the game behind menus and the death screen
+  lc::Ref<lc::GameObject> ResultList;  ///< the death screen body
+  lc::Ref<lc::GameObject> MenuList;    ///< the pause menu
+  lc::Ref<lc::Text> ChangeProjectionBtnText;
+  lc::Ref<lc::Text> CameraSizeText;
+  lc::Ref<lc::Slider> CameraSizeSlider;  ///< 0..1 over the record's range
+  lc::Ref<lc::Text> CurrentScoreText;
+  lc::Ref<lc::Text> ScoreText;    ///< the talking cat's speech
+  lc::Ref<lc::Animator> Popcat;   ///< the talking cat: triggers "Speak" and "Idle"
+  lc::Ref<lc::Image> HaQiCdFill;  ///< hiss cooldown, handed to the cat at birth
+  lc::Ref<lc::Image> Avatar;      ///< the hiss portrait
+  lc::Ref<lc::GameObject> AcclerationBtn;
+  lc::Ref<lc::GameObject> HaQiBtn;
+  lc::Ref<lc::Text> MoneyText;
+  lc::Ref<lc::GameObject> WenJuan;  ///< the questionnaire button
+  lc::Ref<lc::Text> FPSText;
+  lc::Ref<lc::CanvasGroup> MissionInfoPart;
+  lc::Ref<lc::Text> MissionDescription;
+  lc::Ref<lc::Image> MissionSliderFill;
+  lc::Ref<lc::Text> MissionCompleteInfoText;
+  lc::Ref<lc::Button> MissionCompleteBtn;
+  lc::Ref<lc::Image> PowerSlider;
+  lc::Ref<lc::Image> PowerSliderFill;
+  lc::Ref<lc::Image> HungrySlider;
+  lc::Ref<lc::Image> ColdSlider;
+  lc::Ref<lc::Image> ExtraPowerSliderFill;
+  lc::Ref<lc::GameObject> PowerIcon;
+  lc::Ref<lc::GameObject> HungryIcon;
+  lc::Ref<lc::GameObject> ColdIcon;
+  lc::Ref<lc::GameObject> ExtraPowerIcon;
+  lc::Ref<lc::Text> DifficultInfoText;
+  lc::Ref<lc::GameObject> TutorialPanel;
+  lc::Ref<lc::GameObject> TutorialPageContent;  ///< its children are the pages, in order
+  lc::Ref<lc::GameObject> NextTutorialPageBtn;
+  lc::Ref<lc::GameObject> PreviousTutorialPageBtn;
+  lc::Ref<lc::GameObject> CloseTutorialPanelBtn;
+  int TutorialNum = 0;
+  /// The questionnaire page the pause menu opens.
+  std::string WenJuanUrl = "https://example.org/lanecat/questionnaire";
+
+  /// Registers the interface (a second one destroys its object), follows the money and
+  /// places the buttons for the screen orientation.
+  void Init();
+  void Update() override;
+
+  /// Called by the cat every frame. Bars are 8 units per point, 60 high.
+  void FreshStatusSlider(float MaxPower, float extraPowerPercent, float power, float Hungry,
+                         float Cold);
+  void FreshScore(float score);
+  void FreshDifficultInfoText(const std::string& info, const glm::vec4& color);
+  /// A pooled "Coin" number at the screen point of world position `pos`.
+  void ShowCoin(float num, const glm::vec3& pos);
+  void FreshMoneyText(InfoMgr* sender, float money);
+  /// The hiss portrait pops: scales to 10 and fades out over 0.3 s.
+  void ShowAvatar();
+  void HideMenu();
+
+  // Bound to widgets.
+  void ShowMenu();
+  void CloseMenu();
+  void RestartGame();
+  void BackToMenu();
+  void OpenWenJuan();
+  void CatAcclerate(bool TrueOrNot);
+  /// Press and release of the accelerate button, for the scene's button events.
+  void PressAcclerate() { CatAcclerate(true); }
+  void ReleaseAcclerate() { CatAcclerate(false); }
+  void HaQi();
+  void ChangeProjectionBtn();
+  void SetCameraSize(float fill);
+  void FreshProjectionSettingInfo();
+
+  // Death screen, tutorial, mission panel.
+  /// Waits 1500 ms, then shows the run's result, records it and saves.
+  lc::Task ShowDead(std::string title);
+  /// Types `fullText` into the speech, 70 ms a character; markup appears whole.
+  lc::Task PopSpeak(std::string fullText);
+  void OpenTutorial();
+  void OpenTutorialPageByNum(int num);
+  void ClickTutorialNextBtn(bool Next);
+  void NextTutorialPage() { ClickTutorialNextBtn(true); }
+  void PreviousTutorialPage() { ClickTutorialNextBtn(false); }
+  void CloseTutorialPanel();
+  /// The daily-mission panel of the death screen.
+  void ShowMissionInfo();
+
+  void OnDestroy() override;
+
+ private:
+  void PlaceBar(lc::Image* bar, lc::GameObject* icon, float value);
+  lc::Task PopAvatar();
+  int avatarPops_ = 0;  // a newer pop ends the running one
+  int moneySubscription_ = 0;
+};
