@@ -307,7 +307,6 @@ void CatControl::OnDestroy() {
   InShit = false;
   InAnima = false;
   cts.Cancel();
-  riseCts_.Cancel();
 }
 
 // Animation ---------------------------------------------------------------------------------------

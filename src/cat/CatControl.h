@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cat/CatAnimationEnum.h"
+#include "platform/animation/Tween.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -87,7 +88,7 @@ class CatControl : public RunCat {
   lc::Ref<RiverFlow> CurrentRiver;
   float PushPower = 120;
   lc::ForceMode PushMode = lc::ForceMode::Force;
-  bool tweenPlaying = false;  ///< the rise tween runs (killed by death)
+  lc::Tween tween;  ///< the running rise tween (killed by death)
   lc::Ref<lc::Image> HaQiCDFill;
   float haQiCDTimer = 0;
   lc::Ref<lc::GameObject> RisePs;
@@ -174,7 +175,6 @@ class CatControl : public RunCat {
   lc::Task PowerRegain();
   lc::Task GoDash();
   lc::Task HaQiCd(float time);
-  lc::Task RiseTween(float time, lc::CancellationToken token);
   lc::Task FlyingTask(float time);
   lc::Task ConfuseTask(float time);
   lc::Task ShitTask(float time);
@@ -194,5 +194,4 @@ class CatControl : public RunCat {
  private:
   void ProbeGround();
   void ApplyWater(bool water, RiverFlow* river);
-  lc::CancellationTokenSource riseCts_;  // kills the rise tween
 };

@@ -29,10 +29,7 @@ lc::Rigidbody* Stop(const lc::Ref<lc::Rigidbody>& rb) {
 }  // namespace
 
 void CatControl::Dead(const std::string& reason) {
-  if (tweenPlaying) {
-    riseCts_.Cancel();
-    tweenPlaying = false;
-  }
+  if (tween.IsPlaying()) tween.Kill();
   if (AudioBoy* ab = SpeakBoy.Get()) ab->Stop();
   isAlive = false;
   cts.Cancel();
