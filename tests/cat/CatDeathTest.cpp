@@ -51,7 +51,7 @@ TEST_F(CatDeathTest, EachDeadlyVolumeEndsTheRunWithItsReasonOnce) {
   float x = 0;
   for (const VolumeDeath& c : cases) {
     scene->reasons.clear();
-    CatControl& cat = MakeCat("Cat000", {x, 0.3f, 0});
+    CatControl& cat = MakeCat("Cat000", {x, 0.8f, 0});
     Volume(c.tag, {x, 0.5f, 0});
     Volume(c.tag, {x, 0.5f, 0.5f});  // a second deadly touch finds the cat dead
     Step(3);
@@ -141,7 +141,7 @@ TEST_F(CatDeathTest, AlligatorAndHippoBitesNameTheirBiter) {
 }
 
 TEST_F(CatDeathTest, RunningOutOfPowerInWaterDrowns) {
-  lc::GameObject& water = Volume("Water", {0, -0.3f, 0}, {10, 0.5f, 10});
+  lc::GameObject& water = Volume("Water", {0, 0.25f, 0}, {10, 0.5f, 10});
   (void)water;
   CatControl& cat = MakeCat();
   cat.power = 0.5f;
@@ -155,7 +155,7 @@ TEST_F(CatDeathTest, RunningOutOfPowerInWaterDrowns) {
 }
 
 TEST_F(CatDeathTest, InWaterTheRegainDelayIsReArmedAndDoesNotCountDown) {
-  Volume("Water", {0, -0.3f, 0}, {10, 0.5f, 10});
+  Volume("Water", {0, 0.25f, 0}, {10, 0.5f, 10});
   CatControl& cat = MakeCat();
   Step(30);
   ASSERT_TRUE(cat.InWater());

@@ -90,7 +90,7 @@ class CatFixture : public ManagersTest {
   }
 
   /// A cat of template `name` at `pos`, born and settled on the ground.
-  CatControl& MakeCat(const std::string& name = "Cat000", glm::vec3 pos = {0, 0.3f, 0}) {
+  CatControl& MakeCat(const std::string& name = "Cat000", glm::vec3 pos = {0, 0.8f, 0}) {
     lc::GameObject* o = res->GetObjByName(name);
     EXPECT_NE(o, nullptr);
     o->transform().SetPosition(pos);

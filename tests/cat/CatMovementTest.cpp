@@ -10,7 +10,7 @@ constexpr float kDt = 1.0f / 60.0f;
 
 TEST_F(CatMovementTest, EverySkinOfTheCatalogueIsMadeFromItsTemplateWithoutErrors) {
   for (const char* name : {"Cat000", "Cat001", "Cat002", "Cat003", "Cat_MaoDie"}) {
-    CatControl& cat = MakeCat(name, {0, 0.3f, 0});
+    CatControl& cat = MakeCat(name, {0, 0.8f, 0});
     EXPECT_TRUE(cat.isAlive) << name;
     EXPECT_TRUE(cat.TriggerInfo && cat.ClimbInfoSender && cat.JiPos && cat.myBody) << name;
     lc::GameObject::Destroy(cat.gameObject());
@@ -26,7 +26,7 @@ TEST_F(CatMovementTest, TheCatStandsOnTheGroundAndWalksWhereTheStickPoints) {
   CatControl& cat = MakeCat();
   Step(30);
   const glm::vec3 start = cat.transform().position();
-  EXPECT_NEAR(start.y, 0.3f, 0.05f);
+  EXPECT_NEAR(start.y, 0.8f, 0.05f);
   scene->stick = {0, 1};
   Step(60);
   const glm::vec3 moved = cat.transform().position() - start;
@@ -231,7 +231,7 @@ TEST_F(CatMovementTest, TheCatStopsAgainstASolidBlockAndADashEndsThere) {
   EXPECT_GT(cat.transform().position().z, 1.8f);
   // Step back, then dash into it: the dash stops at the block and ends 0.1 s later.
   scene->stick = {0, 0};
-  cat.transform().SetPosition({0, 0.3f, 0});
+  cat.transform().SetPosition({0, 0.8f, 0});
   Step(2);
   cat.DashTime = 2;
   cat.Dash();

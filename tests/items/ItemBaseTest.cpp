@@ -44,7 +44,7 @@ TEST_F(ItemTest, AnItemIsTakenOnlyOnEnteringAfterItsDelay) {
   Step(40);  // the cat stands on it while the delay runs out
   EXPECT_TRUE(fish.CanPickUp);
   EXPECT_FALSE(Pooled(fish));
-  cat->transform().SetPosition({0, 0.3f, -3});
+  cat->transform().SetPosition({0, 0.8f, -3});
   Step(5);
   fish.transform().SetPosition({0, 0, -3});
   Step(5);
