@@ -1,7 +1,8 @@
 // Render/…: the cost of drawing a busy lane stream: about 1,500 objects (lane strips, trees,
 // stones, bushes, moving cars) seen by a follow-style camera, with particles. Render/Stream
 // draws through the desktop backend on SDL's offscreen driver (software GL here, so its time is
-// reported, not judged); Render/Collect is the CPU side alone, headless.
+// reported, not judged), with blob shadows or (Render/StreamShadowMap) the sun's shadow map;
+// Render/Collect is the CPU side alone, headless.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,7 +28,7 @@ struct Stream {
   int objects = 0;
 };
 
-Stream BuildStream() {
+Stream BuildStream(bool shadowMap = false) {
   Stream s;
   lc::GameObject& cam = lc::GameObject::Create("Main Camera");
   cam.SetTag("MainCamera");
@@ -39,7 +40,7 @@ Stream BuildStream() {
   lc::GameObject& sun = lc::GameObject::Create("Sun");
   sun.transform().SetEulerAngles({55, -60, 0});
   sun.AddComponent<lc::Light>();
-  lc::GameObject::Create("Look").AddComponent<lc::RenderSettings>();
+  lc::GameObject::Create("Look").AddComponent<lc::RenderSettings>().shadowMap = shadowMap;
 
   const char* scenery[] = {"TreePine", "TreeBox", "Stone", "Bush"};
   uint32_t rng = 12345;
@@ -100,7 +101,7 @@ void MoveCars(Stream& s, int frame) {
   }
 }
 
-void BM_RenderStream(benchmark::State& state) {
+void BM_RenderStream(benchmark::State& state, bool shadowMap) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   lc::Screen::SetSize(1280, 720);
   lc::DesktopOptions options;
@@ -111,7 +112,7 @@ void BM_RenderStream(benchmark::State& state) {
     state.SkipWithError(err.c_str());
     return;
   }
-  Stream s = BuildStream();
+  Stream s = BuildStream(shadowMap);
   int frame = 0;
   for (int i = 0; i < 10; ++i) {
     MoveCars(s, frame++);
@@ -134,7 +135,14 @@ void BM_RenderStream(benchmark::State& state) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   lc::Engine::Get().Shutdown();
 }
-BENCHMARK(BM_RenderStream)->Name("Render/Stream")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderStream, blobs, false)
+    ->Name("Render/Stream")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderStream, shadowMap, true)
+    ->Name("Render/StreamShadowMap")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RenderCollect(benchmark::State& state) {
   std::string err;

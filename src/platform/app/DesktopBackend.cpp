@@ -17,7 +17,31 @@
 #include "platform/input/InputMapper.h"
 #include "platform/render/RenderSystem.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace lc {
+
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+// The GL driver is unloaded when video shuts down, and the leak check at exit then finds the
+// memory it kept, with no module left to name or suppress. Keeping every loaded library mapped
+// to the end lets the check see that memory as the driver's, still reachable.
+void KeepLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && info->dlpi_name[0])
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepLibrariesLoaded() {}
+#endif
+}  // namespace
 
 static_assert(keycode::kW == SDLK_w && keycode::kA == SDLK_a && keycode::kS == SDLK_s &&
               keycode::kD == SDLK_d && keycode::kE == SDLK_e);
@@ -153,6 +177,7 @@ bool DesktopBackend::Start(std::string& error) {
 }
 
 void DesktopBackend::Stop() {
+  if (subsystems_) KeepLibrariesLoaded();
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   controllers_.clear();
   if (context_) SDL_GL_DeleteContext(context_);
@@ -282,6 +307,9 @@ float DesktopBackend::FrameSeconds() {
   uint64_t now = SDL_GetPerformanceCounter();
   double elapsed = double(now - lastCounter_) / frequency;
   int target = Time::Get().targetFrameRate;
+  // Without a target the platform's default is the display's pace; where vsync is not to be
+  // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
+  if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
   if (target > 0) {
     double period = 1.0 / double(target);
     // Sleep most of the wait, then spin the last millisecond for an even pace.
@@ -306,8 +334,9 @@ void DesktopBackend::Present() {
       Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
                 "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
                 " draw calls, " + std::to_string(st.meshInstances) + " meshes, " +
-                std::to_string(st.shadows) + " shadows, " + std::to_string(st.particles) +
-                " particles)");
+                (st.shadowMapped ? std::string("shadow map, ")
+                                 : std::to_string(st.shadows) + " blob shadows, ") +
+                std::to_string(st.particles) + " particles)");
     } else
       Log::Error("screenshot: " + error);
     Engine::Get().RequestQuit();

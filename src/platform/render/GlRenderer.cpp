@@ -30,11 +30,14 @@ layout(location = 7) in vec4 iTint;
 layout(location = 8) in vec4 iOverride;
 uniform mat4 uViewProj;
 uniform mat4 uView;
+uniform mat4 uLightViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
 uniform vec3 uFog;
-out vec3 vColor;
+out vec3 vAmbient;
+out vec3 vSun;
+out vec4 vLightPos;
 out float vFog;
 void main() {
   mat4 model = mat4(iMatrix0, iMatrix1, iMatrix2, iMatrix3);
@@ -44,21 +47,61 @@ void main() {
   vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
   vec3 base = iOverride.a > 0.5 ? iOverride.rgb : aColor * iTint.rgb;
   float diffuse = max(dot(n, uToLight), 0.0);
-  vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-  vColor = base * (ambient + uLight * diffuse);
+  vAmbient = base * uAmbient * (0.8 + 0.2 * n.y);
+  vSun = base * uLight * diffuse;
+  // Looked up a little off the surface, so that lit faces do not shadow themselves.
+  vLightPos = uLightViewProj * vec4(world.xyz + n * 0.04, 1.0);
   float depth = (uView * world).z;
   vFog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   gl_Position = uViewProj * world;
 }
 )";
 
+// Four taps of the hardware-filtered comparison give shadows a soft edge.
 const char* kMeshFragment = R"(
-in vec3 vColor;
+in vec3 vAmbient;
+in vec3 vSun;
+in vec4 vLightPos;
 in float vFog;
 uniform vec3 uFogColor;
+uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uShadow;
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(vColor, uFogColor, vFog), 1.0);
+  float lit = 1.0;
+  if (uShadow.x > 0.5) {
+    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+      float d = uShadow.z;
+      float visible = 0.25 * (texture(uShadowMap, vec3(p.x - d, p.y - d, p.z)) +
+                              texture(uShadowMap, vec3(p.x + d, p.y - d, p.z)) +
+                              texture(uShadowMap, vec3(p.x - d, p.y + d, p.z)) +
+                              texture(uShadowMap, vec3(p.x + d, p.y + d, p.z)));
+      lit = 1.0 - uShadow.y * (1.0 - visible);
+    }
+  }
+  vec3 c = vAmbient + vSun * lit;
+  fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 iMatrix0;
+layout(location = 4) in vec4 iMatrix1;
+layout(location = 5) in vec4 iMatrix2;
+layout(location = 6) in vec4 iMatrix3;
+uniform mat4 uLightViewProj;
+void main() {
+  mat4 model = mat4(iMatrix0, iMatrix1, iMatrix2, iMatrix3);
+  gl_Position = uLightViewProj * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(1.0);
 }
 )";
 
@@ -225,6 +268,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(quadProgram_);
+  glDeleteProgram(depthProgram_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowTexture_);
 }
 
 bool GlRenderer::Init(std::string& error) {
@@ -234,6 +280,12 @@ bool GlRenderer::Init(std::string& error) {
   if (!shadowProgram_) return false;
   quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
   if (!quadProgram_) return false;
+  depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
+  if (!depthProgram_) return false;
+  depthLightViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
+  meshLightViewProj_ = glGetUniformLocation(meshProgram_, "uLightViewProj");
+  meshShadowMap_ = glGetUniformLocation(meshProgram_, "uShadowMap");
+  meshShadow_ = glGetUniformLocation(meshProgram_, "uShadow");
 
   meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
   meshView_ = glGetUniformLocation(meshProgram_, "uView");
@@ -282,7 +334,68 @@ bool GlRenderer::Init(std::string& error) {
     error = "GL error " + std::to_string(e) + " while setting up the renderer";
     return false;
   }
+
+  // The sun's depth, compared in the lookup (hardware-filtered percentage closer).
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  shadowMapReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  if (!shadowMapReady_) Log::Info("renderer: no shadow map; blob shadows instead");
+  while (glGetError() != GL_NO_ERROR) {
+  }
   return true;
+}
+
+bool GlRenderer::BeginShadowPass() {
+  if (!shadowMapReady_) return false;
+  // The map may not stay bound for sampling while it is drawn into.
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.0f, 4.0f);
+  glUseProgram(depthProgram_);
+  glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.lightViewProjection));
+  return true;
+}
+
+int GlRenderer::DrawMeshDepth(const Model& model, const std::vector<MeshInstance>& instances,
+                              size_t casters) {
+  if (instances.empty() || model.vertices.empty()) return 0;
+  ModelBuffers& b = BuffersFor(model);
+  glBindVertexArray(b.vao);
+  Upload(b.instances, b.instanceCapacity, instances.data(),
+         instances.size() * sizeof(MeshInstance));
+  if (!casters) return 0;
+  glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, GLsizei(casters));
+  return 1;
+}
+
+void GlRenderer::EndShadowPass() {
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, frame_.width, frame_.height);
 }
 
 void GlRenderer::BeginFrame(const FrameParams& p) {
@@ -328,10 +441,18 @@ GlRenderer::ModelBuffers& GlRenderer::BuffersFor(const Model& model) {
   return b;
 }
 
-int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances) {
+int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances,
+                           bool shadowed, bool uploaded) {
   if (instances.empty() || model.vertices.empty()) return 0;
   ModelBuffers& b = BuffersFor(model);
   glUseProgram(meshProgram_);
+  glUniformMatrix4fv(meshLightViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.lightViewProjection));
+  glUniform3f(meshShadow_, shadowed ? 1.0f : 0.0f, frame_.shadowStrength,
+              0.75f / float(kShadowMapSize));
+  glUniform1i(meshShadowMap_, 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTexture_ : 0);
+  glActiveTexture(GL_TEXTURE0);
   glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
   glUniformMatrix4fv(meshView_, 1, GL_FALSE, glm::value_ptr(frame_.view));
   glUniform3fv(meshToLight_, 1, glm::value_ptr(frame_.toLight));
@@ -340,8 +461,9 @@ int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& 
   glUniform3f(meshFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
   glUniform3fv(meshFogColor_, 1, glm::value_ptr(frame_.fogColor));
   glBindVertexArray(b.vao);
-  Upload(b.instances, b.instanceCapacity, instances.data(),
-         instances.size() * sizeof(MeshInstance));
+  if (!uploaded)
+    Upload(b.instances, b.instanceCapacity, instances.data(),
+           instances.size() * sizeof(MeshInstance));
   glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, GLsizei(instances.size()));
   glBindVertexArray(0);
   return 1;

@@ -24,7 +24,9 @@ struct FrameParams {
   glm::vec4 clearColor{0.5f, 0.7f, 0.9f, 1};
   float fogStart = 30, fogEnd = 90;
   bool fog = true;
-  float shadowStrength = 0.45f;
+  float shadowStrength = 0.65f;
+  bool shadowMap = false;
+  glm::mat4 lightViewProjection{1};  ///< world to the shadow map's clip space
   int width = 1, height = 1;
 };
 
@@ -42,11 +44,21 @@ struct QuadInstance {
 
 class GlRenderer {
  public:
+  static constexpr int kShadowMapSize = 1024;  ///< texels along a side of the shadow map
+
   ~GlRenderer();
   bool Init(std::string& error);
   void BeginFrame(const FrameParams& p);
-  /// Draw calls made.
-  int DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances);
+  /// Starts drawing depth from the sun into the shadow map; false if there is none to be had.
+  bool BeginShadowPass();
+  /// Uploads the model's instances for this frame and draws the first `casters` of them into
+  /// the shadow map. Draw calls made.
+  int DrawMeshDepth(const Model& model, const std::vector<MeshInstance>& instances, size_t casters);
+  void EndShadowPass();
+  /// Draws the instances lit, with the shadow map when `shadowed` (its pass has run this
+  /// frame); `uploaded`: DrawMeshDepth has already uploaded these instances this frame.
+  int DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances, bool shadowed,
+                 bool uploaded);
   /// Blobs: xyz of the contact point, w radius (metres).
   int DrawShadows(const std::vector<glm::vec4>& blobs);
   /// Textured quads of one sprite (nullptr or no pixels: soft discs).
@@ -68,7 +80,10 @@ class GlRenderer {
   ModelBuffers& BuffersFor(const Model& model);
   unsigned TextureFor(const Sprite& sprite);
 
-  unsigned meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0;
+  unsigned meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
+  unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  bool shadowMapReady_ = false;
+  int depthLightViewProj_ = -1, meshLightViewProj_ = -1, meshShadowMap_ = -1, meshShadow_ = -1;
   unsigned quadVao_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   size_t quadCapacity_ = 0;
   unsigned shadowVao_ = 0, shadowInstances_ = 0;

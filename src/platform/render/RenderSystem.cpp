@@ -1,6 +1,8 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
@@ -58,7 +60,7 @@ struct Scratch {
   std::vector<SpriteDraw> sprites;
   std::vector<QuadInstance> run;
 };
-Scratch& Frame() {
+Scratch& FrameScratch() {
   static Scratch s;
   return s;
 }
@@ -67,6 +69,28 @@ Scratch& Frame() {
 glm::vec3 SunDirection() {
   if (const Light* light = Light::main()) return glm::normalize(light->transform().forward());
   return -glm::normalize(glm::vec3(-0.4f, 1.0f, -0.6f));
+}
+
+// The sun's view over a square of the world around the point the camera looks at, snapped to
+// whole shadow-map texels so that shadows do not shimmer as the camera moves.
+glm::mat4 ShadowMatrix(const Camera& camera, glm::vec3 sun, float halfSize, int mapSize) {
+  const Transform& ct = camera.transform();
+  glm::vec3 eye = ct.position(), fwd = ct.forward();
+  glm::vec3 focus = eye + fwd * halfSize;
+  if (fwd.y < -0.05f) {
+    float t = -eye.y / fwd.y;  // where the view axis meets the ground plane y = 0
+    if (t > 0 && t < 4.0f * halfSize) focus = eye + fwd * t;
+  }
+  glm::vec3 up = std::abs(sun.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  glm::mat4 rotation = glm::lookAtLH(glm::vec3(0), sun, up);
+  glm::vec3 c = glm::vec3(rotation * glm::vec4(focus, 1.0f));
+  float texel = 2.0f * halfSize / float(mapSize);
+  c.x = std::floor(c.x / texel) * texel;
+  c.y = std::floor(c.y / texel) * texel;
+  float depth = halfSize * 2.0f + 30.0f;
+  return glm::orthoLH_NO(c.x - halfSize, c.x + halfSize, c.y - halfSize, c.y + halfSize,
+                         c.z - depth, c.z + depth) *
+         rotation;
 }
 
 Model& ParticleCube() {
@@ -108,9 +132,13 @@ void RenderSystem::LateFrame(float dt, float /*unscaledDt*/) {
 }
 
 void RenderSystem::CollectBatches(const Camera& camera) {
-  for (MeshBatch* b : activeBatches_) b->instances.clear();
+  for (MeshBatch* b : activeBatches_) {
+    b->instances.clear();
+    b->others.clear();
+    b->casters = 0;
+  }
   activeBatches_.clear();
-  Scratch& s = Frame();
+  Scratch& s = FrameScratch();
   s.blobs.clear();
   stats_.meshInstances = stats_.culled = 0;
   Frustum frustum(camera.viewProjectionMatrix());
@@ -118,23 +146,33 @@ void RenderSystem::CollectBatches(const Camera& camera) {
   // would, so that they show beside tall things instead of hiding under them.
   glm::vec3 sun = SunDirection();
   glm::vec2 slide = sun.y < -0.2f ? glm::vec2(sun.x, sun.z) / -sun.y : glm::vec2(0);
+  // Per metre of height, where a shadow lands (only with the shadow map: blobs stay close).
+  glm::vec3 sunStep = sun.y < -0.2f ? sun / -sun.y : glm::vec3(0);
+  const RenderSettings* look = RenderSettings::main();
+  const glm::vec3* ground = look && look->shadowMap ? &sunStep : nullptr;
   for (MeshRenderer* r : meshes_) {
     Model* model = r->ResolvedModel();
     if (!model || model->vertices.empty()) continue;
     glm::mat4 m = r->transform().localToWorldMatrix();
     glm::vec3 center = glm::vec3(m * glm::vec4(model->boundsCenter(), 1.0f));
-    if (!frustum.Sphere(center, model->boundsRadius() * MaxScale(m))) {
+    float radius = model->boundsRadius() * MaxScale(m);
+    // Just outside the view, a caster may still throw its shadow into it: where the sun
+    // carries its centre down to its foot's height.
+    bool visible = frustum.Sphere(center, radius) ||
+                   (r->castShadow && ground != nullptr &&
+                    frustum.Sphere(center + *ground * (radius + center.y - m[3].y), radius));
+    if (!visible) {
       stats_.culled++;
       continue;
     }
     MeshBatch& batch = batchByModel_[model];
-    if (batch.instances.empty()) {
+    if (batch.instances.empty() && batch.others.empty()) {
       batch.model = model;
       activeBatches_.push_back(&batch);
     }
     glm::vec4 over =
         r->useColorOverride ? glm::vec4(glm::vec3(r->colorOverride), 1.0f) : glm::vec4(0);
-    batch.instances.push_back({m, r->tint, over});
+    (r->castShadow ? batch.instances : batch.others).push_back({m, r->tint, over});
     stats_.meshInstances++;
     if (r->castShadow && model->shadowRadius > 0) {
       // On the model's lowest point below its centre, lifted off the ground it stands on.
@@ -147,7 +185,10 @@ void RenderSystem::CollectBatches(const Camera& camera) {
                          model->shadowRadius * scale * 1.2f});
     }
   }
-  // Same models in the same order every frame: draw order follows first appearance.
+  for (MeshBatch* b : activeBatches_) {
+    b->casters = b->instances.size();
+    b->instances.insert(b->instances.end(), b->others.begin(), b->others.end());
+  }
   stats_.shadows = int(s.blobs.size());
 }
 
@@ -180,12 +221,22 @@ void RenderSystem::Render() {
     p.fogColor = rs->fogColor.a > 0 ? glm::vec3(rs->fogColor) : glm::vec3(p.clearColor);
     p.shadowStrength = rs->shadowStrength;
   } else {
-    p.ambient = glm::vec3(0.55f, 0.6f, 0.7f);
+    static const RenderSettings defaults;  // never enabled: only its default values are read
+    p.ambient = glm::vec3(defaults.ambientColor);
+    p.fog = defaults.fog;
+    p.fogStart = defaults.fogStart;
+    p.fogEnd = defaults.fogEnd;
     p.fogColor = glm::vec3(p.clearColor);
+    p.shadowStrength = defaults.shadowStrength;
   }
   if (camera) {
     p.view = camera->worldToCameraMatrix();
     p.viewProjection = camera->projectionMatrix() * p.view;
+    const RenderSettings* rs = RenderSettings::main();
+    p.shadowMap = rs && rs->shadowMap;
+    if (p.shadowMap)
+      p.lightViewProjection = ShadowMatrix(*camera, SunDirection(), rs ? rs->shadowDistance : 28.0f,
+                                           GlRenderer::kShadowMapSize);
   }
   gl_->BeginFrame(p);
   if (!camera) {
@@ -194,9 +245,16 @@ void RenderSystem::Render() {
   }
 
   CollectBatches(*camera);
-  for (MeshBatch* b : activeBatches_) stats_.drawCalls += gl_->DrawMeshes(*b->model, b->instances);
+  bool mapped = p.shadowMap && gl_->BeginShadowPass();
+  if (mapped) {
+    for (MeshBatch* b : activeBatches_)
+      stats_.drawCalls += gl_->DrawMeshDepth(*b->model, b->instances, b->casters);
+    gl_->EndShadowPass();
+  }
+  for (MeshBatch* b : activeBatches_)
+    stats_.drawCalls += gl_->DrawMeshes(*b->model, b->instances, mapped, mapped);
 
-  Scratch& s = Frame();
+  Scratch& s = FrameScratch();
   const Transform& ct = camera->transform();
   glm::vec3 camRight = ct.right(), camUp = ct.up(), camPos = ct.position(), camFwd = ct.forward();
 
@@ -219,8 +277,9 @@ void RenderSystem::Render() {
     }
   }
   stats_.particles = int(s.particleQuads.size() + s.particleCubes.size());
-  stats_.drawCalls += gl_->DrawMeshes(ParticleCube(), s.particleCubes);
-  stats_.drawCalls += gl_->DrawShadows(s.blobs);
+  stats_.drawCalls += gl_->DrawMeshes(ParticleCube(), s.particleCubes, mapped, false);
+  if (!mapped) stats_.drawCalls += gl_->DrawShadows(s.blobs);
+  stats_.shadowMapped = mapped;
 
   // Sprites and particle quads, far first; runs of one picture are one call.
   s.sprites.clear();

@@ -4,10 +4,12 @@
 // shadows, particles and sprites in a few more, so a busy stream stays at a few dozen calls.
 //
 // Order 100 within a phase. Interface drawing comes after the world: UI systems use an Order()
-// above 100. During Render() the window's GL context is current, the viewport is the whole
-// drawable (lc::Screen::width() x height()), depth testing may be left on, and the world's
-// depth buffer holds the scene. Headless (no window) Render() is never called; the late-phase
-// particle simulation and the statistics of what would be drawn still run.
+// above 100. During Render() the window's GL context is current and the viewport is the whole
+// drawable (lc::Screen::width() x height()). After the world is drawn the depth buffer holds
+// the scene, depth testing is still on (a UI drawer turns it off), face culling is off and
+// alpha blending (source alpha, one minus source alpha) is on; no program or vertex array is
+// bound. Headless (no window) Render() is never called; the late-phase particle simulation
+// runs on every backend, and CollectBatches shows what a frame would draw.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +37,7 @@ struct RenderStats {
   int shadows = 0;
   int particles = 0;
   int sprites = 0;
+  bool shadowMapped = false;  ///< shadows came from the shadow map (else blobs)
 };
 
 /// Per-instance data of an instanced mesh draw: object to world, tint, override (a > 0: on).
@@ -44,10 +47,12 @@ struct MeshInstance {
   glm::vec4 colorOverride;
 };
 
-/// One model's instances in a frame.
+/// One model's instances in a frame: those casting shadows first.
 struct MeshBatch {
   Model* model = nullptr;
   std::vector<MeshInstance> instances;
+  size_t casters = 0;                ///< instances[0, casters) cast shadows
+  std::vector<MeshInstance> others;  // scratch while collecting
 };
 
 class RenderSystem : public EngineSystem {

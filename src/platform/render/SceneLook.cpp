@@ -36,4 +36,6 @@ LC_REGISTER_COMPONENT(lc::RenderSettings, "RenderSettings",
                           .Field("fogColor", &lc::RenderSettings::fogColor)
                           .Field("fogStart", &lc::RenderSettings::fogStart)
                           .Field("fogEnd", &lc::RenderSettings::fogEnd)
-                          .Field("shadowStrength", &lc::RenderSettings::shadowStrength))
+                          .Field("shadowStrength", &lc::RenderSettings::shadowStrength)
+                          .Field("shadowMap", &lc::RenderSettings::shadowMap)
+                          .Field("shadowDistance", &lc::RenderSettings::shadowDistance))

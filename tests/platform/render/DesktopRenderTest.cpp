@@ -207,6 +207,50 @@ TEST_P(DesktopRenderTest, TurningThePhoneResizesTheWindow) {
   EXPECT_EQ(img.height, 360);
 }
 
+TEST_P(DesktopRenderTest, TheSunCastsShadowsOnTheGroundBelowThings) {
+  GameObject& camObject = GameObject::Create("Camera");
+  camObject.transform().SetPosition({0, 10, -10});
+  camObject.transform().SetEulerAngles({45, 0, 0});
+  Camera& cam = camObject.AddComponent<Camera>();
+  GameObject& sun = GameObject::Create("Sun");
+  sun.transform().SetEulerAngles({55, -60, 0});
+  sun.AddComponent<Light>().color = {1, 1, 1, 1};
+  RenderSettings& look = GameObject::Create("Look").AddComponent<RenderSettings>();
+  look.fog = false;
+  look.shadowStrength = 0.8f;
+  // The ground is a model of its own, so its group has no shadow casters at all.
+  Model slabModel = box;
+  MeshRenderer& ground = Place({0, -0.5f, 0}, {0.8f, 0.8f, 0.8f, 1});
+  ground.transform().SetLocalScale({30, 1, 30});
+  ground.castShadow = false;
+  // A slab floating at y = 3: its shadow falls straight below it, where the camera sees the
+  // ground past the slab's near edge.
+  MeshRenderer& slab = Place({0, 3, 0}, {1, 1, 1, 1});
+  slab.SetModel(&slabModel);
+  slab.transform().SetLocalScale({2, 0.2f, 2});
+  slab.castShadow = true;
+  // Blended quads drawn after the world must not disturb the next frame's shadows.
+  GameObject& fx = GameObject::Create("Fx");
+  fx.transform().SetPosition({-5, 0, 5});
+  fx.AddComponent<ParticleSystem>().loop = true;
+  for (bool map : {true, false}) {
+    look.shadowMap = map;
+    Image img = Capture(map ? "shadowmap" : "blobs");
+    glm::vec3 d = sun.transform().forward();
+    glm::vec3 spot = glm::vec3(0, 3, 0) + d * (3.0f / -d.y);
+    glm::ivec3 under = img.At(cam.WorldToScreenPoint(spot));
+    glm::ivec3 open = img.At(cam.WorldToScreenPoint({4, 0, 0}));
+    if (map) {
+      EXPECT_TRUE(Engine::Get().System<RenderSystem>().stats().shadowMapped);
+      EXPECT_LT(under.r, open.r - 60) << "under " << under.r << " open " << open.r;
+    } else {
+      // A blob lies under the slab itself, so the ground below stays lit.
+      EXPECT_FALSE(Engine::Get().System<RenderSystem>().stats().shadowMapped);
+      EXPECT_NEAR(under.r, open.r, 3);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, DesktopRenderTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "GlEs3" : "GlCore3"; });
 
