@@ -7,6 +7,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/WidgetLookup.h"
 #include "platform/widgets/WidgetRenderSystem.h"
 #include "platform/widgets/WidgetSystem.h"
 
@@ -31,20 +32,20 @@ void Canvas::OnDisable() {
 
 bool Canvas::isRootCanvas() const {
   for (GameObject* p = gameObject().parent(); p; p = p->parent())
-    if (p->GetComponent<Canvas>()) return false;
+    if (FindWidgetComponent<Canvas>(*p)) return false;
   return true;
 }
 
 Canvas& Canvas::rootCanvas() {
   Canvas* root = this;
   for (GameObject* p = gameObject().parent(); p; p = p->parent())
-    if (auto* c = p->GetComponent<Canvas>()) root = c;
+    if (auto* c = FindWidgetComponent<Canvas>(*p)) root = c;
   return *root;
 }
 
 float Canvas::scaleFactor() const {
   const Canvas& root = const_cast<Canvas*>(this)->rootCanvas();
-  auto* scaler = root.GetComponent<CanvasScaler>();
+  auto* scaler = FindWidgetComponent<CanvasScaler>(root.gameObject());
   if (!scaler) return 1.0f;
   return scaler->ComputeScaleFactor({float(Screen::width()), float(Screen::height())});
 }
@@ -90,7 +91,7 @@ namespace {
 template <class F>
 void ForGroups(const GameObject& object, F f) {
   for (const GameObject* o = &object; o; o = o->parent()) {
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+    if (auto* g = FindWidgetComponent<CanvasGroup>(*o); g && g->enabled()) {
       if (!f(*g)) return;
       if (g->ignoreParentGroups) return;
     }

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
 
 namespace lc {
@@ -38,6 +39,9 @@ class Canvas final : public Component {
 };
 
 enum class CanvasScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+NLOHMANN_JSON_SERIALIZE_ENUM(CanvasScaleMode,
+                             {{CanvasScaleMode::ConstantPixelSize, "ConstantPixelSize"},
+                              {CanvasScaleMode::ScaleWithScreenSize, "ScaleWithScreenSize"}})
 
 /// Scales a root canvas to the screen. ScaleWithScreenSize blends the width and height ratios
 /// to the reference resolution (logarithmically, by `matchWidthOrHeight`: 0 width, 1 height);

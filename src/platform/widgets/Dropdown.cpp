@@ -127,4 +127,6 @@ LC_REGISTER_COMPONENT(lc::Dropdown, "Dropdown",
                           .Field("listSprite", &lc::Dropdown::listSprite)
                           .Field("listColor", &lc::Dropdown::listColor)
                           .Field("itemTextColor", &lc::Dropdown::itemTextColor)
-                          .Field("onValueChanged", &lc::Dropdown::onValueChanged))
+                          .Field("onValueChanged", &lc::Dropdown::onValueChanged)
+                          .Method("Show", &lc::Dropdown::Show)
+                          .Method("Hide", &lc::Dropdown::Hide))

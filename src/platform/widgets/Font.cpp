@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -78,12 +77,22 @@ Font* Font::Default() {
 }
 
 bool Font::Open(const std::string& path, int faceIndex, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     error = path + ": cannot open";
     return false;
   }
-  data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::streamoff size = in.tellg();
+  if (size <= 0) {
+    error = path + ": empty";
+    return false;
+  }
+  data_.resize(size_t(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(data_.data()), size)) {
+    error = path + ": cannot read";
+    return false;
+  }
   int offset = stbtt_GetFontOffsetForIndex(data_.data(), faceIndex);
   impl_ = std::make_unique<Impl>();
   if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {

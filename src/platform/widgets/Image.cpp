@@ -87,7 +87,8 @@ void RadialFill(WidgetMeshBuilder& out, glm::vec2 lo, glm::vec2 hi, float amount
     if (rel < 0) rel += 2 * kPi;
     if (rel > 0 && rel < std::abs(sweep)) passed[m++] = rel;
   }
-  std::sort(passed, passed + m);
+  for (int i = 1; i < m; ++i)  // at most four: insertion sort
+    for (int j = i; j > 0 && passed[j] < passed[j - 1]; --j) std::swap(passed[j], passed[j - 1]);
   for (int i = 0; i < m; ++i) angles[n++] = passed[i];
   angles[n++] = std::abs(sweep);
   for (int i = 0; i + 1 < n; ++i) {
@@ -147,7 +148,7 @@ void Image::BuildMesh(WidgetMeshBuilder& out) {
 LC_REGISTER_COMPONENT(lc::Image, "Image",
                       .Field("sprite", &lc::Image::spriteName)
                           .Field("color", &lc::Image::color)
-                          .Field("type", &lc::Image::type)
+                          .Field("imageType", &lc::Image::type)
                           .Field("filled", &lc::Image::filled)
                           .Field("fillMethod", &lc::Image::fillMethod)
                           .Field("fillAmount", &lc::Image::fillAmount)

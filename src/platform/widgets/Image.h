@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/assets/Json.h"
 #include "platform/widgets/Graphic.h"
 
 namespace lc {
@@ -13,7 +14,12 @@ namespace lc {
 class Sprite;
 
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+NLOHMANN_JSON_SERIALIZE_ENUM(FillMethod, {{FillMethod::Horizontal, "Horizontal"},
+                                          {FillMethod::Vertical, "Vertical"},
+                                          {FillMethod::Radial360, "Radial360"}})
 enum class ImageType { Simple = 0, Sliced = 1 };
+NLOHMANN_JSON_SERIALIZE_ENUM(ImageType,
+                             {{ImageType::Simple, "Simple"}, {ImageType::Sliced, "Sliced"}})
 
 class Image : public Graphic {
  public:

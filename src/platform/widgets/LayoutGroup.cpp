@@ -6,26 +6,20 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/widgets/Graphic.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/WidgetLookup.h"
 
 namespace lc {
 
-NLOHMANN_JSON_SERIALIZE_ENUM(GridConstraint,
-                             {{GridConstraint::Flexible, "Flexible"},
-                              {GridConstraint::FixedColumnCount, "FixedColumnCount"},
-                              {GridConstraint::FixedRowCount, "FixedRowCount"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
-                                       {FitMode::PreferredSize, "PreferredSize"}})
-
 float LayoutPreferredSize(RectTransform& rect, int axis, float otherSize) {
   GameObject& o = rect.gameObject();
-  if (auto* e = o.GetComponent<LayoutElement>(); e && e->enabled()) {
+  if (auto* e = FindWidgetComponent<LayoutElement>(o); e && e->enabled()) {
     float v = axis == 0 ? e->preferredWidth : e->preferredHeight;
     if (v >= 0) return v;
   }
-  if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled())
+  if (auto* g = FindWidgetComponent<LayoutGroup>(o); g && g->enabled())
     return g->Preferred(axis, otherSize);
   for (auto& c : o.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled()) {
+    if (auto* graphic = WidgetCast<Graphic>(c.get()); graphic && graphic->enabled()) {
       float v = axis == 0 ? graphic->PreferredWidth() : graphic->PreferredHeight(otherSize);
       if (v >= 0) return v;
     }
@@ -33,7 +27,7 @@ float LayoutPreferredSize(RectTransform& rect, int axis, float otherSize) {
 }
 
 float LayoutFlexibleSize(RectTransform& rect, int axis) {
-  if (auto* e = rect.GetComponent<LayoutElement>(); e && e->enabled()) {
+  if (auto* e = FindWidgetComponent<LayoutElement>(rect.gameObject()); e && e->enabled()) {
     float v = axis == 0 ? e->flexibleWidth : e->flexibleHeight;
     if (v >= 0) return v;
   }
@@ -46,9 +40,9 @@ const std::vector<RectTransform*>& LayoutGroup::LayoutChildren() {
   scratch_.clear();
   for (auto& child : gameObject().children()) {
     if (!child->activeInHierarchy()) continue;
-    auto* rt = child->GetComponent<RectTransform>();
+    auto* rt = FindWidgetComponent<RectTransform>(*child);
     if (!rt) continue;
-    if (auto* e = child->GetComponent<LayoutElement>(); e && e->enabled() && e->ignoreLayout)
+    if (auto* e = FindWidgetComponent<LayoutElement>(*child); e && e->enabled() && e->ignoreLayout)
       continue;
     scratch_.push_back(rt);
   }
@@ -144,7 +138,7 @@ void HorizontalOrVerticalLayoutGroup::Arrange() {
   float at = std::max(0.0f, surplus) * alignMain;
   for (size_t i = 0; i < n; ++i) {
     float cs = sizes_[i * 3], ms = sizes_[i * 3 + 1];
-    glm::vec2 topLeft, sz;
+    glm::vec2 topLeft(0), sz(0);
     float crossAt = (inner[cross] - cs) * alignCross;
     float mainAt = at + slotExtra * alignMain;
     topLeft[main] = mainAt;
@@ -217,9 +211,9 @@ void ContentSizeFitter::Fit() {
 namespace {
 void Rebuild(GameObject& o) {
   if (!o.activeInHierarchy()) return;
-  if (auto* f = o.GetComponent<ContentSizeFitter>(); f && f->enabled()) f->Fit();
-  if (auto* rt = o.GetComponent<RectTransform>()) rt->Apply();
-  if (auto* g = o.GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
+  if (auto* f = FindWidgetComponent<ContentSizeFitter>(o); f && f->enabled()) f->Fit();
+  if (auto* rt = FindWidgetComponent<RectTransform>(o)) rt->Apply();
+  if (auto* g = FindWidgetComponent<LayoutGroup>(o); g && g->enabled()) g->Arrange();
   for (size_t i = 0; i < o.children().size(); ++i) Rebuild(*o.children()[i]);
 }
 }  // namespace

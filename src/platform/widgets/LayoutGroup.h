@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
 #include "platform/widgets/Text.h"
 
@@ -69,6 +70,10 @@ class HorizontalLayoutGroup final : public HorizontalOrVerticalLayoutGroup {
 };
 
 enum class GridConstraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+NLOHMANN_JSON_SERIALIZE_ENUM(GridConstraint,
+                             {{GridConstraint::Flexible, "Flexible"},
+                              {GridConstraint::FixedColumnCount, "FixedColumnCount"},
+                              {GridConstraint::FixedRowCount, "FixedRowCount"}})
 
 /// Cells of one size, filled row by row from the top-left.
 class GridLayoutGroup final : public LayoutGroup {
@@ -94,6 +99,8 @@ class LayoutElement final : public Component {
 };
 
 enum class FitMode { Unconstrained = 0, PreferredSize = 2 };
+NLOHMANN_JSON_SERIALIZE_ENUM(FitMode, {{FitMode::Unconstrained, "Unconstrained"},
+                                       {FitMode::PreferredSize, "PreferredSize"}})
 
 /// Sizes its own rectangle to its content's preferred size (a text panel that grows with its
 /// text, a group that grows with its children).

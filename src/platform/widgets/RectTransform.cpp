@@ -5,11 +5,12 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/WidgetLookup.h"
 
 namespace lc {
 
 RectTransform& RectTransform::Ensure(GameObject& object) {
-  if (auto* r = object.GetComponent<RectTransform>()) return *r;
+  if (auto* r = FindWidgetComponent<RectTransform>(object)) return *r;
   return object.AddComponent<RectTransform>();
 }
 
@@ -17,7 +18,14 @@ void RectTransform::Awake() {}
 
 RectTransform* RectTransform::parentRect() const {
   GameObject* p = gameObject().parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (!p) return nullptr;
+  // Remembered while the parent stays the same object and its RectTransform lives.
+  if (p == cachedParentObject_)
+    if (RectTransform* r = cachedParent_.Get()) return r;
+  RectTransform* r = FindWidgetComponent<RectTransform>(*p);
+  cachedParentObject_ = r ? p : nullptr;
+  cachedParent_ = r;
+  return r;
 }
 
 glm::vec2 RectTransform::ParentSize(glm::vec2* parentPivot) const {
@@ -40,7 +48,7 @@ void RectTransform::SetSizeWithCurrentAnchors(glm::vec2 size) {
 void RectTransform::Apply() {
   glm::vec2 parentPivot(0.5f);
   if (!parentRect()) {
-    if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+    if (auto* canvas = FindWidgetComponent<Canvas>(gameObject()); canvas && canvas->isRootCanvas())
       canvas->FitToScreen();
     return;
   }

@@ -70,6 +70,8 @@ class RectTransform final : public Component {
   bool synced_ = false;  // false until the fields have been written to the Transform once
   glm::vec2 lastAnchored_{0};
   glm::vec2 lastLocal_{0};
+  mutable const GameObject* cachedParentObject_ = nullptr;
+  mutable Ref<RectTransform> cachedParent_;
 };
 
 }  // namespace lc

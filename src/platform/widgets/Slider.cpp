@@ -8,11 +8,6 @@
 
 namespace lc {
 
-NLOHMANN_JSON_SERIALIZE_ENUM(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"},
-                                               {SliderDirection::RightToLeft, "RightToLeft"},
-                                               {SliderDirection::BottomToTop, "BottomToTop"},
-                                               {SliderDirection::TopToBottom, "TopToBottom"}})
-
 namespace {
 int Axis(SliderDirection d) {
   return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft ? 0 : 1;

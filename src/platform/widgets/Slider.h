@@ -12,6 +12,10 @@ namespace lc {
 class RectTransform;
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+NLOHMANN_JSON_SERIALIZE_ENUM(SliderDirection, {{SliderDirection::LeftToRight, "LeftToRight"},
+                                               {SliderDirection::RightToLeft, "RightToLeft"},
+                                               {SliderDirection::BottomToTop, "BottomToTop"},
+                                               {SliderDirection::TopToBottom, "TopToBottom"}})
 
 class Slider : public Selectable {
  public:

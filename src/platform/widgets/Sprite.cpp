@@ -69,6 +69,29 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
   return glm::length(p - (a + ab * t));
 }
 
+// Pixels outside these bounds (lower, upper) are untouched by the shape.
+std::pair<glm::vec2, glm::vec2> Bounds(const Shape& s) {
+  switch (s.type) {
+    case ShapeType::RoundRect:
+      return {s.a, s.a + s.b};
+    case ShapeType::Circle:
+      return {s.a - glm::vec2(s.radius), s.a + glm::vec2(s.radius)};
+    case ShapeType::Ellipse:
+      return {s.a - s.b, s.a + s.b};
+    case ShapeType::Line:
+      return {glm::min(s.a, s.b) - glm::vec2(s.radius), glm::max(s.a, s.b) + glm::vec2(s.radius)};
+    case ShapeType::Polygon: {
+      glm::vec2 lo = s.points[0], hi = s.points[0];
+      for (glm::vec2 p : s.points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+      }
+      return {lo, hi};
+    }
+  }
+  return {glm::vec2(0), glm::vec2(0)};
+}
+
 // Signed distance from `p` to the shape, negative inside; pixels.
 float Distance(const Shape& s, glm::vec2 p) {
   switch (s.type) {
@@ -169,8 +192,14 @@ bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& erro
       glm::vec4 fill = hasFill ? ReadColor(shape["fill"]) : glm::vec4(0);
       glm::vec4 stroke = hasStroke ? ReadColor(shape["stroke"]) : glm::vec4(0);
       float strokeHalf = shape.value("strokeWidth", 2.0f) * 0.5f;
-      for (int y = 0; y < sprite.height; ++y)
-        for (int x = 0; x < sprite.width; ++x) {
+      auto [lo, hi] = Bounds(parsed);
+      float margin = (hasStroke ? strokeHalf : 0) + 2;
+      int x0 = std::max(0, int(std::floor(lo.x - margin))),
+          y0 = std::max(0, int(std::floor(lo.y - margin)));
+      int x1 = std::min(sprite.width, int(std::ceil(hi.x + margin)));
+      int y1 = std::min(sprite.height, int(std::ceil(hi.y + margin)));
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
           float d = Distance(parsed, {float(x) + 0.5f, float(y) + 0.5f});
           if (d > strokeHalf + 1 && d > 1) continue;
           uint8_t* px = &sprite.pixels[(size_t(y) * sprite.width + x) * 4];

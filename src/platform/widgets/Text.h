@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Json.h"
 #include "platform/widgets/Graphic.h"
 
 namespace lc {
@@ -23,6 +24,15 @@ enum class TextAnchor {
   LowerCenter,
   LowerRight
 };
+NLOHMANN_JSON_SERIALIZE_ENUM(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"},
+                                          {TextAnchor::UpperCenter, "UpperCenter"},
+                                          {TextAnchor::UpperRight, "UpperRight"},
+                                          {TextAnchor::MiddleLeft, "MiddleLeft"},
+                                          {TextAnchor::MiddleCenter, "MiddleCenter"},
+                                          {TextAnchor::MiddleRight, "MiddleRight"},
+                                          {TextAnchor::LowerLeft, "LowerLeft"},
+                                          {TextAnchor::LowerCenter, "LowerCenter"},
+                                          {TextAnchor::LowerRight, "LowerRight"}})
 
 /// One glyph placed by a text layout: pen position of its baseline origin (canvas units,
 /// y-up, relative to the rectangle's lower-left corner) and its colour.

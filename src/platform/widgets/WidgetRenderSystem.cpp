@@ -1,5 +1,6 @@
 #include "platform/widgets/WidgetRenderSystem.h"
 
+#include <string>
 #include <unordered_map>
 
 #define GL_GLEXT_PROTOTYPES
@@ -42,7 +43,9 @@ void main() {
 )";
 
 GLuint Compile(GLenum kind, const char* body) {
-  const char* sources[2] = {"#version 330 core\n", body};
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  bool es = version && std::string(version).find("OpenGL ES") != std::string::npos;
+  const char* sources[2] = {es ? "#version 300 es\n" : "#version 330 core\n", body};
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 2, sources, nullptr);
   glCompileShader(s);

@@ -13,19 +13,20 @@
 #include "platform/widgets/Graphic.h"
 #include "platform/widgets/LayoutGroup.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/WidgetLookup.h"
 #include "platform/widgets/WidgetMesh.h"
 
 namespace lc {
 
 namespace {
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+PointerHandler* AsHandler(Component* c) { return WidgetCast<PointerHandler>(c); }
 
 // The first enabled pointer handler on `object` or above it, up to its canvas.
 Component* HandlerFrom(GameObject* object) {
   for (GameObject* o = object; o; o = o->parent()) {
     for (auto& c : o->components())
       if (c->isActiveAndEnabled() && !c->IsDestroying() && AsHandler(c.get())) return c.get();
-    if (o->GetComponent<Canvas>() && o->GetComponent<Canvas>()->isRootCanvas()) break;
+    if (auto* canvas = FindWidgetComponent<Canvas>(*o); canvas && canvas->isRootCanvas()) break;
   }
   return nullptr;
 }
@@ -59,18 +60,20 @@ void WidgetSystem::UpdateLayout() {
     draws_[index].targets.clear();
     LayoutSubtree(canvas->gameObject(), rt.sizeDelta, rt.pivot, index, true);
   }
-  std::stable_sort(draws_.begin(), draws_.begin() + static_cast<long>(drawCount_),
-                   [](const CanvasDraw& a, const CanvasDraw& b) {
-                     return a.canvas->SortOrder() < b.canvas->SortOrder();
-                   });
+  // Insertion sort: stable, in place (no buffer to allocate) and there are only a few.
+  for (size_t i = 1; i < drawCount_; ++i)
+    for (size_t j = i; j > 0 && draws_[j].canvas->SortOrder() < draws_[j - 1].canvas->SortOrder();
+         --j)
+      std::swap(draws_[j], draws_[j - 1]);
 }
 
 void WidgetSystem::LayoutSubtree(GameObject& object, glm::vec2 parentSize, glm::vec2 parentPivot,
                                  size_t drawIndex, bool blocks) {
   if (!object.activeInHierarchy()) return;
   // draws_ may grow below (nested canvases), so draw lists are named by index, not address.
-  if (auto* canvas = object.GetComponent<Canvas>(); canvas && canvas != draws_[drawIndex].canvas &&
-                                                    canvas->overrideSorting && canvas->enabled()) {
+  if (auto* canvas = FindWidgetComponent<Canvas>(object);
+      canvas && canvas != draws_[drawIndex].canvas && canvas->overrideSorting &&
+      canvas->enabled()) {
     drawIndex = drawCount_;
     if (drawCount_ == draws_.size()) draws_.emplace_back();
     ++drawCount_;
@@ -78,17 +81,18 @@ void WidgetSystem::LayoutSubtree(GameObject& object, glm::vec2 parentSize, glm::
     draws_[drawIndex].graphics.clear();
     draws_[drawIndex].targets.clear();
   }
-  RectTransform* rt = object.GetComponent<RectTransform>();
-  if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled())
+  RectTransform* rt = FindWidgetComponent<RectTransform>(object);
+  if (auto* fitter = FindWidgetComponent<ContentSizeFitter>(object); fitter && fitter->enabled())
     fitter->Fit();
-  if (rt && object.parent() && object.parent()->GetComponent<RectTransform>())
+  if (rt && object.parent() && FindWidgetComponent<RectTransform>(*object.parent()))
     rt->ApplyWithParentSize(parentSize, parentPivot);
-  if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled()) group->Arrange();
-  if (auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled())
+  if (auto* group = FindWidgetComponent<LayoutGroup>(object); group && group->enabled())
+    group->Arrange();
+  if (auto* g = FindWidgetComponent<CanvasGroup>(object); g && g->enabled())
     blocks = (blocks || g->ignoreParentGroups) && g->blocksRaycasts;
   for (auto& c : object.components()) {
     if (!c->enabled() || c->IsDestroying()) continue;
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get())) {
+    if (auto* graphic = WidgetCast<Graphic>(c.get())) {
       draws_[drawIndex].graphics.push_back(graphic);
       if (graphic->raycastTarget && blocks) draws_[drawIndex].targets.push_back(graphic);
     } else if (auto* h = AsHandler(c.get()); h && h->RaycastsOwnRect() && blocks) {
@@ -107,9 +111,10 @@ GameObject* WidgetSystem::Raycast(glm::vec2 p) {
     for (size_t i = draw.targets.size(); i-- > 0;) {
       Component* c = draw.targets[i];
       if (!c->isActiveAndEnabled()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (auto* g = WidgetCast<Graphic>(c)) {
         if (g->Raycast(p)) return &c->gameObject();
-      } else if (auto* rt = c->GetComponent<RectTransform>(); rt && rt->ContainsScreenPoint(p)) {
+      } else if (auto* rt = FindWidgetComponent<RectTransform>(c->gameObject());
+                 rt && rt->ContainsScreenPoint(p)) {
         return &c->gameObject();
       }
     }
@@ -203,7 +208,7 @@ bool WidgetSystem::Click(const std::string& path) {
   }
   PointerEventData e;
   e.pointerId = -1;
-  if (auto* rt = found->GetComponent<RectTransform>()) e.position = rt->ScreenRect().center();
+  if (auto* rt = FindWidgetComponent<RectTransform>(*found)) e.position = rt->ScreenRect().center();
   e.pressPosition = e.position;
   auto* h = AsHandler(handler);
   h->OnPointerDown(e);
