@@ -1,6 +1,7 @@
 // Each pick-up's effect on the cat, its mission count and sound, and when an item can be taken.
 #include "cat/CatFixture.h"
 #include "items/Ji.h"
+#include "platform/widgets/Text.h"
 
 namespace lc::test {
 namespace {
@@ -201,6 +202,14 @@ TEST_F(ItemTest, EveryKindHasATemplateCarryingItsType) {
     ASSERT_NE(item, nullptr) << ItemTypeName(t);
     EXPECT_EQ(item->Type, t);
   }
+  // The interface's coin number: a text among its children.
+  lc::GameObject* coin = res->GetObjByName("Coin");
+  ASSERT_NE(coin, nullptr);
+  EXPECT_NE(coin->GetComponentInChildren<lc::Text>(true), nullptr);
+  for (const LogLine& line : log.lines())
+    if (line.text.find("Sprites") == std::string::npos) {
+      EXPECT_NE(line.level, LogLevel::Error) << line.text;
+    }
 }
 
 }  // namespace
