@@ -87,8 +87,8 @@ void CatControl::Update() {
   const float dt = lc::Time::Get().deltaTime;
   lc::Rigidbody* body = rb.Get();
   if (InControl()) {
-    if (lc::Input::Get().GetKeyDown("W")) Dash();
-    if (InControl()) {
+    if (lc::Input::Get().GetKeyDown("W")) Dash();  // developer key
+    {
       CatScene* scene = MoveStick.Get();
       glm::vec2 d = scene ? scene->MoveStickDirection() : CatScene::Stick();
       if (glm::length(d) > 0) {
