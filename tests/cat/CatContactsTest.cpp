@@ -114,6 +114,10 @@ TEST_F(CatContactsTest, TheCatTreeBlowsAwayNearDogsThroughTheRun) {
   EXPECT_TRUE(near->booms);
   EXPECT_FALSE(far->booms);
   EXPECT_GT(round.MaoPaJiaTimer, 9);
+  int effects = 0;  // the blast's effect shows where the tree was
+  for (auto& o : res->activeObjectList)
+    if (o && o->name() == "MaoPaJiaPs" && o->activeSelf()) ++effects;
+  EXPECT_EQ(effects, 1);
 }
 
 }  // namespace
