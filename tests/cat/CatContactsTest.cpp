@@ -110,6 +110,7 @@ TEST_F(CatContactsTest, TheCatTreeBlowsAwayNearDogsThroughTheRun) {
   near->transform().SetPosition({30, 0, 0});
   far->transform().SetPosition({0, 0, 60});
   round.DogList = {near, far};
+  round.isActive = true;  // a run is on
   MakeItem(ItemType::耄爬架, {0, 0, 0}).BePickUp(cat);
   EXPECT_TRUE(near->booms);
   EXPECT_FALSE(far->booms);
