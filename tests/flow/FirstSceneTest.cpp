@@ -111,8 +111,9 @@ TEST_F(FirstSceneTest, EnteringTheBootSceneAgainKeepsTheFirstManagers) {
   InfoMgr* info = InfoMgr::instance.Get();
   LanguageControl* language = LanguageControl::instance.Get();
   info->AddMoney(23);
-  GameObject* pooled = res->GetObjByName("AudioBoy");
-  res->Reycle(*pooled);
+  GameObject* given = res->GetObjByName("Tree01");
+  res->Reycle(*given);
+  Ref<GameObject> pooled(given);
   LogCapture log;
   titleOnlyAfterLoading = true;  // everything is loaded already
   int frames = BootToTitle();
@@ -122,7 +123,7 @@ TEST_F(FirstSceneTest, EnteringTheBootSceneAgainKeepsTheFirstManagers) {
   EXPECT_EQ(InfoMgr::instance.Get(), info);
   EXPECT_EQ(LanguageControl::instance.Get(), language);
   EXPECT_EQ(info->GetMoney(), 123);
-  EXPECT_EQ(res->GetObjByName("AudioBoy"), pooled);
+  EXPECT_EQ(res->GetObjByName("Tree01"), pooled.Get());
   EXPECT_FALSE(log.Contains("新建存档"));
   std::vector<ResControl*> managers;
   World::Get().FindObjectsOfType<ResControl>(managers, true);
