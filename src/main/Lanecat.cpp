@@ -12,6 +12,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -66,31 +67,40 @@ int main(int argc, char** argv) {
     }
   }
   if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
-  if (!config.dataPath.empty()) std::filesystem::create_directories(config.dataPath);
+  if (config.dataPath.empty()) config.dataPath = lc::Files::UserDataPath("lanecat", "lanecat");
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataPath, ec);
 
   std::string error;
   if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(options), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
-  if (scene.empty()) {
-    // The game starts from its boot scene; before that exists, from the render demo.
-    auto scenes = lc::AssetStore::Get().List("Scenes");
-    bool hasBoot = std::find(scenes.begin(), scenes.end(), "Boot") != scenes.end();
-    scene = hasBoot ? "Boot" : "RenderDemo";
-  }
+  // The game always boots (the managers and assets come up there); --scene then goes straight
+  // from the title to the scene asked for.
   int status = 0;
-  lc::SceneManager::Get().LoadSceneAsync(scene, [&](bool ok, lc::Scene*, const std::string& err) {
-    if (!ok) {
-      std::fprintf(stderr, "lanecat: scene %s: %s\n", scene.c_str(), err.c_str());
-      status = 1;
-      lc::Engine::Get().RequestQuit();
-      return;
+  auto loaded = [&](const std::string& key) {
+    return [&status, key, orthographic](bool ok, lc::Scene*, const std::string& err) {
+      if (!ok) {
+        std::fprintf(stderr, "lanecat: scene %s: %s\n", key.c_str(), err.c_str());
+        status = 1;
+        lc::Engine::Get().RequestQuit();
+        return;
+      }
+      if (orthographic)
+        if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
+    };
+  };
+  lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
+  bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
+  while (!lc::Engine::Get().quitRequested()) {
+    lc::Engine::Get().Frame();
+    if (!jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
+        !lc::SceneManager::Get().HasPending()) {
+      jumped = true;
+      lc::SceneManager::Get().LoadSceneAsync(scene, loaded(scene));
     }
-    if (orthographic)
-      if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
-  });
-  lc::Engine::Get().Run();
+  }
   lc::Engine::Get().Shutdown();
   return status;
 }

@@ -12,6 +12,8 @@ class ClickBtnSoundPlay : public lc::Component {
  public:
   std::vector<std::string> sounds;  ///< clip names, set in the scene
 
+  /// Listens to the first button on this object or its children.
+  void Awake() override;
   /// One random clip of `sounds`, not looping, given back at its end.
   void Click();
 };

@@ -19,24 +19,7 @@ namespace fs = std::filesystem;
 
 class FirstSceneTest : public ManagersTest {
  protected:
-  void SetUp() override {
-    // The real assets, copied so that a group the sound and picture work has not filled yet
-    // can get one small file of its own; the loading refuses an empty group.
-    assetRoot = MakeTempDir("assets");
-    fs::copy(LANECAT_ASSET_DIR, assetRoot, fs::copy_options::recursive);
-    for (const char* group : {"Audios", "Sprites"}) {
-      fs::path dir = fs::path(assetRoot) / group;
-      fs::create_directories(dir);
-      if (fs::is_empty(dir))
-        std::ofstream(dir / "BootTestFiller.json")
-            << R"({ "length": 0.1, "width": 4, "height": 4 })";
-    }
-    StartEngine(assetRoot);
-  }
-  void TearDown() override {
-    ManagersTest::TearDown();
-    fs::remove_all(assetRoot);
-  }
+  void SetUp() override { StartEngine(LANECAT_ASSET_DIR); }
 
   /// Loads the boot scene and steps until the title is active; the frames it took.
   int BootToTitle(int limit = 60) {
@@ -54,7 +37,6 @@ class FirstSceneTest : public ManagersTest {
     return -1;
   }
 
-  std::string assetRoot;
   bool titleOnlyAfterLoading = false;
 };
 
@@ -129,8 +111,9 @@ TEST_F(FirstSceneTest, EnteringTheBootSceneAgainKeepsTheFirstManagers) {
   InfoMgr* info = InfoMgr::instance.Get();
   LanguageControl* language = LanguageControl::instance.Get();
   info->AddMoney(23);
-  GameObject* pooled = res->GetObjByName("AudioBoy");
-  res->Reycle(*pooled);
+  GameObject* given = res->GetObjByName("Tree01");
+  res->Reycle(*given);
+  Ref<GameObject> pooled(given);
   LogCapture log;
   titleOnlyAfterLoading = true;  // everything is loaded already
   int frames = BootToTitle();
@@ -140,7 +123,7 @@ TEST_F(FirstSceneTest, EnteringTheBootSceneAgainKeepsTheFirstManagers) {
   EXPECT_EQ(InfoMgr::instance.Get(), info);
   EXPECT_EQ(LanguageControl::instance.Get(), language);
   EXPECT_EQ(info->GetMoney(), 123);
-  EXPECT_EQ(res->GetObjByName("AudioBoy"), pooled);
+  EXPECT_EQ(res->GetObjByName("Tree01"), pooled.Get());
   EXPECT_FALSE(log.Contains("新建存档"));
   std::vector<ResControl*> managers;
   World::Get().FindObjectsOfType<ResControl>(managers, true);
@@ -150,8 +133,8 @@ TEST_F(FirstSceneTest, EnteringTheBootSceneAgainKeepsTheFirstManagers) {
 TEST_F(FirstSceneTest, AFailedSceneLoadIsLogged) {
   ASSERT_GT(BootToTitle(), 0);
   LogCapture log;
-  AssetStore::Get().Clear();
-  fs::remove(fs::path(assetRoot) / "Scenes/Play.json");
+  // Everything is loaded; the play scene's file then goes missing.
+  AssetStore::Get().SetRoot(MakeTempDir("empty-assets"));
   ResControl::instance->GoPlayScene();
   Step(2);
   EXPECT_TRUE(log.Contains("加载场景失败:", LogLevel::Error));

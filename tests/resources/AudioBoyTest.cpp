@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/widgets/Button.h"
 #include "resources/AudioBoy.h"
 #include "resources/ClickBtnSoundPlay.h"
 #include "resources/ManagersFixture.h"
@@ -156,9 +157,13 @@ TEST_F(AudioBoyTest, PlayPicksEveryClipOfItsListAndAClipByNameOverridesIt) {
 }
 
 TEST_F(AudioBoyTest, AButtonClickPlaysOneOfItsSoundsAndGivesThePlayerBack) {
-  ClickBtnSoundPlay& click = GameObject::Create("Button").AddComponent<ClickBtnSoundPlay>();
-  click.sounds = {"Click"};
-  click.Click();
+  // The sound component sits above the button it listens to; a press of the button plays.
+  GameObject& holder = GameObject::Create("Holder");
+  holder.SetActive(false);
+  Button& button = GameObject::Create("Button", &holder).AddComponent<Button>();
+  holder.AddComponent<ClickBtnSoundPlay>().sounds = {"Click"};
+  holder.SetActive(true);
+  button.onClick.Invoke();
   ASSERT_EQ(res->abList.size(), 1u);
   AudioBoy* boy = res->abList[0].Get();
   EXPECT_TRUE(boy->isPlayling());

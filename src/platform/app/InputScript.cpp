@@ -41,8 +41,22 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     } else if (a.contains("click") && a["click"].is_string()) {
       action.kind = Action::Click;
       action.name = a["click"].get<std::string>();
+    } else if (a.contains("pointer") && a["pointer"].is_string()) {
+      std::string phase = a["pointer"].get<std::string>();
+      const json& p = a.value("position", json());
+      if ((phase != "down" && phase != "move" && phase != "up") || !p.is_array() || p.size() != 2 ||
+          !p[0].is_number() || !p[1].is_number()) {
+        error = where + ": \"pointer\" is down, move or up with a \"position\" [x, y]";
+        return false;
+      }
+      action.kind = Action::Pointer;
+      action.pointer.id = a.value("id", 0);
+      action.pointer.position = {p[0].get<float>(), p[1].get<float>()};
+      action.pointer.phase = phase == "down"   ? PointerPhase::Down
+                             : phase == "move" ? PointerPhase::Move
+                                               : PointerPhase::Up;
     } else {
-      error = where + ": needs one of \"stick\", \"press\", \"release\", \"click\"";
+      error = where + ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\"";
       return false;
     }
     actions_.push_back(std::move(action));
@@ -57,10 +71,21 @@ void InputScript::Apply(double now) {
   while (next_ < actions_.size() && actions_[next_].at <= now + 1e-9) {
     const Action& a = actions_[next_++];
     switch (a.kind) {
-      case Action::Stick: stick_ = a.stick; break;
-      case Action::Press: input.SetButton(a.name, true); break;
-      case Action::Release: input.SetButton(a.name, false); break;
-      case Action::Click: input.PushClick(a.name); break;
+      case Action::Stick:
+        stick_ = a.stick;
+        break;
+      case Action::Press:
+        input.SetButton(a.name, true);
+        break;
+      case Action::Release:
+        input.SetButton(a.name, false);
+        break;
+      case Action::Click:
+        input.PushClick(a.name);
+        break;
+      case Action::Pointer:
+        input.PushPointer(a.pointer);
+        break;
     }
   }
   input.SetStick(stick_);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
 #include <unistd.h>
 
 namespace lc {
@@ -19,6 +20,14 @@ std::string& DataPath() {
 
 const std::string& Files::PersistentDataPath() { return DataPath(); }
 void Files::SetPersistentDataPath(const std::string& path) { DataPath() = path; }
+
+std::string Files::UserDataPath(const std::string& org, const std::string& app) {
+  char* path = SDL_GetPrefPath(org.c_str(), app.c_str());
+  if (!path) return ".";
+  std::string result = path;
+  SDL_free(path);
+  return result;
+}
 
 std::string Files::Join(const std::string& folder, const std::string& name) {
   return (std::filesystem::path(folder) / name).string();

@@ -13,6 +13,9 @@ class Files {
   /// path). Created on first write if missing.
   static const std::string& PersistentDataPath();
   static void SetPersistentDataPath(const std::string& path);
+  /// The platform's per-user data folder for the game (SDL's preference path), created if
+  /// missing; the current folder when the platform has none.
+  static std::string UserDataPath(const std::string& org, const std::string& app);
   static std::string Join(const std::string& folder, const std::string& name);
 
   static bool Exists(const std::string& path);

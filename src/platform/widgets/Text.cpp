@@ -118,15 +118,21 @@ const TextLayout& Text::Layout() {
 }
 
 float Text::PreferredWidth() {
-  TextLayout l;
-  LayoutText(text, fontSize, {1e9f, 1e9f}, false, richText, alignment, lineSpacing, l);
-  return l.width;
+  glm::vec4 key(fontSize, lineSpacing, richText ? 1 : 0, 0);
+  if (key != width_.key || text != width_.text) {
+    LayoutText(text, fontSize, {1e9f, 1e9f}, false, richText, alignment, lineSpacing, scratch_);
+    width_ = {text, key, scratch_.width};
+  }
+  return width_.value;
 }
 
 float Text::PreferredHeight(float width) {
-  TextLayout l;
-  LayoutText(text, fontSize, {width, 1e9f}, wrap, richText, alignment, lineSpacing, l);
-  return l.height;
+  glm::vec4 key(fontSize, lineSpacing, float((richText ? 1 : 0) + (wrap ? 2 : 0)), width);
+  if (key != height_.key || text != height_.text) {
+    LayoutText(text, fontSize, {width, 1e9f}, wrap, richText, alignment, lineSpacing, scratch_);
+    height_ = {text, key, scratch_.height};
+  }
+  return height_.value;
 }
 
 void Text::BuildMesh(WidgetMeshBuilder& out) {

@@ -77,6 +77,15 @@ class Text : public Graphic {
   std::string cachedText_;
   glm::vec4 cachedKey_{-1};  // font size, width, height, flags
   float cachedSpacing_ = -1;
+  // Measurements, remembered for the string and settings they were made with (layout groups
+  // ask every frame).
+  struct Measure {
+    std::string text;
+    glm::vec4 key{-1};
+    float value = 0;
+  };
+  Measure width_, height_;
+  TextLayout scratch_;
 };
 
 /// Lays out `text` (UTF-8) at `fontSize` in a box of `boxSize` (wrapping when `wrap`); glyph

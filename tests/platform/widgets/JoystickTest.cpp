@@ -96,5 +96,39 @@ TEST_F(JoystickTest, WithNoFingerOnItTheKeyboardOrGamepadDirectionComesThrough) 
   Input::Get().SetStick({0, 0});
 }
 
+TEST_F(JoystickTest, AnInputScriptDragsTheStickWithOneFingerAndPressesAButtonWithAnother) {
+  Joystick& stick = MakeStick();
+  Button& hiss = MakeButton(stick.transform().parent()->gameObject(), "Hiss", {500, -250});
+  int clicks = 0;
+  hiss.onClick.AddListener([&] { ++clicks; });
+  InputScript script;
+  std::string error;
+  ASSERT_TRUE(script.Parse(R"([
+      {"at": 0.1, "pointer": "down", "id": 1, "position": [150, 600]},
+      {"at": 0.2, "pointer": "move", "id": 1, "position": [150, 520]},
+      {"at": 0.3, "pointer": "down", "id": 2, "position": [1140, 610]},
+      {"at": 0.3, "pointer": "up", "id": 2, "position": [1140, 610]},
+      {"at": 0.5, "pointer": "up", "id": 1, "position": [150, 520]}])",
+                           error))
+      << error;
+  queue.script = &script;
+  std::vector<glm::vec2> directions;
+  for (int i = 0; i < 36; ++i) {
+    Frame();
+    if (i % 6 == 5) directions.push_back(stick.Direction());
+  }
+  queue.script = nullptr;
+  ASSERT_EQ(directions.size(), 6u);  // at 0.1, 0.2, ... 0.6 s
+  EXPECT_EQ(directions[0], glm::vec2(0));
+  EXPECT_NEAR(directions[1].y, 1, 1e-4);  // pushed up
+  EXPECT_NEAR(directions[3].y, 1, 1e-4);  // still held while the other finger tapped
+  EXPECT_EQ(directions[5], glm::vec2(0));
+  EXPECT_EQ(clicks, 1);
+
+  InputScript bad;
+  EXPECT_FALSE(bad.Parse(R"([{"at": 0, "pointer": "tap", "position": [1, 2]}])", error));
+  EXPECT_FALSE(bad.Parse(R"([{"at": 0, "pointer": "down"}])", error));
+}
+
 }  // namespace
 }  // namespace lc::test

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/app/InputScript.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
@@ -23,6 +25,7 @@ namespace lc::test {
 struct QueuedInput {
   std::vector<PointerEvent> pointers;
   std::vector<std::string> clicks;
+  InputScript* script = nullptr;  ///< applied at each frame's unscaled time, as the simulator does
 };
 
 class QueueBackend : public Backend {
@@ -33,6 +36,7 @@ class QueueBackend : public Backend {
     for (auto& c : q_.clicks) Input::Get().PushClick(c);
     q_.pointers.clear();
     q_.clicks.clear();
+    if (q_.script) q_.script->Apply(Time::Get().unscaledTime);
     return true;
   }
 
