@@ -4,23 +4,15 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/render/SmoothDamp.h"
-#if __has_include("run/RoundControl.h")
-#if __has_include("run/RoundControl.h")
 #include "run/RoundControl.h"
-#define LC_HAS_RUN 1
-#endif
 #include "run/RunCat.h"
-#define LC_HAS_RUN 1
-#endif
 
 lc::Ref<CameraFollow> CameraFollow::instance;
 
 void CameraFollow::StartFollow() {
-#ifdef LC_HAS_RUN
   RoundControl* round = RoundControl::Instance.Get();
   RunCat* cat = round ? round->Cat.Get() : nullptr;
   if (cat) StartFollow(cat->transform());
-#endif
 }
 
 void CameraFollow::StartFollow(lc::Transform& target) {

@@ -9,6 +9,7 @@
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
@@ -18,11 +19,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Image.h"
 #include "resources/AudioBoy.h"
-
-#if __has_include("platform/animation/Animator.h")
-#include "platform/animation/Animator.h"
-#define LC_CAT_HAS_ANIMATOR 1
-#endif
 
 namespace {
 void SetObjectActive(const lc::Ref<lc::GameObject>& o, bool active) {
@@ -91,8 +87,8 @@ void CatControl::Update() {
   const float dt = lc::Time::Get().deltaTime;
   lc::Rigidbody* body = rb.Get();
   if (InControl()) {
-    if (lc::Input::Get().GetKeyDown("W")) Dash();
-    if (InControl()) {
+    if (lc::Input::Get().GetKeyDown("W")) Dash();  // developer key
+    {
       CatScene* scene = MoveStick.Get();
       glm::vec2 d = scene ? scene->MoveStickDirection() : CatScene::Stick();
       if (glm::length(d) > 0) {
@@ -311,27 +307,17 @@ void CatControl::OnDestroy() {
   InShit = false;
   InAnima = false;
   cts.Cancel();
-  riseCts_.Cancel();
 }
 
 // Animation ---------------------------------------------------------------------------------------
 
 void CatControl::AnimaTrigger(const std::string& trigger) {
-#ifdef LC_CAT_HAS_ANIMATOR
   if (lc::Animator* a = bodyAnima.Get()) a->SetTrigger(trigger);
-#else
-  (void)trigger;
-#endif
 }
 
 bool CatControl::IsCurrentAnimation(const std::string& name) const {
-#ifdef LC_CAT_HAS_ANIMATOR
   lc::Animator* a = bodyAnima.Get();
   return a && a->GetCurrentAnimatorStateInfo(0).IsName(name);
-#else
-  (void)name;
-  return false;
-#endif
 }
 
 void CatControl::SetAnimation(CatAnimationEnum animaEnum, bool) {
@@ -372,13 +358,9 @@ void CatControl::SetAnimation(CatAnimationEnum animaEnum, bool) {
   }
 }
 
-#ifdef LC_CAT_HAS_ANIMATOR
-#define LC_CAT_ANIMA_FIELD .Field("bodyAnima", &CatControl::bodyAnima)
-#else
-#define LC_CAT_ANIMA_FIELD
-#endif
 LC_REGISTER_COMPONENT(CatControl, "CatControl",
-                      LC_CAT_ANIMA_FIELD.Field("HaQiSound", &CatControl::HaQiSound)
+                      .Field("bodyAnima", &CatControl::bodyAnima)
+                          .Field("HaQiSound", &CatControl::HaQiSound)
                           .Field("TriggerInfo", &CatControl::TriggerInfo)
                           .Field("BlackMaterial", &CatControl::BlackMaterial)
                           .Field("BodyMeshes", &CatControl::BodyMeshes)

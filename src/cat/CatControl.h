@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "cat/CatAnimationEnum.h"
+#include "platform/animation/Tween.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
+#include "run/RunCat.h"
 
 class AudioBoy;
 class Biter;
@@ -32,7 +34,7 @@ class MeshRenderer;
 struct Collision;
 }  // namespace lc
 
-class CatControl : public lc::Component {
+class CatControl : public RunCat {
  public:
   CatControl();
 
@@ -75,7 +77,6 @@ class CatControl : public lc::Component {
   lc::Ref<lc::GameObject> myBody;   ///< visible body, moved into a biter's mouth at death
 
   // Life ---------------------------------------------------------------------------------------
-  bool isAlive = false;
   lc::CancellationTokenSource cts;  ///< one per life; cancelled at death
   bool inWater = false;
   bool InConfuse = false;
@@ -87,7 +88,7 @@ class CatControl : public lc::Component {
   lc::Ref<RiverFlow> CurrentRiver;
   float PushPower = 120;
   lc::ForceMode PushMode = lc::ForceMode::Force;
-  bool tweenPlaying = false;  ///< the rise tween runs (killed by death)
+  lc::Tween tween;  ///< the running rise tween (killed by death)
   lc::Ref<lc::Image> HaQiCDFill;
   float haQiCDTimer = 0;
   lc::Ref<lc::GameObject> RisePs;
@@ -115,7 +116,7 @@ class CatControl : public lc::Component {
   float GetPower() const { return power + extraPower; }
 
   // Life and controls --------------------------------------------------------------------------
-  virtual void Born();
+  void Born() override;
   void ClickAcclerate(bool trueOrNot) { TryAcclerate = trueOrNot; }
   /// Starts a dash along the cat's forward axis, or re-arms a running one. Costs nothing.
   void Dash();
@@ -174,7 +175,6 @@ class CatControl : public lc::Component {
   lc::Task PowerRegain();
   lc::Task GoDash();
   lc::Task HaQiCd(float time);
-  lc::Task RiseTween(float time, lc::CancellationToken token);
   lc::Task FlyingTask(float time);
   lc::Task ConfuseTask(float time);
   lc::Task ShitTask(float time);
@@ -194,5 +194,4 @@ class CatControl : public lc::Component {
  private:
   void ProbeGround();
   void ApplyWater(bool water, RiverFlow* river);
-  lc::CancellationTokenSource riseCts_;  // kills the rise tween
 };

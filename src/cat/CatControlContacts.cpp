@@ -17,14 +17,8 @@
 #include "platform/render/MeshRenderer.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#if __has_include("run/RoundControl.h")
-#if __has_include("run/RoundControl.h")
 #include "run/RoundControl.h"
-#define LC_HAS_RUN 1
-#endif
 #include "run/RunArea.h"
-#define LC_HAS_RUN 1
-#endif
 
 namespace {
 lc::Rigidbody* Stop(const lc::Ref<lc::Rigidbody>& rb) {
@@ -35,10 +29,7 @@ lc::Rigidbody* Stop(const lc::Ref<lc::Rigidbody>& rb) {
 }  // namespace
 
 void CatControl::Dead(const std::string& reason) {
-  if (tweenPlaying) {
-    riseCts_.Cancel();
-    tweenPlaying = false;
-  }
+  if (tween.IsPlaying()) tween.Kill();
   if (AudioBoy* ab = SpeakBoy.Get()) ab->Stop();
   isAlive = false;
   cts.Cancel();
@@ -62,18 +53,14 @@ void CatControl::OnTriggerInfo(ColliderInfoSender&, lc::Collider& other) {
   } else if (o.CompareTag("ShockArea")) {
     if (isAlive && !InDash) BeShock();
   } else if (o.CompareTag("GroundArea")) {
-#ifdef LC_HAS_RUN
     if (RoundControl* round = RoundControl::Instance.Get())
       round->SetCurrentArea(o.GetComponentInParent<RunArea>());
-#endif
   }
 }
 
 void CatControl::OnTriggerExitInfo(ColliderInfoSender&, [[maybe_unused]] lc::Collider& other) {
-#ifdef LC_HAS_RUN
   if (other.gameObject().CompareTag("GroundArea"))
     if (RoundControl* round = RoundControl::Instance.Get()) round->SetCurrentArea(nullptr);
-#endif
 }
 
 void CatControl::OnClimbTriggerInfo(ColliderInfoSender&, lc::Collider& other) {

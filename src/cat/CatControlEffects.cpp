@@ -66,30 +66,10 @@ void CatControl::Rise() {
   SetAnimation(CatAnimationEnum::Rise, true);
   if (lc::Rigidbody* body = rb.Get()) body->useGravity = false;
   SetObjectActive(RisePs, true);
-  riseCts_.Cancel();
-  riseCts_ = lc::CancellationTokenSource();
-  RiseTween(kRiseTime, riseCts_.Token());
-}
-
-lc::Task CatControl::RiseTween(float time, lc::CancellationToken token) {
-  // Moves the world height to kRiseHeight over `time`; a death kills it (no flight follows).
-  tweenPlaying = true;
-  const float from = transform().position().y;
-  float t = 0;
-  while (t < time) {
-    co_await lc::NextFrame(token);
-    if (token.IsCancellationRequested()) co_return;
-    t = std::min(time, t + lc::Time::Get().deltaTime);
-    glm::vec3 p = transform().position();
-    p.y = from + (kRiseHeight - from) * (t / time);
-    transform().SetPosition(p);
-    if (lc::Rigidbody* body = rb.Get()) {
-      glm::vec3 v = body->velocity();
-      body->SetVelocity({v.x, 0, v.z});
-    }
-  }
-  tweenPlaying = false;
-  FlyingTask(kFlyTime);
+  lc::Ref<CatControl> self(this);
+  tween = lc::Tween::MoveY(transform(), kRiseHeight, kRiseTime).SetLink(*this).OnComplete([self] {
+    if (CatControl* cat = self.Get()) cat->FlyingTask(kFlyTime);
+  });
 }
 
 lc::Task CatControl::FlyingTask(float time) {

@@ -12,10 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#if __has_include("run/RoundControl.h")
 #include "run/RoundControl.h"
-#define LC_HAS_RUN 1
-#endif
 
 namespace {
 void AddMission(MissionType type) {
@@ -129,14 +126,12 @@ void ItemBase::BePickUp(CatControl& cat) {
       mission = MissionType::吃小零食;
       break;
     case ItemType::耄爬架:
-#ifdef LC_HAS_RUN
       if (RoundControl* round = RoundControl::Instance.Get()) {
         const glm::vec3 p = transform().position();
         round->BoomAllDog(40, p);
         round->CreateMaoPaJiaPs(p);
         round->StartMaoPaJiaTimer(10, p);
       }
-#endif
       break;
     case ItemType::篮球:
       if (cat.HaveJi()) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/ItemType.h"
+#include "lanes/LaneItem.h"
 #include "platform/core/Component.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
@@ -17,7 +18,7 @@ namespace lc {
 class Collider;
 }
 
-class ItemBase : public lc::Component {
+class ItemBase : public LaneItem {
  public:
   ItemType Type = ItemType::None;  ///< the kind (template)
   bool CanPickUp = false;
@@ -25,9 +26,9 @@ class ItemBase : public lc::Component {
   std::optional<lc::CancellationTokenSource> cts;
 
   /// Gives the item life; collectable after `delay` seconds (at once when <= 0).
-  virtual void Born(float delay);
+  void Born(float delay) override;
   /// Deactivates the item and gives it back to its pool.
-  virtual void Berecyle();
+  void Berecyle() override;
   /// Applies the kind's effect to `cat`, then the mission count, the sound and the give-back.
   void BePickUp(CatControl& cat);
   /// Throws the item: `direct` is an impulse on its rigid body (nothing without one).

@@ -89,6 +89,9 @@ void Ji::StopCluck() {
 void Ji::Dead() {
   CatScene::OneShot({"鸡没1", "鸡没2"});
   StopCluck();
+  // A dead chicken (in a biter's mouth, on a run-over cat) is never picked up again until it is
+  // born anew: the cat's hit box may still touch it right there.
+  CanPickUp = false;
 }
 
 void Ji::OnDestroy() {

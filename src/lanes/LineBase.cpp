@@ -1,12 +1,11 @@
 #include "lanes/LineBase.h"
 
-#include <cmath>
-
 #include "lanes/LaneItem.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
@@ -61,22 +60,17 @@ void LineBase::Reycle() {
 }
 
 // The sweep box: half extents (30, 10, 0.5) m, unrotated, swept from the lane's position along
-// +Z over Width metres.
+// +Z over Width metres, against every volume.
 int LineBase::SweepDogs() {
-  RoundControl* round = RoundControl::Instance.Get();
-  if (!round) return 0;
-  glm::vec3 p = transform().position();
-  float zMin = p.z - 0.5f, zMax = p.z + static_cast<float>(Width) + 0.5f;
+  lc::Physics::BoxCastAll(transform().position(), {30, 10, 0.5f}, {0, 0, 1}, glm::quat(1, 0, 0, 0),
+                          static_cast<float>(Width), lc::Physics::kAllLayers, true, hitScratch_);
   int hits = 0;
-  // Backwards: a dog that dies at once leaves the list.
-  for (size_t i = round->DogList.size(); i-- > 0;) {
-    RunDog* dog = round->DogList[i].Get();
-    if (!dog || !dog->gameObject().activeInHierarchy()) continue;
-    glm::vec3 d = dog->transform().position();
-    if (std::abs(d.x - p.x) > 30 || std::abs(d.y - p.y) > 10 || d.z < zMin || d.z > zMax) continue;
-    dog->Dead(0);
+  for (const lc::RaycastHit& hit : hitScratch_) {
+    if (!hit.gameObject || !hit.gameObject->CompareTag("Dog")) continue;
+    if (RunDog* dog = hit.gameObject->GetComponentInParent<RunDog>()) dog->Dead(0);
     ++hits;
   }
+  hitScratch_.clear();
   return hits;
 }
 

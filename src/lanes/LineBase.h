@@ -11,6 +11,7 @@
 
 #include "common/ItemGenerationInfo.h"
 #include "platform/core/Component.h"
+#include "platform/physics/Physics.h"
 #include "platform/tasks/Task.h"
 
 class AudioBoy;
@@ -53,9 +54,10 @@ class LineBase : public lc::Component {
   void BuildGrid(std::vector<glm::vec3>& out) const;
 
  private:
-  /// Kills every live dog of the run inside the lane's sweep box; returns how many.
+  /// Kills the dogs whose volumes (tagged "Dog") lie over the lane; returns the volumes hit.
   int SweepDogs();
 
   std::vector<glm::vec3> grid_;
-  std::vector<LaneItem*> itemScratch_;  // used within one Reycle call only
+  std::vector<LaneItem*> itemScratch_;      // used within one Reycle call only
+  std::vector<lc::RaycastHit> hitScratch_;  // likewise
 };

@@ -1,25 +1,23 @@
 #include "lanes/TrainLine.h"
 
+#include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/MeshRenderer.h"
 #include "resources/ResControl.h"
 #include "run/RunScene.h"
 
 void TrainLine::SetLight(const char* trigger) {
   lightState = trigger;
-  lc::GameObject* light = SingalLight.Get();
+  lc::Animator* light = SingalLight.Get();
   if (!light) return;
-  // The lamps are the light's children named "Lamp"; dark red at rest, bright while warning.
-  bool on = lightState != "Normal";
-  for (auto& child : light->children())
-    if (child->name() == "Lamp")
-      if (auto* lamp = child->GetComponent<lc::MeshRenderer>())
-        lamp->tint = on ? glm::vec4(3.2f, 1.3f, 1.3f, 1) : glm::vec4(1, 1, 1, 1);
+  // A trigger set while its state is already showing is never consumed and would pull the
+  // light back later: only the latest request stands.
+  for (const char* t : {"Normal", "Prepare", "TrainRun"}) light->ResetTrigger(t);
+  light->SetTrigger(trigger);
 }
 
 void TrainLine::Active() {
@@ -39,7 +37,7 @@ void TrainLine::Active() {
   TrainDefaultPos = {p.x + (LeftOrRight ? 70.0f : -70.0f), p.y - 0.5f, p.z + 2};
   if (lc::GameObject* train = MyTrain.Get())
     train->transform().SetForward({LeftOrRight ? -1.0f : 1.0f, 0, 0});
-  if (lc::GameObject* light = SingalLight.Get())
+  if (lc::Animator* light = SingalLight.Get())
     light->transform().SetLocalPosition({lc::Random::Range(-15.0f, 15.0f), 0, -0.3f});
 
   ResetTrainPos();

@@ -12,18 +12,18 @@
 #include "platform/tasks/Cancellation.h"
 
 namespace lc {
+class Animator;
 class Collider;
 }  // namespace lc
 
 class TrainLine : public LineBase {
  public:
-  bool LeftOrRight = false;         ///< true: parks at +70 m and runs toward -X
-  float Speed = 90;                 ///< m/s (template)
-  float Interval = 0;               ///< seconds until the next warning; counted down every frame
-  lc::Ref<lc::GameObject> MyTrain;  ///< this activation's train, a child of the lane
-  /// The warning light (template child); its lamps glow while a train is announced or passes.
-  lc::Ref<lc::GameObject> SingalLight;
-  glm::vec3 TrainDefaultPos{0};            ///< parking position of this activation (world)
+  bool LeftOrRight = false;           ///< true: parks at +70 m and runs toward -X
+  float Speed = 90;                   ///< m/s (template)
+  float Interval = 0;                 ///< seconds until the next warning; counted down every frame
+  lc::Ref<lc::GameObject> MyTrain;    ///< this activation's train, a child of the lane
+  lc::Ref<lc::Animator> SingalLight;  ///< the warning light (template child)
+  glm::vec3 TrainDefaultPos{0};       ///< parking position of this activation (world)
   float MinInterval = 0, MaxInterval = 0;  ///< seconds between trains (template)
   lc::CancellationTokenSource cts;
   bool trainIsRunning = false;  ///< from the start of a warning until the train has passed

@@ -4,9 +4,22 @@
 
 #include "lanes/GrassLine1.h"
 #include "lanes/LineBase.h"
+#include "run/RunDog.h"
 #include "run/RunFixture.h"
 
 namespace lc::test {
+
+/// A dog that only counts its deaths; its body volume carries the tag "Dog".
+class StandingDog : public RunDog {
+ public:
+  int deaths = 0;
+  bool IsActive() const override { return deaths == 0; }
+  void ResetTrasnform() override {}
+  void Active() override {}
+  void DeadByBoom() override {}
+  void Dead(float) override { ++deaths; }
+};
+
 namespace {
 
 class LineBaseTest : public RunFixture {
@@ -92,6 +105,34 @@ TEST_F(LineBaseTest, RecyclingGivesBackTheLanesLiveItemsOnly) {
   for (auto* item : items) EXPECT_FALSE(item->gameObject().activeSelf());
   EXPECT_EQ(res->pools["金币"].size(), 3u);
   EXPECT_FALSE(log.Contains("要存激活池移除的对象不存在", LogLevel::Error));
+}
+
+TEST_F(LineBaseTest, RecyclingKillsEveryDogOnTheLaneAndLaughsOnce) {
+  cat->Born();
+  round->CurrentBoradDistance = 0;
+  round->CreateLine("TrainRoad", false);  // 4 m deep
+  auto dog = [&](glm::vec3 at) -> StandingDog& {
+    GameObject& o = GameObject::Create("Dog");
+    o.transform().SetPosition(at);
+    StandingDog& d = o.AddComponent<StandingDog>();
+    GameObject& body = GameObject::Create("Body", &o);
+    body.SetTag("Dog");
+    body.AddComponent<BoxCollider>().size = {0.6f, 0.8f, 1.0f};
+    return d;
+  };
+  StandingDog& a = dog({-20, 0.5f, 1});
+  StandingDog& b = dog({25, 0.5f, 3.5f});
+  StandingDog& past = dog({0, 0.5f, 7});
+  StandingDog& aside = dog({40, 0.5f, 2});
+  Frame();  // the volumes join the physics world
+  MoveCatTo(4 + 34);
+  Frame();
+  EXPECT_TRUE(round->lines.empty());
+  EXPECT_EQ(a.deaths, 1);
+  EXPECT_EQ(b.deaths, 1);
+  EXPECT_EQ(past.deaths, 0);
+  EXPECT_EQ(aside.deaths, 0);
+  EXPECT_EQ(scene->hahas, 1);
 }
 
 TEST_F(LineBaseTest, TheCatIsInTheLaneAfterTheNearEdgeUpToTheFarEdge) {
@@ -187,3 +228,6 @@ TEST_F(LineBaseTest, ALaneWithNoTableLaysNothing) {
 
 }  // namespace
 }  // namespace lc::test
+
+#include "platform/assets/ComponentRegistry.h"
+LC_REGISTER_COMPONENT(lc::test::StandingDog, "StandingDog");

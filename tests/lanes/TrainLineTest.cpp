@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lanes/TrainLine.h"
+#include "platform/animation/Animator.h"
 #include "run/RunFixture.h"
 
 namespace lc::test {
@@ -39,10 +40,12 @@ TEST_F(TrainLineTest, EachCycleWarnsForOneSecondThenPassesForThree) {
   EXPECT_GE(first, rail->MinInterval * 0.5f);
   EXPECT_LE(first, rail->MaxInterval * 0.5f + 1.0f / 60);
   EXPECT_TRUE(rail->trainIsRunning);
+  Frame();
+  EXPECT_TRUE(rail->SingalLight->GetCurrentAnimatorStateInfo(0).IsName("Prepare"));
   EXPECT_EQ(scene->Count("火车警告"), 1);
   EXPECT_EQ(scene->Count("火车经过"), 0);
 
-  float warning = Until("TrainRun");
+  float warning = Until("TrainRun") + 1.0f / 60;
   EXPECT_NEAR(warning, 1.0f, 2.0f / 60);
   EXPECT_EQ(scene->Count("火车经过"), 1);
   EXPECT_NEAR(TrainX(), 70 * side - side * 90 / 60.0f, 1e-3);  // its first step is taken

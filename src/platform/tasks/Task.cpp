@@ -95,6 +95,7 @@ namespace {
 // Size-bucketed free lists for coroutine frames; the frame loop is single-threaded.
 constexpr std::size_t kBucket = 64;
 constexpr std::size_t kBuckets = 32;
+// The lists own their frames and free them at exit, so that leak checkers see no leak.
 struct FrameFreeLists {
   std::array<std::vector<void*>, kBuckets> lists;
   ~FrameFreeLists() {
