@@ -137,13 +137,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
 
 namespace {
 std::unique_ptr<Asset> LoadController(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return nullptr;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not JSON";
-    return nullptr;
-  }
+  json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   auto c = AnimatorController::FromJson(j, error);
   if (!c) error = path + ": " + error;
   return c;

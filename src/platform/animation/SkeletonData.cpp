@@ -78,13 +78,8 @@ std::unique_ptr<SkeletonData> SkeletonData::FromJson(const json& j, std::string&
 
 namespace {
 std::unique_ptr<Asset> LoadSkeleton(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return nullptr;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not JSON";
-    return nullptr;
-  }
+  json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   auto d = SkeletonData::FromJson(j, error);
   if (!d) error = path + ": " + error;
   return d;

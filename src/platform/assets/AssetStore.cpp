@@ -28,27 +28,15 @@ std::vector<std::function<void(ObjectTemplate&)>>& TemplateListeners() {
   return listeners;
 }
 
-bool ReadJson(const std::string& path, json& out, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return false;
-  try {
-    out = json::parse(text);
-  } catch (const std::exception& e) {
-    error = path + ": " + e.what();
-    return false;
-  }
-  return true;
-}
-
 std::unique_ptr<Asset> LoadJsonAsset(const std::string& path, std::string& error) {
   auto asset = std::make_unique<JsonAsset>();
-  if (!ReadJson(path, asset->document, error)) return nullptr;
+  if (!ReadJsonFile(path, asset->document, error)) return nullptr;
   return asset;
 }
 
 std::unique_ptr<Asset> LoadTemplate(const std::string& path, std::string& error) {
   auto t = std::make_unique<ObjectTemplate>();
-  if (!ReadJson(path, t->source, error)) return nullptr;
+  if (!ReadJsonFile(path, t->source, error)) return nullptr;
   try {
     t->root = TemplateNode::Parse(t->source, path);
   } catch (const std::exception& e) {

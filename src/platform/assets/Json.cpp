@@ -1,5 +1,7 @@
 #include "platform/assets/Json.h"
 
+#include "platform/core/Files.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -17,6 +19,18 @@ V ReadArray(const json& j, V v) {
 glm::vec2 ReadVec2(const json& j, glm::vec2 fallback) { return ReadArray<2>(j, fallback); }
 glm::vec3 ReadVec3(const json& j, glm::vec3 fallback) { return ReadArray<3>(j, fallback); }
 glm::vec4 ReadVec4(const json& j, glm::vec4 fallback) { return ReadArray<4>(j, fallback); }
+
+bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text, error)) return false;
+  try {
+    out = json::parse(text);
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  return true;
+}
 
 glm::vec4 ReadColor(const json& j, glm::vec4 fallback) {
   if (j.is_string()) {

@@ -17,13 +17,8 @@ float AudioClip::Peak() const {
 
 namespace {
 std::unique_ptr<Asset> LoadAudioRecipe(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return nullptr;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = path + ": not JSON";
-    return nullptr;
-  }
+  json j;
+  if (!ReadJsonFile(path, j, error)) return nullptr;
   SynthResult result;
   if (!Synthesize(j, result, error)) {
     error = path + ": " + error;

@@ -19,10 +19,9 @@ LayerTable& Table() {
 }  // namespace
 
 bool Layers::Load(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return false;
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.contains("layers")) {
+  json j;
+  if (!ReadJsonFile(path, j, error)) return false;
+  if (!j.is_object() || !j.contains("layers")) {
     error = path + ": not a layer settings file";
     return false;
   }

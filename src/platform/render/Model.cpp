@@ -101,13 +101,8 @@ bool ReadShape(const std::string& s, ModelShape& shape) {
 }
 
 std::unique_ptr<Asset> LoadModel(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return nullptr;
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = path + ": not JSON";
-    return nullptr;
-  }
+  json doc;
+  if (!ReadJsonFile(path, doc, error)) return nullptr;
   auto model = std::make_unique<Model>();
   if (!model->Parse(doc, error)) {
     error = path + ": " + error;

@@ -136,14 +136,8 @@ void Blend(uint8_t* px, glm::vec4 c, float coverage) {
 }
 
 std::unique_ptr<Asset> LoadRecipe(const std::string& path, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return nullptr;
   auto sprite = std::make_unique<Sprite>();
-  sprite->recipe = json::parse(text, nullptr, false);
-  if (sprite->recipe.is_discarded()) {
-    error = path + ": not JSON";
-    return nullptr;
-  }
+  if (!ReadJsonFile(path, sprite->recipe, error)) return nullptr;
   if (!RasteriseSpriteRecipe(sprite->recipe, *sprite, error)) {
     error = path + ": " + error;
     return nullptr;

@@ -1,6 +1,7 @@
 // Clip recipes: every clip of the game loads from its recipe with a sane length and level, and
 // the synthesiser rejects broken recipes with a reason.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +79,8 @@ TEST_F(AudioRecipeTest, EveryRecipeLoadsWithSaneLengthAndPeak) {
 TEST_F(AudioRecipeTest, ClipsRenderToWavFiles) {
   const char* env = std::getenv("LANECAT_AUDIO_RENDER_DIR");
   std::filesystem::path dir = env && *env ? std::filesystem::path(env)
-                                          : std::filesystem::temp_directory_path() / "lanecat-wav";
+                                          : std::filesystem::temp_directory_path() /
+                                                ("lanecat-wav-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto names = AssetStore::Get().List("Audios");
   for (const std::string& name : names) {
@@ -100,6 +102,7 @@ TEST_F(AudioRecipeTest, ClipsRenderToWavFiles) {
     EXPECT_EQ(u32(40), clip->samples.size() * 2);
     EXPECT_EQ(std::filesystem::file_size(path), 44 + clip->samples.size() * 2);
   }
+  if (!(env && *env)) std::filesystem::remove_all(dir);
 }
 
 TEST(AudioSynthTest, RejectsBrokenRecipesWithAReason) {

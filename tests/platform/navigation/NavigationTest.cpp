@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -127,7 +128,7 @@ TEST_F(Navigation, StopResumeSpeedTurningAndPausedTime) {
 
 TEST_F(Navigation, ATemplateMeshIsBuiltAtLoadAndUsedWhereverItsAreaIsLaid) {
   namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "lanecat-nav-test";
+  fs::path root = fs::temp_directory_path() / ("lanecat-nav-test-" + std::to_string(::getpid()));
   fs::create_directories(root / "Templates");
   fs::create_directories(root / "Settings");
   fs::copy_file(fs::path(LANECAT_ASSET_DIR) / "Settings/Layers.json", root / "Settings/Layers.json",

@@ -3,6 +3,7 @@
 // only the maths. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -61,7 +62,10 @@ class DesktopRenderTest : public ::testing::TestWithParam<bool> {
     Screen::SetSize(1280, 720);
   }
   static std::string Shot(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("lanecat-render-" + name + ".png")).string();
+    // Per process: ctest runs the GL core and ES cases side by side.
+    return (std::filesystem::temp_directory_path() /
+            ("lanecat-render-" + std::to_string(::getpid()) + "-" + name + ".png"))
+        .string();
   }
   Image Capture(const std::string& name) {
     Engine::Get().Frame(1.0f / 60.0f);

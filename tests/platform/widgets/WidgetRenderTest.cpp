@@ -3,6 +3,7 @@
 // is checked and not only the triangles. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,7 +56,8 @@ class WidgetRenderTest : public ::testing::TestWithParam<bool> {
     Engine::Get().System<WidgetRenderSystem>().Render();
     std::string err;
     std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("lanecat-widgets-") + (GetParam() ? "es" : "core") + ".png"))
+                        (std::string("lanecat-widgets-") + std::to_string(::getpid()) +
+                         (GetParam() ? "-es" : "-core") + ".png"))
                            .string();
     EXPECT_TRUE(SaveFramebufferPng(path, Screen::width(), Screen::height(), err)) << err;
     Picture pic;
