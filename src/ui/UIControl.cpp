@@ -73,10 +73,11 @@ void UIControl::Init() {
     });
     SetText(MoneyText.Get(), FormatNumber(info->GetMoney(), 0));
   }
-  // The layout is drawn for a 1280-unit-wide canvas; held upright, the canvas keeps that width
-  // (and grows taller) so the HUD row and the death screen still fit across the screen.
+  // The layout is drawn for a 1280x720 canvas. Held upright, the canvas leans towards the
+  // screen's width (960 units across on a 720x1280 screen) so the HUD row and the death screen
+  // still fit across it while the buttons stay big enough for a thumb.
   if (auto* scaler = gameObject().GetComponentInParent<lc::CanvasScaler>())
-    scaler->matchWidthOrHeight = lc::Screen::orientation() == lc::Screen::kPortrait ? 0.0f : 0.5f;
+    scaler->matchWidthOrHeight = lc::Screen::orientation() == lc::Screen::kPortrait ? 0.25f : 0.5f;
   bool landscapeLeft = lc::Screen::orientation() == lc::Screen::kLandscapeLeft;
   auto place = [](lc::GameObject* o, glm::vec2 p) {
     if (!o) return;
