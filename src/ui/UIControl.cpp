@@ -73,6 +73,11 @@ void UIControl::Init() {
     });
     SetText(MoneyText.Get(), FormatNumber(info->GetMoney(), 0));
   }
+  // The layout is drawn for a 1280x720 canvas. Held upright, the canvas leans towards the
+  // screen's width (960 units across on a 720x1280 screen) so the HUD row and the death screen
+  // still fit across it while the buttons stay big enough for a thumb.
+  if (auto* scaler = gameObject().GetComponentInParent<lc::CanvasScaler>())
+    scaler->matchWidthOrHeight = lc::Screen::orientation() == lc::Screen::kPortrait ? 0.25f : 0.5f;
   bool landscapeLeft = lc::Screen::orientation() == lc::Screen::kLandscapeLeft;
   auto place = [](lc::GameObject* o, glm::vec2 p) {
     if (!o) return;
@@ -91,8 +96,14 @@ void UIControl::Init() {
 void UIControl::Update() {
   const lc::Time& time = lc::Time::Get();
   // Real frame time, so the rate still reads while the game is paused.
-  if (lc::Text* fps = FPSText.Get(); fps && time.unscaledDeltaTime > 0)
-    fps->text = FormatNumber(1.0f / time.unscaledDeltaTime, 1);
+  // Averaged over half a second: one frame's time jitters too much to read.
+  fpsFrames_ += 1;
+  fpsSeconds_ += time.unscaledDeltaTime;
+  if (fpsSeconds_ >= 0.5f) {
+    if (lc::Text* fps = FPSText.Get()) fps->text = FormatNumber(float(fpsFrames_) / fpsSeconds_, 0);
+    fpsFrames_ = 0;
+    fpsSeconds_ = 0;
+  }
 
   // Keyboard, gamepad and simulator actions stand in for the on-screen buttons.
   lc::Input& input = lc::Input::Get();
@@ -366,7 +377,11 @@ void UIControl::ShowMissionInfo() {
   SetText(MissionDescription.Get(), Label("无任务"));
   SetText(MissionCompleteInfoText.Get(), "");
   if (lc::Image* fill = MissionSliderFill.Get()) fill->fillAmount = 0;
-  if (lc::Button* btn = MissionCompleteBtn.Get()) btn->interactable = false;
+  // Nothing to claim: the claim button stays out of sight rather than an empty block.
+  if (lc::Button* btn = MissionCompleteBtn.Get()) {
+    btn->interactable = false;
+    btn->gameObject().SetActive(false);
+  }
 }
 
 void UIControl::OnDestroy() {

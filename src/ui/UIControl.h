@@ -121,4 +121,6 @@ class UIControl : public lc::Component {
   lc::Task PopAvatar();
   int avatarPops_ = 0;  // a newer pop ends the running one
   int moneySubscription_ = 0;
+  int fpsFrames_ = 0;  // frames and real seconds since the rate text last changed
+  float fpsSeconds_ = 0;
 };
