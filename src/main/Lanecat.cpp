@@ -80,17 +80,22 @@ int main(int argc, char** argv) {
   // from the title to the scene asked for.
   int status = 0;
   auto loaded = [&](const std::string& key) {
-    return [&status, key, orthographic](bool ok, lc::Scene*, const std::string& err) {
+    return [&status, key](bool ok, lc::Scene*, const std::string& err) {
       if (!ok) {
         std::fprintf(stderr, "lanecat: scene %s: %s\n", key.c_str(), err.c_str());
         status = 1;
         lc::Engine::Get().RequestQuit();
-        return;
       }
-      if (orthographic)
-        if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     };
   };
+  // --portrait and --orthographic force that view on every scene, over the saved settings
+  // the scenes apply as they start (the save itself is not changed).
+  if (portrait || orthographic)
+    lc::SceneManager::Get().AddLoadedListener([portrait, orthographic](lc::Scene&) {
+      if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+      if (orthographic)
+        if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
+    });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
   bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
   while (!lc::Engine::Get().quitRequested()) {

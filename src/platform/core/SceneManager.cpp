@@ -65,6 +65,7 @@ void SceneManager::ProcessPending() {
   for (GameObject* root : roots)
     if (Object::Find(root->Id())) root->EndConstruction();
   if (request.onComplete) request.onComplete(true, &scene, {});
+  for (size_t i = 0; i < loadedListeners_.size(); ++i) loadedListeners_[i](scene);
 }
 
 }  // namespace lc

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lc {
 
@@ -25,6 +26,11 @@ class SceneManager {
   /// Runs a pending load; the frame loop calls this at the start of each frame.
   void ProcessPending();
   bool HasPending() const { return pending_.has_value(); }
+  /// Called after every successful load, after the load's own completion (tools that force a
+  /// view on whatever scene comes up).
+  void AddLoadedListener(std::function<void(Scene&)> listener) {
+    loadedListeners_.push_back(std::move(listener));
+  }
   /// The key of the active scene.
   const std::string& ActiveSceneName() const;
 
@@ -34,6 +40,7 @@ class SceneManager {
     Completion onComplete;
   };
   std::optional<Request> pending_;
+  std::vector<std::function<void(Scene&)>> loadedListeners_;
 };
 
 }  // namespace lc
