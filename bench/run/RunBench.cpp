@@ -33,9 +33,18 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kWarmFrames = 1200;       // 20 s: pools filled, every lane kind seen
+constexpr int kWarmFrames = 3600;       // a minute: pools filled, every lane kind seen
 constexpr int kMeasuredFrames = 36000;  // 10 minutes of game time
 constexpr float kTopTierScore = 3000;   // at or above the last tier's threshold
+
+// Objects the resource pools have made so far, in use or waiting.
+double PooledObjects() {
+  ResControl* res = ResControl::instance.Get();
+  if (!res) return 0;
+  size_t n = res->activeObjectList.size();
+  for (auto& [name, list] : res->pools) n += list.size();
+  return static_cast<double>(n);
+}
 
 // Kilobytes of a "Vm...:" line of /proc/self/status.
 long StatusKb(const char* field) {
@@ -170,6 +179,7 @@ void RunFrames(benchmark::State& state, bool topTier) {
   us.reserve(static_cast<size_t>(kMeasuredFrames));
   const float startZ = w.driver.cat->transform().position().z;
   const long rssBefore = StatusKb("VmRSS");
+  const double objectsBefore = PooledObjects();
   uint64_t secondHalfStart = 0;
   {
     lc::bench::AllocScope allocs(state);
@@ -198,6 +208,8 @@ void RunFrames(benchmark::State& state, bool topTier) {
   state.counters["max_us"] = us.empty() ? 0.0 : us.back();
   state.counters["peak_rss_mb"] = static_cast<double>(StatusKb("VmHWM")) / 1024.0;
   state.counters["rss_growth_mb"] = static_cast<double>(rssAfter - rssBefore) / 1024.0;
+  // New pooled objects during the span: a kind drawn more often at once than ever before.
+  state.counters["pool_growth"] = PooledObjects() - objectsBefore;
   state.counters["metres"] = w.driver.cat->transform().position().z - startZ;
   state.counters["score"] = w.round->playScore;
   state.counters["lanes"] = static_cast<double>(w.round->lines.size());
