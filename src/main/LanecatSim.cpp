@@ -156,19 +156,15 @@ int main(int argc, char** argv) {
   // Reproducible wall clock: a fixed start that advances with unscaled game time.
   lc::Clock::Set([] {
     long long s = static_cast<long long>(lc::Time::Get().unscaledTime) + 12 * 3600;
-    return lc::DateTime{2026,
-                        6,
-                        1,
-                        static_cast<int>(s / 3600 % 24),
-                        static_cast<int>(s / 60 % 60),
+    return lc::DateTime{2026, 6, 1, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
                         static_cast<int>(s % 60)};
   });
 
   lc::Log::SetEcho(trace.is_open() ? false : true);
   lc::ordered_json frameLog = lc::ordered_json::array();
   int sink = lc::Log::AddSink([&](const lc::LogLine& line) {
-    frameLog.push_back(
-        {{"level", line.level == lc::LogLevel::Error ? "error" : "info"}, {"text", line.text}});
+    frameLog.push_back({{"level", line.level == lc::LogLevel::Error ? "error" : "info"},
+                        {"text", line.text}});
   });
 
   // Benchmarks and soak runs only: the cat cannot die, so a run lasts as long as it is driven.
