@@ -149,6 +149,9 @@ class CatControl : public RunCat {
   bool HaveJi() const;
 
   // Contacts and deaths ------------------------------------------------------------------------
+  /// Developer switch for benchmarks and soak runs only: every death below is a no-op, so a run
+  /// goes on for as long as it is driven. Never set by the game itself.
+  static inline bool invulnerable = false;
   void OnTriggerInfo(ColliderInfoSender& sender, lc::Collider& other);
   void OnTriggerExitInfo(ColliderInfoSender& sender, lc::Collider& other);
   void OnClimbTriggerInfo(ColliderInfoSender& sender, lc::Collider& other);

@@ -29,6 +29,7 @@ lc::Rigidbody* Stop(const lc::Ref<lc::Rigidbody>& rb) {
 }  // namespace
 
 void CatControl::Dead(const std::string& reason) {
+  if (invulnerable) return;
   if (tween.IsPlaying()) tween.Kill();
   if (AudioBoy* ab = SpeakBoy.Get()) ab->Stop();
   isAlive = false;
@@ -93,6 +94,7 @@ void CatControl::OnCollisionEnter(const lc::Collision& collision) {
 }
 
 void CatControl::Starve() {
+  if (invulnerable) return;
   SetAnimation(CatAnimationEnum::StarveToDead, true);
   Dead("饿死");
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
@@ -100,6 +102,7 @@ void CatControl::Starve() {
 }
 
 void CatControl::BeRunOver() {
+  if (invulnerable) return;
   if (::Ji* ji = Ji.Get()) ji->Dead();
   SetAnimation(CatAnimationEnum::DeadbyCar, true);
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
@@ -108,6 +111,7 @@ void CatControl::BeRunOver() {
 }
 
 void CatControl::BeKnockFly(lc::Collider& other) {
+  if (invulnerable) return;
   if (::Ji* ji = Ji.Get()) ji->Dead();
   CatScene::CarKnockSound(transform().position());
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
@@ -117,6 +121,7 @@ void CatControl::BeKnockFly(lc::Collider& other) {
 }
 
 void CatControl::BeKnockOut(glm::vec3 direct, bool up) {
+  if (invulnerable) return;
   const float len = glm::length(direct);
   const glm::vec3 n = len <= 1e-5f ? glm::vec3(0) : direct / len;
   SetAnimation(CatAnimationEnum::KnockOut, true);
@@ -139,6 +144,7 @@ lc::Task CatControl::knockOutTask(glm::vec3 v) {
 }
 
 void CatControl::BeBiteByDog(CatHunter& dog) {
+  if (invulnerable) return;
   if (!isAlive || !dog.CanBite()) return;
   if (Ji.Get()) {
     dog.CatachJi(*this);
@@ -159,6 +165,7 @@ void CatControl::BeBiteByDog(CatHunter& dog) {
 }
 
 void CatControl::BeBiteByAlligator(Biter& alligator) {
+  if (invulnerable) return;
   if (!isAlive) return;
   SetAnimation(CatAnimationEnum::Idle, true);
   Dead(alligator.gameObject().CompareTag("HeMa") ? "被河马咬死" : "被鳄鱼咬死");
@@ -173,6 +180,7 @@ void CatControl::BeBiteByAlligator(Biter& alligator) {
 }
 
 void CatControl::Sink() {
+  if (invulnerable) return;
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
   CatScene::OneShot({"冒泡"});
   Dead("淹死");
@@ -185,6 +193,7 @@ void CatControl::Sink() {
 }
 
 void CatControl::BeShock() {
+  if (invulnerable) return;
   if (::Ji* ji = Ji.Get()) {
     ji->Berecyle();
     Ji = nullptr;

@@ -1,5 +1,8 @@
 #include "lanes/Car.h"
 
+#include <string>
+#include <vector>
+
 #include "cat/ColliderInfoSender.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -53,7 +56,9 @@ void Car::TriigerInfo(ColliderInfoSender& /*sender*/, lc::Collider& other) {
 void Car::Warning() {
   if (seeCat) return;
   seeCat = true;
-  RunScene::PlayOneShot({isTruck ? "卡车鸣笛" : "汽车鸣笛2"});
+  // Kept lists: a honk per car must not build a list of clip names every time.
+  static const std::vector<std::string> kTruckHorn{"卡车鸣笛"}, kCarHorn{"汽车鸣笛2"};
+  RunScene::PlayOneShot(isTruck ? kTruckHorn : kCarHorn);
 }
 
 void Car::BeRecyle() {

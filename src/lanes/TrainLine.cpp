@@ -1,5 +1,8 @@
 #include "lanes/TrainLine.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -9,6 +12,11 @@
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
 #include "run/RunScene.h"
+
+namespace {
+// Clip lists kept once: every train of every rail lane plays them.
+const std::vector<std::string> kWarning{"火车警告"}, kPassing{"火车经过"}, kHorn{"火车鸣笛"};
+}  // namespace
 
 void TrainLine::SetLight(const char* trigger) {
   lightState = trigger;
@@ -64,7 +72,7 @@ lc::Task TrainLine::PrepareLaunchTrain() {
   trainIsRunning = true;
   ResetTrainPos();
   SetLight("Prepare");
-  RunScene::PlayOneShot({"火车警告"});
+  RunScene::PlayOneShot(kWarning);
   co_await lc::Delay(1000, token);
   if (isActive) TrainRunning();
 }
@@ -72,9 +80,9 @@ lc::Task TrainLine::PrepareLaunchTrain() {
 lc::Task TrainLine::TrainRunning() {
   lc::CancellationToken token = cts.Token();
   SetLight("TrainRun");
-  RunScene::PlayOneShot({"火车经过"});
+  RunScene::PlayOneShot(kPassing);
   float timer = 3;
-  if (catIn) RunScene::PlayOneShot({"火车鸣笛"});
+  if (catIn) RunScene::PlayOneShot(kHorn);
   while (true) {
     if (!isActive) co_return;
     if (!trainIsRunning || timer <= 0) break;

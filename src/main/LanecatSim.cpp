@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/CatControl.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--window] [--screenshot FILE --at SECONDS]";
+    "[--scene KEY] [--invulnerable] [--window] [--screenshot FILE --at SECONDS]";
 
 struct Options {
   long long frames = -1;
@@ -31,6 +32,7 @@ struct Options {
   std::string dataDir, inputPath, tracePath, scene, screenshot;
   double screenshotAt = -1;
   bool window = false;
+  bool invulnerable = false;
 };
 
 bool ParseNumber(const std::string& s, long long& out) {
@@ -67,6 +69,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.tracePath)) return "--trace needs a file";
     } else if (arg == "--scene") {
       if (!value(o.scene)) return "--scene needs a scene key";
+    } else if (arg == "--invulnerable") {
+      o.invulnerable = true;
     } else if (arg == "--window") {
       o.window = true;
     } else if (arg == "--screenshot") {
@@ -162,6 +166,9 @@ int main(int argc, char** argv) {
     frameLog.push_back({{"level", line.level == lc::LogLevel::Error ? "error" : "info"},
                         {"text", line.text}});
   });
+
+  // Benchmarks and soak runs only: the cat cannot die, so a run lasts as long as it is driven.
+  CatControl::invulnerable = o.invulnerable;
 
   lc::EngineConfig config;
   config.dataPath = o.dataDir;

@@ -203,5 +203,27 @@ TEST_F(CatDeathTest, KnockedFlyingTheBodyRisesAndMovesAwayFromTheCar) {
   EXPECT_GT(d.x, 5);
 }
 
+TEST_F(CatDeathTest, AnInvulnerableCatOutlivesCarsAndStarvationAndStillControls) {
+  struct Guard {
+    Guard() { CatControl::invulnerable = true; }
+    ~Guard() { CatControl::invulnerable = false; }
+  } guard;
+  CatControl& cat = MakeCat();
+  Volume("CarRoll", {0, 0.5f, 0});
+  Volume("CarKnock", {0, 0.5f, 0.5f});
+  cat.currentHungry = 100;
+  Step(10);
+  EXPECT_TRUE(cat.isAlive);
+  EXPECT_TRUE(scene->reasons.empty());
+  ASSERT_TRUE(cat.rb.Get());
+  EXPECT_FALSE(cat.rb->isKinematic);  // no death pinned the body
+  EXPECT_FALSE(cat.cts.IsCancellationRequested());
+  // Still steerable: the stick moves it.
+  const glm::vec3 p = cat.transform().position();
+  scene->stick = {0, 1};
+  Step(30);
+  EXPECT_GT(cat.transform().position().z - p.z, 0.5f);
+}
+
 }  // namespace
 }  // namespace lc::test

@@ -38,7 +38,9 @@ void AnimatorTrack::Apply(GameObject& target, float time) const {
       if (target.activeSelf() != (v.x > 0.5f)) target.SetActive(v.x > 0.5f);
       break;
     case TrackProperty::Tint: {
-      std::vector<MeshRenderer*> meshes;
+      // Applied every frame: the list keeps its capacity between calls.
+      thread_local std::vector<MeshRenderer*> meshes;
+      meshes.clear();
       target.GetComponentsInChildren<MeshRenderer>(meshes, true);
       for (MeshRenderer* m : meshes) m->tint = v;
       break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,57 @@ btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
 glm::quat ToGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Bullet's small blocks (shapes, broadphase proxies, tree nodes, collision algorithms) come and
+// go with every volume a pooled object registers; freed ones wait on a free list per size class
+// so a warm world asks the heap for nothing. Large blocks go to malloc. Installed once, before
+// the first world makes anything, and never removed (a block must be freed by who made it).
+// Sanitizer builds keep plain malloc so misuse inside Bullet is still caught.
+class BulletBlocks {
+ public:
+  static void Install() {
+#if !defined(__SANITIZE_ADDRESS__)
+    static const bool installed = (btAlignedAllocSetCustom(&Alloc, &Free), true);
+    (void)installed;
+#endif
+  }
+
+ private:
+  static constexpr size_t kHeader = 16;  // keeps malloc's alignment for the caller
+  static constexpr size_t kStep = 32;
+  static constexpr int kClasses = 32;  // up to 1 KiB
+  struct FreeBlock {
+    FreeBlock* next;
+  };
+  static inline FreeBlock* free_[kClasses] = {};
+
+  static void* Alloc(size_t size) {
+    const size_t cls = size == 0 ? 0 : (size - 1) / kStep;
+    char* raw;
+    if (cls < kClasses && free_[cls]) {
+      raw = reinterpret_cast<char*>(free_[cls]);
+      free_[cls] = free_[cls]->next;
+    } else {
+      const size_t bytes = cls < kClasses ? (cls + 1) * kStep : size;
+      raw = static_cast<char*>(std::malloc(kHeader + bytes));
+      if (!raw) return nullptr;
+    }
+    *reinterpret_cast<size_t*>(raw) = cls;
+    return raw + kHeader;
+  }
+  static void Free(void* p) {
+    if (!p) return;
+    char* raw = static_cast<char*>(p) - kHeader;
+    const size_t cls = *reinterpret_cast<size_t*>(raw);
+    if (cls >= kClasses) {
+      std::free(raw);
+      return;
+    }
+    auto* b = reinterpret_cast<FreeBlock*>(raw);
+    b->next = free_[cls];
+    free_[cls] = b;
+  }
+};
 
 uintptr_t ChainSignature(const GameObject& o) {
   uintptr_t sig = 0, k = 1;
@@ -163,6 +215,9 @@ struct CandidateCollector : btBroadphaseAabbCallback {
 }  // namespace
 
 struct PhysicsWorld {
+  struct Blocks {
+    Blocks() { BulletBlocks::Install(); }
+  } blocks;  // first: before any member below allocates
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
@@ -171,6 +226,10 @@ struct PhysicsWorld {
   PairFilter filter;
 
   std::vector<std::unique_ptr<VolRec>> vols;
+  // Records and collision objects of removed volumes, reused by the next ones: pooled objects
+  // register and unregister their volumes on every life.
+  std::vector<std::unique_ptr<VolRec>> spareVols;
+  std::vector<std::unique_ptr<btCollisionObject>> spareObjects;
   std::vector<std::unique_ptr<BodyRec>> bodies;
   std::vector<Ref<Collider>> pendingVols, volBatch;
   std::vector<Ref<Rigidbody>> pendingBodies, bodyBatch;
@@ -353,7 +412,14 @@ struct PhysicsWorld {
   }
 
   void AddVolume(Collider& c) {
-    auto owned = std::make_unique<VolRec>();
+    std::unique_ptr<VolRec> owned;
+    if (!spareVols.empty()) {
+      owned = std::move(spareVols.back());
+      spareVols.pop_back();
+      *owned = VolRec{};
+    } else {
+      owned = std::make_unique<VolRec>();
+    }
     VolRec& v = *owned;
     v.collider = &c;
     v.serial = nextSerial++;
@@ -372,7 +438,15 @@ struct PhysicsWorld {
       b.parts.push_back(&v);
       ShapeChanged(b);
     } else {
-      v.object = std::make_unique<btCollisionObject>();
+      if (!spareObjects.empty()) {
+        v.object = std::move(spareObjects.back());
+        spareObjects.pop_back();
+        // A fresh object in the old storage: nothing of its last volume carries over.
+        v.object->~btCollisionObject();
+        new (v.object.get()) btCollisionObject();
+      } else {
+        v.object = std::make_unique<btCollisionObject>();
+      }
       v.object->setCollisionShape(v.shape.get());
       v.object->setUserPointer(&v);
       v.object->setUserIndex(kVolumeTag);
@@ -417,7 +491,13 @@ struct PhysicsWorld {
       std::swap(vols[i], vols.back());
       vols[i]->index = i;
     }
-    vols.pop_back();  // frees v
+    std::unique_ptr<VolRec> freed = std::move(vols.back());
+    vols.pop_back();
+    if (freed->object) spareObjects.push_back(std::move(freed->object));
+    freed->shape.reset();
+    freed->collider = nullptr;
+    freed->body = nullptr;
+    spareVols.push_back(std::move(freed));
   }
 
   void EndPairs(VolRec& v) {

@@ -1,0 +1,230 @@
+// A whole frame of the real game in a run: boot, the play scene with its real assets on the
+// headless backend, and an invulnerable cat driven forward (running two seconds in every five,
+// sidestepping whatever blocks it) so lanes keep being laid, activated and recycled. Each frame is
+// timed on its own for the median and 99th percentile; warm frames must not touch the heap and
+// the resident memory must stay flat over ten minutes of game time.
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "cat/CatControl.h"
+#include "data/SaveInfo.h"
+#include "flow/PlayScenesControl.h"
+#include "platform/app/Backend.h"
+#include "platform/app/Engine.h"
+#include "platform/assets/Json.h"
+#include "platform/core/Files.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "resources/ResControl.h"
+#include "run/RoundControl.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWarmFrames = 3600;       // a minute: pools filled, every lane kind seen
+constexpr int kMeasuredFrames = 36000;  // 10 minutes of game time
+constexpr float kTopTierScore = 3000;   // at or above the last tier's threshold
+
+// Objects the resource pools have made so far, in use or waiting.
+double PooledObjects() {
+  ResControl* res = ResControl::instance.Get();
+  if (!res) return 0;
+  size_t n = res->activeObjectList.size();
+  for (auto& [name, list] : res->pools) n += list.size();
+  return static_cast<double>(n);
+}
+
+// Kilobytes of a "Vm...:" line of /proc/self/status.
+long StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(key, 0) == 0) return std::strtol(line.c_str() + key.size(), nullptr, 10);
+  return -1;
+}
+
+// Steers like a player holding the stick forward: runs two seconds in every five and, when the
+// cat has made no headway for half a second (a tree, a stone), walks sideways for a moment.
+struct Driver {
+  const std::string runButton = "Run";
+  CatControl* cat = nullptr;
+  int frame = 0;
+  float lastZ = 0;
+  int stuckFrames = 0, sideFrames = 0;
+  float side = 1;
+
+  void Apply() {
+    lc::Input& input = lc::Input::Get();
+    ++frame;
+    if (!cat) return;
+    const float z = cat->transform().position().z;
+    if (sideFrames > 0) {
+      --sideFrames;
+    } else if (z - lastZ < 0.02f) {
+      if (++stuckFrames > 30) {
+        stuckFrames = 0;
+        sideFrames = 40;
+        side = -side;
+      }
+    } else {
+      stuckFrames = 0;
+    }
+    lastZ = z;
+    input.SetStick(sideFrames > 0 ? glm::vec2(side, 0.3f) : glm::vec2(0, 1));
+    const bool run = frame % 300 < 120;
+    if (run != input.GetButton(runButton)) input.SetButton(runButton, run);
+  }
+};
+
+// The headless backend, with the driver applied where a player's input would arrive.
+class DrivenBackend : public lc::Backend {
+ public:
+  explicit DrivenBackend(Driver& d) : driver_(d) {}
+  bool PollEvents() override {
+    driver_.Apply();
+    return true;
+  }
+
+ private:
+  Driver& driver_;
+};
+
+struct PlayWorld {
+  explicit PlayWorld(bool topTier) {
+    lc::Log::SetEcho(false);
+    namespace fs = std::filesystem;
+    dataDir =
+        (fs::temp_directory_path() / ("lanecat-bench-" + std::to_string(::getpid()))).string();
+    fs::remove_all(dataDir);
+    fs::create_directories(dataDir);
+    lc::json save = lc::json::parse(SaveInfo::NewRecord().ToJson());
+    save["playTimes"] = 3;  // a veteran: no tutorial
+    std::string err;
+    lc::Files::WriteAllText(lc::Files::Join(dataDir, "GameSaveData.json"), save.dump(2), err);
+
+    CatControl::invulnerable = true;
+    lc::EngineConfig config;
+    config.dataPath = dataDir;
+    config.seed = 7;
+    ok = lc::Engine::Get().Init(std::make_unique<DrivenBackend>(driver), config, err);
+    if (!ok) return;
+    lc::SceneManager::Get().LoadSceneAsync("Boot");
+    ok = StepUntil([] {
+      return lc::SceneManager::Get().ActiveSceneName() == "Title" &&
+             !lc::SceneManager::Get().HasPending();
+    });
+    if (!ok) return;
+    ResControl::instance->GoPlayScene();
+    ok = StepUntil([] {
+      RoundControl* r = RoundControl::Instance.Get();
+      return r && r->isActive && r->Cat.Get();
+    });
+    if (!ok) return;
+    round = RoundControl::Instance.Get();
+    driver.cat = dynamic_cast<CatControl*>(round->Cat.Get());
+    ok = driver.cat != nullptr;
+    if (!ok) return;
+    // Ten minutes would starve the cat; a starved cat cannot run, which is not what is measured.
+    driver.cat->HungryGain = driver.cat->HungryGainInDash = driver.cat->HungryGainInWater = 0;
+    if (topTier) {
+      round->playScore = kTopTierScore;
+      round->FreshDifficultInfo();
+    }
+  }
+  ~PlayWorld() {
+    lc::Engine::Get().Shutdown();
+    CatControl::invulnerable = false;
+    std::filesystem::remove_all(dataDir);
+  }
+  template <class F>
+  static bool StepUntil(F done, int limit = 1200) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      lc::Engine::Get().Frame(kFrame);
+    }
+    return done();
+  }
+
+  Driver driver;
+  std::string dataDir;
+  RoundControl* round = nullptr;
+  bool ok = false;
+};
+
+void RunFrames(benchmark::State& state, bool topTier) {
+  PlayWorld w(topTier);
+  if (!w.ok) {
+    state.SkipWithError("the play scene did not start");
+    return;
+  }
+  for (int i = 0; i < kWarmFrames; ++i) lc::Engine::Get().Frame(kFrame);
+  if (!w.round->isActive || !w.driver.cat->isAlive) {
+    state.SkipWithError("the run ended during warm-up");
+    return;
+  }
+  std::vector<double> us;
+  us.reserve(static_cast<size_t>(kMeasuredFrames));
+  const float startZ = w.driver.cat->transform().position().z;
+  const long rssBefore = StatusKb("VmRSS");
+  const double objectsBefore = PooledObjects();
+  uint64_t secondHalfStart = 0;
+  {
+    lc::bench::AllocScope allocs(state);
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+      if (us.size() == static_cast<size_t>(kMeasuredFrames / 2))
+        secondHalfStart = lc::bench::AllocationCount();
+      const Clock::time_point t0 = Clock::now();
+      lc::Engine::Get().Frame(kFrame);
+      const Clock::time_point t1 = Clock::now();
+      if (us.size() < us.capacity())
+        us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    if (secondHalfStart)
+      state.counters["allocs_2nd_half"] =
+          static_cast<double>(lc::bench::AllocationCount() - secondHalfStart) /
+          static_cast<double>(us.size() - static_cast<size_t>(kMeasuredFrames / 2));
+  }
+  const long rssAfter = StatusKb("VmRSS");
+  std::sort(us.begin(), us.end());
+  auto at = [&](double q) {
+    return us.empty() ? 0.0 : us[static_cast<size_t>(q * (us.size() - 1))];
+  };
+  state.counters["p50_us"] = at(0.5);
+  state.counters["p99_us"] = at(0.99);
+  state.counters["max_us"] = us.empty() ? 0.0 : us.back();
+  state.counters["peak_rss_mb"] = static_cast<double>(StatusKb("VmHWM")) / 1024.0;
+  state.counters["rss_growth_mb"] = static_cast<double>(rssAfter - rssBefore) / 1024.0;
+  // New pooled objects during the span: a kind drawn more often at once than ever before.
+  state.counters["pool_growth"] = PooledObjects() - objectsBefore;
+  state.counters["metres"] = w.driver.cat->transform().position().z - startZ;
+  state.counters["score"] = w.round->playScore;
+  state.counters["lanes"] = static_cast<double>(w.round->lines.size());
+}
+
+void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
+void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, true); }
+
+BENCHMARK(BM_RunFrame)
+    ->Name("Run/Frame")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunTopTierFrame)
+    ->Name("Run/TopTierFrame")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
