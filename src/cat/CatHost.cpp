@@ -1,5 +1,6 @@
 #include "cat/CatHost.h"
 
+#include "flow/PlayScenesControl.h"
 #include "platform/input/Input.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
@@ -53,28 +54,8 @@ glm::vec2 CatScene::Stick() {
 }
 
 std::vector<std::string> PickUpItemSoundList(ItemType type) {
-  switch (type) {
-    case ItemType::金币:
-      return {"爆金币"};
-    case ItemType::蜂蜜水:
-      return {"咪噜卡尖"};
-    case ItemType::南北绿豆:
-      return {"曼波↑", "曼波（可爱"};
-    case ItemType::灵感菇:
-      return {"灵感菇无人声切片"};
-    case ItemType::王中王火腿肠:
-    case ItemType::电热毯:
-    case ItemType::耄爬架:
-      return {"拾取高级1"};
-    case ItemType::西瓜皮:
-      return {"wow"};
-    case ItemType::大便:
-      return {"鼠鼠窜稀"};
-    case ItemType::零食袋:
-      return {"大人放屁声"};
-    default:
-      return {"POP 03", "POP 04", "POP 05"};
-  }
+  static const std::vector<std::string> kNormal = {"POP 03", "POP 04", "POP 05"};
+  return PlayScenesControl::PickUpClipList(type, kNormal);
 }
 
 const std::vector<std::string>& CarKnockSoundList() {

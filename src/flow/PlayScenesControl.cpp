@@ -102,7 +102,8 @@ AudioBoy* PlayScenesControl::PlayASound(const std::vector<std::string>& playList
   return boy;
 }
 
-std::vector<std::string> PlayScenesControl::PickUpClipList(ItemType type) const {
+std::vector<std::string> PlayScenesControl::PickUpClipList(ItemType type,
+                                                           const std::vector<std::string>& normal) {
   switch (type) {
     case ItemType::金币:
       return {"爆金币"};
@@ -123,12 +124,12 @@ std::vector<std::string> PlayScenesControl::PickUpClipList(ItemType type) const 
     case ItemType::零食袋:
       return {"大人放屁声"};
     default:
-      return normalItemSonudList;
+      return normal;
   }
 }
 
 AudioBoy* PlayScenesControl::PlayPickUpItemSound(ItemType type) {
-  return PlayASound(PickUpClipList(type), false, true);
+  return PlayASound(PickUpClipList(type, normalItemSonudList), false, true);
 }
 
 AudioBoy* PlayScenesControl::PlayCarKnockSound(const glm::vec3& /*position*/) {

@@ -58,8 +58,10 @@ class PlayScenesControl : public lc::Component {
   /// Waits 1000 ms of game time, then plays the cat's laugh.
   lc::Task DelayHaha();
 
-  /// The clip list PlayPickUpItemSound uses for `type`.
-  std::vector<std::string> PickUpClipList(ItemType type) const;
+  /// The clip list PlayPickUpItemSound uses for `type`: the kind's own clips, or `normal` for
+  /// kinds without a sound of their own.
+  static std::vector<std::string> PickUpClipList(ItemType type,
+                                                 const std::vector<std::string>& normal);
 
  private:
   lc::Task DelayJump();
