@@ -9,6 +9,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/render/GlShader.h"
 #include "platform/render/Model.h"
 #include "platform/widgets/Sprite.h"
 
@@ -181,56 +182,6 @@ void main() {
 }
 )";
 
-bool IsEs() {
-  const char* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return v && std::strstr(v, "OpenGL ES") != nullptr;
-}
-
-unsigned Compile(GLenum type, const char* body, std::string& error) {
-  std::string source = IsEs() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-  source += body;
-  GLuint s = glCreateShader(type);
-  const char* src = source.c_str();
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error = std::string("shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
-unsigned Link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
-  if (!v) return 0;
-  GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!f) {
-    glDeleteShader(v);
-    return 0;
-  }
-  GLuint p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    error = std::string("program: ") + log;
-    glDeleteProgram(p);
-    return 0;
-  }
-  return p;
-}
-
 void InstanceAttrib(GLuint index, int components, size_t stride, size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
@@ -274,13 +225,13 @@ GlRenderer::~GlRenderer() {
 }
 
 bool GlRenderer::Init(std::string& error) {
-  meshProgram_ = Link(kMeshVertex, kMeshFragment, error);
+  meshProgram_ = GlLinkProgram(kMeshVertex, kMeshFragment, error);
   if (!meshProgram_) return false;
-  shadowProgram_ = Link(kShadowVertex, kShadowFragment, error);
+  shadowProgram_ = GlLinkProgram(kShadowVertex, kShadowFragment, error);
   if (!shadowProgram_) return false;
-  quadProgram_ = Link(kQuadVertex, kQuadFragment, error);
+  quadProgram_ = GlLinkProgram(kQuadVertex, kQuadFragment, error);
   if (!quadProgram_) return false;
-  depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
+  depthProgram_ = GlLinkProgram(kDepthVertex, kDepthFragment, error);
   if (!depthProgram_) return false;
   depthLightViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
   meshLightViewProj_ = glGetUniformLocation(meshProgram_, "uLightViewProj");

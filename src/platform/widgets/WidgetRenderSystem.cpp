@@ -10,6 +10,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
+#include "platform/render/GlShader.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetSystem.h"
@@ -42,22 +43,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body) {
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  bool es = version && std::string(version).find("OpenGL ES") != std::string::npos;
-  const char* sources[2] = {es ? "#version 300 es\n" : "#version 330 core\n", body};
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 2, sources, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    Log::Error(std::string("widget shader: ") + log);
-  }
-  return s;
-}
 }  // namespace
 
 struct WidgetRenderSystem::Gl {
@@ -71,17 +56,10 @@ struct WidgetRenderSystem::Gl {
   bool failed = false;
 
   bool Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertex), fs = Compile(GL_FRAGMENT_SHADER, kFragment);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      Log::Error("widget shader did not link");
+    std::string error;
+    program = GlLinkProgram(kVertex, kFragment, error);
+    if (!program) {
+      Log::Error("widget " + error);
       return false;
     }
     screenLoc = glGetUniformLocation(program, "uScreen");
