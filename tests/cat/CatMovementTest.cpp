@@ -35,6 +35,13 @@ TEST_F(CatMovementTest, TheCatStandsOnTheGroundAndWalksWhereTheStickPoints) {
   EXPECT_GT(glm::dot(cat.transform().forward(), glm::vec3(0, 0, 1)), 0.99f);
 }
 
+TEST_F(CatMovementTest, ACatBornAtTheStartHeightLandsWithinASecond) {
+  // Steering replaces the velocity every frame, so only a heavy pull brings the cat down soon.
+  CatControl& cat = MakeCat("Cat000", {0, 2, 5});
+  Step(60);
+  EXPECT_NEAR(cat.transform().position().y, 0.8f, 0.05f);
+}
+
 TEST_F(CatMovementTest, TheStickAngleOfTheCameraTurnsTheStickCounterClockwise) {
   lc::GameObject& cam = lc::GameObject::Create("Camera");
   CameraFollow& follow = cam.AddComponent<CameraFollow>();

@@ -126,7 +126,7 @@ struct BodyRec {
   std::vector<VolRec*> triggers;  // triggers moving with the body
   uint64_t version = 0;
   bool kinematic = false, gravity = true, freeze = false;
-  float mass = 1, drag = 0, angularDrag = 0;
+  float mass = 1, drag = 0, angularDrag = 0, gravityScale = 1;
   bool posed = false;        // pose changed: refresh the parts' world geometry
   glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
   glm::vec3 written{0};      // the pose last written back to the transform
@@ -537,13 +537,15 @@ struct PhysicsWorld {
     b.mass = rb.mass > 0 ? rb.mass : 1e-3f;
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
+    b.gravityScale = rb.gravityScale;
   }
 
   static bool BodySettingsChanged(const BodyRec& b) {
     const Rigidbody& rb = *b.rb;
     return rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||
            rb.freezeRotation != b.freeze || (rb.mass > 0 ? rb.mass : 1e-3f) != b.mass ||
-           rb.drag != b.drag || rb.angularDrag != b.angularDrag;
+           rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
+           rb.gravityScale != b.gravityScale;
   }
 
   // Applies the settings to a body out of the world; the caller adds it back.
@@ -554,8 +556,12 @@ struct PhysicsWorld {
     body.setCollisionFlags(flags);
     ApplyMass(b);
     int bodyFlags = body.getFlags();
-    if (b.gravity && !b.kinematic) {
+    if (b.gravity && !b.kinematic && b.gravityScale == 1.0f) {
       body.setFlags(bodyFlags & ~BT_DISABLE_WORLD_GRAVITY);
+    } else if (b.gravity && !b.kinematic) {
+      // A scaled gravity is the body's own: the world would overwrite it when re-added.
+      body.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
+      body.setGravity(world.getGravity() * b.gravityScale);
     } else {
       body.setFlags(bodyFlags | BT_DISABLE_WORLD_GRAVITY);
       body.setGravity(btVector3(0, 0, 0));

@@ -46,6 +46,7 @@ LC_REGISTER_COMPONENT(lc::Rigidbody, "Rigidbody",
                       .Field("mass", &lc::Rigidbody::mass)
                           .Field("isKinematic", &lc::Rigidbody::isKinematic)
                           .Field("useGravity", &lc::Rigidbody::useGravity)
+                          .Field("gravityScale", &lc::Rigidbody::gravityScale)
                           .Field("freezeRotation", &lc::Rigidbody::freezeRotation)
                           .Field("drag", &lc::Rigidbody::drag)
                           .Field("angularDrag", &lc::Rigidbody::angularDrag));

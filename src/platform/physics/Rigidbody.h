@@ -27,6 +27,7 @@ class Rigidbody final : public Component {
   float mass = 1.0f;            ///< kilograms, > 0
   bool isKinematic = false;     ///< moved by code only; ignores gravity and forces
   bool useGravity = true;       ///< gravity is -9.81 m/s^2 on Y
+  float gravityScale = 1.0f;    ///< multiplies the world's gravity for this body
   bool freezeRotation = false;  ///< contacts never turn the body; code still may
   float drag = 0.0f;            ///< linear damping per second, 0..1
   float angularDrag = 0.05f;    ///< angular damping per second, 0..1

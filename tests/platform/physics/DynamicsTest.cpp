@@ -42,8 +42,12 @@ TEST_F(Dynamics, GravityPullsDynamicBodiesOnly) {
   GameObject& kinematic = Ball("kinematic", {10, 10, 0}, 0.5f);
   auto& k = kinematic.AddComponent<Rigidbody>();
   k.isKinematic = true;
+  GameObject& heavy = Ball("heavy", {15, 100, 0}, 0.5f);
+  auto& h = heavy.AddComponent<Rigidbody>();
+  h.gravityScale = 3;
   Steps(50);  // 1 s
   EXPECT_NEAR(f.velocity().y, -9.81f, 1e-3f);
+  EXPECT_NEAR(h.velocity().y, -3 * 9.81f, 3e-3f);
   EXPECT_NEAR(falling.transform().position().y, 10 - 0.5f * 9.81f, 0.1f);
   EXPECT_EQ(floating.transform().position(), glm::vec3(5, 10, 0));
 
@@ -66,6 +70,12 @@ TEST_F(Dynamics, GravityPullsDynamicBodiesOnly) {
   f.isKinematic = false;
   Steps(10);
   EXPECT_LT(falling.transform().position().y, held.y);
+
+  // A scale set from code takes effect at the next step, and back to the world's plain pull.
+  h.SetVelocity({0, 0, 0});
+  h.gravityScale = 1;
+  Steps(50);
+  EXPECT_NEAR(h.velocity().y, -9.81f, 1e-3f);
 }
 
 TEST_F(Dynamics, AKinematicBodyPushesADynamicOne) {
