@@ -72,6 +72,9 @@ void AudioBoy::RecyleSelf() {
   isCounting = false;
   isTracking = false;
   Stop();
+  // A player already going with a cleared pool (its destruction waits for the frame's end)
+  // must not be pooled again: its watchers and owners may still reach it in this frame.
+  if (gameObject().IsDestroying()) return;
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
 }
 

@@ -123,6 +123,19 @@ TEST_F(AudioBoyTest, ClearSelfStopsPlayersAndDestroysThem) {
   EXPECT_FALSE(ref);
 }
 
+TEST_F(AudioBoyTest, APlayerWatchingForItsEndWhileThePoolsAreClearedIsNotGivenBack) {
+  // Its watcher wakes in the frame of the clearing, sees the clip stopped, and must not pool a
+  // player that is about to be destroyed (nor report it missing from the hand-out list).
+  AudioBoy* boy = res->PlayASound({"Long"}, false, true);
+  boy->Play();
+  Step();
+  LogCapture log;
+  res->ClearSelf();
+  Step();
+  EXPECT_FALSE(log.Contains("要存激活池移除的对象不存在"));
+  EXPECT_TRUE(res->pools["AudioBoy"].empty());
+}
+
 TEST_F(AudioBoyTest, PlacedSoundsArePartlyPositionalAtTheirWorldPosition) {
   GameObject& car = GameObject::Create("Car");
   car.transform().SetPosition({10, 0, 0});
