@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Transform.h"
+#include "resources/PoolWarmUp.h"
 #include "resources/ManagersFixture.h"
 
 namespace lc::test {
@@ -152,6 +153,26 @@ TEST_F(PoolTest, ASecondManagerCallsBackAtOnceAndRemovesItselfLeavingTheFirstAlo
   EXPECT_EQ(ResControl::instance.Get(), res);
   EXPECT_EQ(res->dic_template.size(), templates);
   EXPECT_EQ(PoolSize("Thing"), 1u);
+}
+
+TEST_F(PoolTest, WarmUpTopsPoolsUpWithDistinctInactiveCopiesAndSkipsUnknownNames) {
+  GameObject* kept = res->GetObjByName("Thing");
+  res->Reycle(*kept);
+  GameObject& holder = GameObject::Create("Warm");
+  holder.SetActive(false);
+  PoolWarmUp& warm = holder.AddComponent<PoolWarmUp>();
+  warm.reserve = {{"Thing", 3}, {"Sleeper", 2}, {"Nope", 4}};
+  holder.SetActive(true);
+  EXPECT_EQ(PoolSize("Thing"), 3u);  // the one already pooled counts
+  EXPECT_EQ(PoolSize("Sleeper"), 2u);
+  EXPECT_EQ(res->pools.count("Nope"), 0u);
+  std::vector<GameObject*> out;
+  for (int i = 0; i < 3; ++i) out.push_back(res->GetObjByName("Thing"));
+  EXPECT_EQ(out[0], kept);
+  std::sort(out.begin(), out.end());
+  EXPECT_EQ(std::unique(out.begin(), out.end()), out.end());
+  for (GameObject* o : out) EXPECT_FALSE(o->activeSelf());
+  EXPECT_EQ(PoolSize("Thing"), 0u);
 }
 
 }  // namespace
