@@ -9,6 +9,12 @@
 #include "resources/ResControl.h"
 
 void GrassLine1::Awake() {
+  BuildGrid(CanPlaceItemPosList);  // sizes the spot lists for every later life
+  grassSpots_.reserve(CanPlaceItemPosList.size());
+  CanPlaceItemPosList.clear();
+  Trees.reserve(20);
+  RandomTress.reserve(8);
+  grass_.reserve(10);
   ItemGenerationInfoList = {
       {ItemType::小鱼干, 0.25f, 4}, {ItemType::猫罐头, 0.1f, 1},
       {ItemType::蜂蜜水, 0.05f, 1}, {ItemType::南北绿豆, 0.05f, 1},

@@ -13,6 +13,13 @@
 #include "run/RunDog.h"
 #include "run/RunScene.h"
 
+LineBase::LineBase() {
+  // Room for a full lane up front: a pooled lane lives many lives, and growing these on its
+  // first ones would allocate in the middle of play.
+  itemScratch_.reserve(128);
+  hitScratch_.reserve(32);
+}
+
 void LineBase::Awake() { disappearDistance = baseDistance * static_cast<float>(Width) + 30; }
 
 void LineBase::OnDestroy() { isActive = false; }

@@ -25,6 +25,8 @@ class LineBase : public lc::Component {
   float baseDistance = 1;        ///< multiplier of Width in the cat-in-lane test
   float disappearDistance = 35;  ///< metres the cat must be past the far edge to recycle
   bool isActive = false;         ///< live in the stream
+
+  LineBase();
   /// The lane's pick-up table, installed by the lane kind's creation step; empty for none.
   std::vector<ItemGenerationInfo> ItemGenerationInfoList;
 

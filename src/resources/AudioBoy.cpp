@@ -6,7 +6,14 @@
 #include "platform/core/Time.h"
 #include "resources/ResControl.h"
 
-void AudioBoy::Awake() { AS = GetComponent<lc::AudioSource>(); }
+void AudioBoy::Awake() {
+  AS = GetComponent<lc::AudioSource>();
+  // Room for the longest play list the game uses (ten names), made with the player, so that
+  // serving lists in turn never allocates later.
+  PlayList.reserve(16);
+  spareNames_.resize(16);
+  for (std::string& name : spareNames_) name.reserve(64);
+}
 
 lc::AudioSource* AudioBoy::Source() {
   if (!AS) AS = GetComponent<lc::AudioSource>();
@@ -20,6 +27,24 @@ void AudioBoy::Loop(bool loop) {
 bool AudioBoy::isPlayling() const {
   lc::AudioSource* s = AS.Get();
   return s && s->isPlaying();
+}
+
+void AudioBoy::SetPlayList(const std::vector<std::string>& list) {
+  // One player serves many lists in turn; shrinking would free the names' buffers and growing
+  // make new ones, so names a shorter list does not need wait in spareNames_.
+  while (PlayList.size() > list.size()) {
+    spareNames_.push_back(std::move(PlayList.back()));
+    PlayList.pop_back();
+  }
+  while (PlayList.size() < list.size()) {
+    if (spareNames_.empty()) {
+      PlayList.emplace_back().reserve(64);  // room for any clip name, so later lists fit
+    } else {
+      PlayList.push_back(std::move(spareNames_.back()));
+      spareNames_.pop_back();
+    }
+  }
+  for (size_t i = 0; i < list.size(); ++i) PlayList[i] = list[i];
 }
 
 void AudioBoy::Play() {

@@ -27,6 +27,8 @@ class AudioBoy : public lc::Component {
   bool isTracking = false;            ///< the end-of-clip watcher is armed
   lc::CancellationTokenSource cts;    ///< ends the end-of-clip watcher
 
+  /// Makes PlayList equal to `list`, reusing the storage of names it held before.
+  void SetPlayList(const std::vector<std::string>& list);
   /// Writes the source's looping flag.
   void Loop(bool loop);
   /// The source exists and is playing.
@@ -63,4 +65,6 @@ class AudioBoy : public lc::Component {
 
  private:
   lc::AudioSource* Source();
+
+  std::vector<std::string> spareNames_;  // names dropped by a shorter list, kept with their storage
 };

@@ -245,9 +245,7 @@ AudioBoy* ResControl::PlayASound(const std::vector<std::string>& playList, bool 
   if (std::find(abList.begin(), abList.end(), lc::Ref<AudioBoy>(boy)) == abList.end())
     abList.push_back(boy);
   boy->Set3D(false);
-  // A reused player usually gets the same list again: copying only on a change keeps a warm
-  // game from allocating the clip names anew for every sound.
-  if (boy->PlayList != playList) boy->PlayList = playList;
+  boy->SetPlayList(playList);
   boy->ReycleOnEnd = RecyleOnEnd;
   boy->Loop(loop);
   o->SetActive(true);

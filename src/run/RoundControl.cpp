@@ -58,6 +58,7 @@ void RoundControl::StartGame() {
   lc::Log::Info("StartGame");
   isActive = true;
   lines.clear();
+  lines.reserve(64);  // a busy stream holds about 35; no growth in the middle of a run
   CarLineAB = nullptr;
   FreshDifficultInfo();
   currentArea = nullptr;

@@ -185,5 +185,23 @@ TEST_F(AudioBoyTest, AButtonClickPlaysOneOfItsSoundsAndGivesThePlayerBack) {
   EXPECT_TRUE(Pooled(*boy));
 }
 
+TEST_F(AudioBoyTest, APlayerServingListsInTurnHoldsEachExactly) {
+  AudioBoy* boy = res->PlayASound({"Click"}, false, false);
+  ASSERT_TRUE(boy);
+  const std::vector<std::vector<std::string>> lists = {
+      {"a rather long clip name, past any short-string room", "b", "c"},
+      {},
+      {"d"},
+      {"e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s", "t", "u", "v"},
+      {"w", "x"},
+  };
+  for (const auto& list : lists) {
+    boy->SetPlayList(list);
+    EXPECT_EQ(boy->PlayList, list);
+  }
+  boy->SetPlayList(boy->PlayList);  // itself: unchanged
+  EXPECT_EQ(boy->PlayList, lists.back());
+}
+
 }  // namespace
 }  // namespace lc::test

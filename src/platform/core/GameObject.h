@@ -45,6 +45,8 @@ class GameObject final : public Object {
   Transform& transform() const { return *transform_; }
   GameObject* parent() const { return parent_; }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  /// Makes room for `n` children, for parents that take many objects in and out while playing.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   Scene* scene() const { return scene_; }
   /// Moves a root object into the scene that survives every scene load.
   void DontDestroyOnLoad();

@@ -91,6 +91,8 @@ uintptr_t ChainSignature(const GameObject& o) {
 
 struct BodyRec;
 
+constexpr int kVolumeBatch = 256;
+
 // One registered collider.
 struct VolRec {
   Collider* collider = nullptr;
@@ -231,6 +233,7 @@ struct PhysicsWorld {
   std::vector<std::unique_ptr<VolRec>> spareVols;
   std::vector<std::unique_ptr<btCollisionObject>> spareObjects;
   std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<std::unique_ptr<BodyRec>> spareBodies;  // likewise for removed bodies
   std::vector<Ref<Collider>> pendingVols, volBatch;
   std::vector<Ref<Rigidbody>> pendingBodies, bodyBatch;
   uint32_t nextSerial = 1;
@@ -412,14 +415,16 @@ struct PhysicsWorld {
   }
 
   void AddVolume(Collider& c) {
-    std::unique_ptr<VolRec> owned;
-    if (!spareVols.empty()) {
-      owned = std::move(spareVols.back());
-      spareVols.pop_back();
-      *owned = VolRec{};
-    } else {
-      owned = std::make_unique<VolRec>();
+    if (spareVols.empty()) {
+      // Records come in batches: a growing stream reaches new numbers of live volumes now and
+      // then for a long while, and each batch covers many of those steps at once.
+      vols.reserve(vols.size() + kVolumeBatch);
+      spareVols.reserve(vols.size() + kVolumeBatch);
+      for (int i = 0; i < kVolumeBatch; ++i) spareVols.push_back(std::make_unique<VolRec>());
     }
+    std::unique_ptr<VolRec> owned = std::move(spareVols.back());
+    spareVols.pop_back();
+    *owned = VolRec{};
     VolRec& v = *owned;
     v.collider = &c;
     v.serial = nextSerial++;
@@ -576,16 +581,40 @@ struct PhysicsWorld {
   }
 
   void AddBody(Rigidbody& rb) {
-    auto owned = std::make_unique<BodyRec>();
+    std::unique_ptr<BodyRec> owned;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    std::vector<VolRec*> parts, triggers;
+    if (!spareBodies.empty()) {
+      owned = std::move(spareBodies.back());
+      spareBodies.pop_back();
+      compound = std::move(owned->compound);  // emptied by the removal, so as good as new
+      body = std::move(owned->body);
+      parts = std::move(owned->parts);
+      triggers = std::move(owned->triggers);
+      *owned = BodyRec{};
+      owned->parts = std::move(parts);
+      owned->triggers = std::move(triggers);
+    } else {
+      owned = std::make_unique<BodyRec>();
+    }
     BodyRec& b = *owned;
     b.rb = &rb;
     b.index = bodies.size();
     bodies.push_back(std::move(owned));
     rb.proxy_ = &b;
     ReadBodySettings(b);
-    b.compound = std::make_unique<btCompoundShape>();
+    b.compound = compound ? std::move(compound) : std::make_unique<btCompoundShape>();
+    b.compound->recalculateLocalAabb();
     btRigidBody::btRigidBodyConstructionInfo info(b.mass, nullptr, b.compound.get());
-    b.body = std::make_unique<btRigidBody>(info);
+    if (body) {
+      // A fresh body in the old storage: nothing of its last life carries over.
+      body->~btRigidBody();
+      new (body.get()) btRigidBody(info);
+      b.body = std::move(body);
+    } else {
+      b.body = std::make_unique<btRigidBody>(info);
+    }
     b.body->setUserPointer(&b);
     b.body->setUserIndex(kBodyTag);
     Transform& t = rb.transform();
@@ -631,7 +660,10 @@ struct PhysicsWorld {
       std::swap(bodies[i], bodies.back());
       bodies[i]->index = i;
     }
+    std::unique_ptr<BodyRec> freed = std::move(bodies.back());
     bodies.pop_back();
+    freed->rb = nullptr;
+    spareBodies.push_back(std::move(freed));
   }
 
   // Stepping ---------------------------------------------------------------------------------

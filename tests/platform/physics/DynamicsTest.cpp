@@ -132,5 +132,29 @@ TEST(PhysicsDeterminism, IdenticalRunsGiveBitIdenticalPoses) {
   EXPECT_LT(a[2 * 11].y, 2 + 11 * 0.9f - 1);
 }
 
+TEST_F(Dynamics, ABodyTakingTheRecordOfARemovedOneStartsFresh) {
+  Box("floor", {0, -0.5f, 0}, {40, 1, 40});
+  // A heavy kinematic body with a wide part, taken out of the world.
+  GameObject& old = Box("old", {0, 5, 0}, {6, 1, 6});
+  auto& o = old.AddComponent<Rigidbody>();
+  o.isKinematic = true;
+  o.mass = 50;
+  Steps(2);
+  old.SetActive(false);
+  Steps(1);
+  // The next body is small and dynamic; it must fall, land on the floor and stop there, with
+  // nothing of the old body's shape, settings or pose.
+  GameObject& ball = Ball("ball", {10, 3, 0}, 0.5f);
+  auto& b = ball.AddComponent<Rigidbody>();
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.05f);
+  EXPECT_NEAR(ball.transform().position().x, 10, 1e-3f);
+  EXPECT_NEAR(b.velocity().y, 0, 0.05f);
+  // The old body comes back as it was.
+  old.SetActive(true);
+  Steps(10);
+  EXPECT_EQ(old.transform().position(), glm::vec3(0, 5, 0));
+}
+
 }  // namespace
 }  // namespace lc::test
