@@ -18,6 +18,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
 
 namespace {
@@ -49,7 +50,8 @@ void CatControl::Awake() {
 
 void CatControl::Born() {
   cts = lc::CancellationTokenSource();
-  MoveStick = CatScene::Current();
+  CatScene* scene = CatScene::Current();
+  MoveStick = scene ? scene->MoveStickWidget() : nullptr;
   CatPanel* panel = CatPanel::Current();
   HaQiCDFill = panel ? panel->HaQiCdFillImage() : nullptr;
   rb = GetComponent<lc::Rigidbody>();
@@ -89,8 +91,8 @@ void CatControl::Update() {
   if (InControl()) {
     if (lc::Input::Get().GetKeyDown("W")) Dash();  // developer key
     {
-      CatScene* scene = MoveStick.Get();
-      glm::vec2 d = scene ? scene->MoveStickDirection() : CatScene::Stick();
+      lc::Joystick* stick = MoveStick.Get();
+      glm::vec2 d = stick ? stick->Direction() : CatScene::Stick();
       if (glm::length(d) > 0) {
         // Stick angle transform: a positive angle turns the stick direction counter-clockwise.
         const float len = glm::length(d);

@@ -21,7 +21,6 @@
 class AudioBoy;
 class Biter;
 class CatHunter;
-class CatScene;
 class ColliderInfoSender;
 class Ji;
 class RiverFlow;
@@ -30,6 +29,7 @@ class Animator;
 class AudioSource;
 class Collider;
 class Image;
+class Joystick;
 class MeshRenderer;
 struct Collision;
 }  // namespace lc
@@ -39,7 +39,7 @@ class CatControl : public RunCat {
   CatControl();
 
   // Template references and tuning (set on the skin's template, never by the game) -------------
-  lc::Ref<CatScene> MoveStick;                      ///< the play scene's stick, taken at Born
+  lc::Ref<lc::Joystick> MoveStick;                  ///< the play scene's stick, taken at Born
   lc::Ref<lc::Animator> bodyAnima;                  ///< body state machine
   lc::Ref<lc::AudioSource> HaQiSound;               ///< plays the hiss clip
   lc::Ref<lc::Rigidbody> rb;                        ///< fetched at Born

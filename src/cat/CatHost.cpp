@@ -5,15 +5,6 @@
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 
-lc::Ref<CatScene>& CatScene::Registered() {
-  static lc::Ref<CatScene> current;
-  return current;
-}
-
-CatScene::CatScene() { Registered() = this; }
-
-CatScene* CatScene::Current() { return Registered().Get(); }
-
 glm::vec2 CatScene::MoveStickDirection() const { return lc::Input::Get().stick(); }
 
 AudioBoy* CatScene::PlayPickUpItemSound(ItemType type) {
@@ -62,12 +53,3 @@ const std::vector<std::string>& CarKnockSoundList() {
   static const std::vector<std::string> list{"车撞1", "车撞2"};
   return list;
 }
-
-lc::Ref<CatPanel>& CatPanel::Registered() {
-  static lc::Ref<CatPanel> current;
-  return current;
-}
-
-CatPanel::CatPanel() { Registered() = this; }
-
-CatPanel* CatPanel::Current() { return Registered().Get(); }

@@ -1,9 +1,9 @@
 // CatHost: what the cat and the pick-ups ask of the play scene. `CatScene` is the play scene
 // controller's side (the steering stick, the end of a run, the scene's sound shortcuts);
 // `CatPanel` is the in-play interface's side (status bars, hiss cooldown fill, popups). The
-// controller and the interface derive from them and register when they are made; without them
-// (tests, tools) the stick is read from the input state, sounds come straight from the resource
-// manager, and the interface calls do nothing.
+// controller and the interface play these roles; without them (tests, tools) the stick is read
+// from the input state, sounds come straight from the resource manager, and the interface calls
+// do nothing.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -11,21 +11,20 @@
 #include <vector>
 
 #include "common/ItemType.h"
-#include "platform/core/Component.h"
+#include "common/OldestLive.h"
 
 class AudioBoy;
 namespace lc {
 class Image;
-}
+class Joystick;
+}  // namespace lc
 
-class CatScene : public lc::Component {
+class CatScene : public OldestLive<CatScene> {
  public:
-  CatScene();
-
-  /// The registered play scene controller; nullptr if none.
-  static CatScene* Current();
-
-  /// The steering stick's direction, components in [-1, 1] (x right, y up).
+  /// The on-screen steering stick the cat takes at birth; nullptr if the scene has none.
+  virtual lc::Joystick* MoveStickWidget() { return nullptr; }
+  /// The steering direction when the cat holds no stick widget, components in [-1, 1] (x right,
+  /// y up); the input state's stick unless a scene says otherwise.
   virtual glm::vec2 MoveStickDirection() const;
   /// Ends the run: stops the camera and opens the death screen with the label key `reason`.
   virtual void GameOver(const std::string& reason) = 0;
@@ -48,8 +47,8 @@ class CatScene : public lc::Component {
   /// The stick of the current controller, else the input state's stick.
   static glm::vec2 Stick();
 
- private:
-  static lc::Ref<CatScene>& Registered();
+ protected:
+  ~CatScene() = default;
 };
 
 /// Clips of each pick-up kind; kinds without their own get "POP 03", "POP 04", "POP 05".
@@ -57,13 +56,8 @@ std::vector<std::string> PickUpItemSoundList(ItemType type);
 /// "车撞1", "车撞2".
 const std::vector<std::string>& CarKnockSoundList();
 
-class CatPanel : public lc::Component {
+class CatPanel : public OldestLive<CatPanel> {
  public:
-  CatPanel();
-
-  /// The registered in-play interface; nullptr if none.
-  static CatPanel* Current();
-
   /// The hiss cooldown fill handed to the cat at birth; nullptr if none.
   virtual lc::Image* HaQiCdFillImage() = 0;
   /// Power cap, extra power share (0..1), power, hunger and a cold value (always 0).
@@ -72,8 +66,8 @@ class CatPanel : public lc::Component {
   /// Pops the hiss portrait.
   virtual void ShowAvatar() = 0;
   /// Pops a coin number `num` at the screen point of world position `pos`.
-  virtual void ShowCoin(int num, const glm::vec3& pos) = 0;
+  virtual void ShowCoin(float num, const glm::vec3& pos) = 0;
 
- private:
-  static lc::Ref<CatPanel>& Registered();
+ protected:
+  ~CatPanel() = default;
 };

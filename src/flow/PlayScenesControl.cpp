@@ -140,6 +140,8 @@ AudioBoy* PlayScenesControl::PlayCarKnockSound(const glm::vec3& /*position*/) {
 
 void PlayScenesControl::PlayCatHaha() { DelayHaha(); }
 
+lc::Joystick* PlayScenesControl::MoveStickWidget() { return MoveStick.Get(); }
+
 lc::Task PlayScenesControl::DelayHaha() {
   co_await lc::Delay(1000);
   if (AudioBoy* boy = PlayASound({"帝皇私人笑声"}, false, true)) boy->Play();

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "cat/CatHost.h"
 #include "common/ItemType.h"
 #include "platform/core/Component.h"
+#include "run/RunScene.h"
 #include "platform/tasks/Task.h"
 
 namespace lc {
@@ -22,7 +24,8 @@ class CameraFollow;
 class RoundControl;
 class UIControl;
 
-class PlayScenesControl : public lc::Component {
+// It plays the play scene's part for the run (RunScene) and for the cat (CatScene).
+class PlayScenesControl : public lc::Component, public RunScene, public CatScene {
  public:
   /// The controller of the current play scene; none once its scene has gone.
   static lc::Ref<PlayScenesControl> Instance;
@@ -40,7 +43,7 @@ class PlayScenesControl : public lc::Component {
 
   void StartGame();
   /// The cat died: stop the camera and open the death screen. `reason` is a label key.
-  void GameOver(const std::string& reason);
+  void GameOver(const std::string& reason) override;
   /// Drops the events and pools and reloads the play scene one frame later.
   void Restart();
   void PauseGame();
@@ -49,14 +52,17 @@ class PlayScenesControl : public lc::Component {
   /// A pooled sound player parented under this controller's object.
   AudioBoy* GetAAudioBoy();
   /// A prepared, not yet started player, muted as the player record says.
-  AudioBoy* PlayASound(const std::vector<std::string>& playList, bool loop, bool recyleOnEnd);
+  AudioBoy* PlayASound(const std::vector<std::string>& playList, bool loop,
+                       bool recyleOnEnd) override;
   /// The prepared, not yet started pick-up sound of `type`.
-  AudioBoy* PlayPickUpItemSound(ItemType type);
+  AudioBoy* PlayPickUpItemSound(ItemType type) override;
   /// Plays one car-crash clip at once; `position` is not used.
-  AudioBoy* PlayCarKnockSound(const glm::vec3& position);
+  AudioBoy* PlayCarKnockSound(const glm::vec3& position) override;
   void PlayCatHaha();
   /// Waits 1000 ms of game time, then plays the cat's laugh.
-  lc::Task DelayHaha();
+  lc::Task DelayHaha() override;
+  /// MoveStick, for the cat.
+  lc::Joystick* MoveStickWidget() override;
 
   /// The clip list PlayPickUpItemSound uses for `type`: the kind's own clips, or `normal` for
   /// kinds without a sound of their own.

@@ -22,7 +22,7 @@ void AddMoney(float money) {
   if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMoney(money);
 }
 void ShowCoin(int num, const glm::vec3& pos) {
-  if (CatPanel* panel = CatPanel::Current()) panel->ShowCoin(num, pos);
+  if (CatPanel* panel = CatPanel::Current()) panel->ShowCoin(static_cast<float>(num), pos);
 }
 void PlayPickUpSound(ItemType type) {
   if (AudioBoy* ab = CatScene::PickUpSound(type)) ab->Play();

@@ -3,18 +3,6 @@
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 
-lc::Ref<RunScene>& RunScene::Registered() {
-  static lc::Ref<RunScene> current;
-  return current;
-}
-
-// A controller of an unloaded scene reads as none, so the first controller of each load wins.
-RunScene::RunScene() {
-  if (!Registered()) Registered() = lc::Ref<RunScene>(this);
-}
-
-RunScene* RunScene::Current() { return Registered().Get(); }
-
 AudioBoy* RunScene::Sound(const std::vector<std::string>& playList, bool loop, bool recyleOnEnd) {
   if (RunScene* scene = Current()) return scene->PlayASound(playList, loop, recyleOnEnd);
   if (ResControl* res = ResControl::instance.Get())

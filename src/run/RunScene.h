@@ -1,24 +1,19 @@
 // RunScene: what the run and its lanes ask of the play scene's controller: prepared sound
 // players (muted as the player chose) and the cat's delayed laugh. The play scene controller
-// derives from it and registers itself when it is made; until one exists (tests of the run
-// alone, tools) sounds come straight from the resource manager, unmuted, and nobody laughs.
+// plays this role; until one exists (tests of the run alone, tools) sounds come straight from
+// the resource manager, unmuted, and nobody laughs.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "common/OldestLive.h"
 #include "platform/tasks/Task.h"
 
 class AudioBoy;
 
-class RunScene : public lc::Component {
+class RunScene : public OldestLive<RunScene> {
  public:
-  RunScene();
-
-  /// The registered controller of the current play scene; nullptr if none.
-  static RunScene* Current();
-
   /// A prepared, not yet started player for `playList`; nullptr if none could be made.
   virtual AudioBoy* PlayASound(const std::vector<std::string>& playList, bool loop,
                                bool recyleOnEnd) = 0;
@@ -30,6 +25,6 @@ class RunScene : public lc::Component {
   /// A one-shot sound: one clip of `playList`, not looping, given back when it ends.
   static void PlayOneShot(const std::vector<std::string>& playList);
 
- private:
-  static lc::Ref<RunScene>& Registered();
+ protected:
+  ~RunScene() = default;
 };

@@ -173,6 +173,8 @@ void UIControl::FreshMoneyText(InfoMgr* /*sender*/, float money) {
 
 void UIControl::ShowAvatar() { PopAvatar(); }
 
+lc::Image* UIControl::HaQiCdFillImage() { return HaQiCdFill.Get(); }
+
 lc::Task UIControl::PopAvatar() {
   lc::Image* avatar = Avatar.Get();
   if (!avatar) co_return;

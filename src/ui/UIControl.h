@@ -8,8 +8,10 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "cat/CatHost.h"
 #include "platform/core/Component.h"
 #include "platform/tasks/Task.h"
+#include "run/RunInterface.h"
 
 namespace lc {
 class Animator;
@@ -23,7 +25,8 @@ class Text;
 
 class InfoMgr;
 
-class UIControl : public lc::Component {
+// It plays the in-play interface's part for the run (RunInterface) and for the cat (CatPanel).
+class UIControl : public lc::Component, public RunInterface, public CatPanel {
  public:
   /// The live interface of the current play scene.
   static lc::Ref<UIControl> instance;
@@ -75,15 +78,17 @@ class UIControl : public lc::Component {
 
   /// Called by the cat every frame. Bars are 8 units per point, 60 high.
   void FreshStatusSlider(float MaxPower, float extraPowerPercent, float power, float Hungry,
-                         float Cold);
-  void FreshScore(float score);
-  void FreshDifficultInfoText(const std::string& info, const glm::vec4& color);
+                         float Cold) override;
+  void FreshScore(float score) override;
+  void FreshDifficultInfoText(const std::string& info, const glm::vec4& color) override;
   /// A pooled "Coin" number at the screen point of world position `pos`.
-  void ShowCoin(float num, const glm::vec3& pos);
+  void ShowCoin(float num, const glm::vec3& pos) override;
   void FreshMoneyText(InfoMgr* sender, float money);
   /// The hiss portrait pops: scales to 10 and fades out over 0.3 s.
-  void ShowAvatar();
-  void HideMenu();
+  void ShowAvatar() override;
+  void HideMenu() override;
+  /// HaQiCdFill, for the cat.
+  lc::Image* HaQiCdFillImage() override;
 
   // Bound to widgets.
   void ShowMenu();

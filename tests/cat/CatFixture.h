@@ -31,7 +31,7 @@
 namespace lc::test {
 
 /// The play scene controller as the cat sees it: a settable stick, the reasons it was given.
-class SceneDouble : public CatScene {
+class SceneDouble : public lc::Component, public CatScene {
  public:
   glm::vec2 stick{0};
   std::vector<std::string> reasons;
@@ -53,10 +53,10 @@ class SceneDouble : public CatScene {
 };
 
 /// The in-play interface as the cat sees it.
-class PanelDouble : public CatPanel {
+class PanelDouble : public lc::Component, public CatPanel {
  public:
   lc::Ref<lc::Image> fill;
-  std::vector<std::pair<int, glm::vec3>> coins;
+  std::vector<std::pair<float, glm::vec3>> coins;
   int avatars = 0;
   float lastMaxPower = -1, lastHungry = -1;
   lc::Image* HaQiCdFillImage() override { return fill.Get(); }
@@ -65,7 +65,7 @@ class PanelDouble : public CatPanel {
     lastHungry = Hungry;
   }
   void ShowAvatar() override { ++avatars; }
-  void ShowCoin(int num, const glm::vec3& pos) override { coins.push_back({num, pos}); }
+  void ShowCoin(float num, const glm::vec3& pos) override { coins.push_back({num, pos}); }
 };
 
 class CatFixture : public ManagersTest {

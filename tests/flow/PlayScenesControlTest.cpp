@@ -2,6 +2,9 @@
 // tutorial on the first game), pausing, restarting by reloading, and the sound shortcuts.
 #include <algorithm>
 
+#include "cat/CatControl.h"
+#include "platform/widgets/Joystick.h"
+#include "run/RoundControl.h"
 #include "flow/PlayFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -25,6 +28,17 @@ TEST_F(PlayScenesControlTest, RestartFromThePausedMenuReloadsTheSceneAtTimeScale
     return PlayScenesControl::Instance.IsValid() && PlayScenesControl::Instance != first;
   }));
   EXPECT_FALSE(first.IsValid());  // the old scene is gone with its controller
+  // The new scene's controller and interface answer for the run and the cat, and the new cat
+  // steers with the new scene's stick.
+  PlayScenesControl* now = PlayScenesControl::Instance.Get();
+  EXPECT_EQ(RunScene::Current(), now);
+  EXPECT_EQ(CatScene::Current(), now);
+  EXPECT_EQ(RunInterface::Current(), UIControl::instance.Get());
+  EXPECT_EQ(CatPanel::Current(), UIControl::instance.Get());
+  ASSERT_TRUE(StepUntil([&] { return now->RC && now->RC->Cat; }));
+  auto* cat = dynamic_cast<CatControl*>(now->RC->Cat.Get());
+  ASSERT_TRUE(cat && now->MoveStick);
+  EXPECT_EQ(cat->MoveStick.Get(), now->MoveStick.Get());
   EXPECT_EQ(Time::Get().timeScale, 1);
   EXPECT_EQ(SceneManager::Get().ActiveSceneName(), "Play");
   EXPECT_EQ(log.Count("PSC init"), 2);

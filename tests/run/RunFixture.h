@@ -42,7 +42,7 @@ class HandCat : public RunCat {
 };
 
 /// Records every sound the run asks the play scene for.
-class RecordingScene : public RunScene {
+class RecordingScene : public lc::Component, public RunScene {
  public:
   std::vector<std::vector<std::string>> played;
   int hahas = 0;
@@ -65,7 +65,7 @@ class RecordingScene : public RunScene {
 };
 
 /// Records what the run shows.
-class RecordingInterface : public RunInterface {
+class RecordingInterface : public lc::Component, public RunInterface {
  public:
   int hides = 0;
   float score = -1;
