@@ -1,14 +1,8 @@
 // Draws through the real desktop backend on SDL's offscreen driver and reads the pixels back,
 // so the GL path (handedness, face culling, lighting, batching, screenshots) is checked, not
 // only the maths. Skipped where no GL context can be made.
-#include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 
-#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
@@ -22,65 +16,29 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/widgets/Sprite.h"
+#include "support/GlFixture.h"
 
 namespace lc {
 namespace {
 
-struct Image {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  /// A pixel by screen coordinates (origin bottom-left, as WorldToScreenPoint gives them).
-  glm::ivec3 At(glm::vec3 screen) const {
-    int x = std::clamp(int(screen.x), 0, width - 1);
-    int y = std::clamp(height - 1 - int(screen.y), 0, height - 1);
-    const unsigned char* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
 // Run on desktop GL 3.3 core and on GL ES 3.0, the shaders' two dialects.
-class DesktopRenderTest : public ::testing::TestWithParam<bool> {
+class DesktopRenderTest : public test::GlFixture {
  protected:
   void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Screen::SetOrientation(Screen::kLandscapeLeft);
-    Screen::SetSize(640, 360);
     DesktopOptions options;
-    options.vsync = false;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    options.screenshotPath = Shot("auto");
+    options.screenshotPath = TempPng("auto");
     options.screenshotAt = 0.05;
-    options.gles = GetParam();
-    std::string err;
-    if (!Engine::Get().Init(MakeDesktopBackend(options), {}, err)) GTEST_SKIP() << "no GL: " << err;
+    StartDesktop(options);
+    if (IsSkipped()) return;
     ASSERT_TRUE(Engine::Get().backend().HasWindow());
     box.parts.push_back(ModelPart{});
     box.Bake();
   }
-  void TearDown() override {
-    Engine::Get().Shutdown();
-    Screen::SetSize(1280, 720);
-  }
-  static std::string Shot(const std::string& name) {
-    // Per process: ctest runs the GL core and ES cases side by side.
-    return (std::filesystem::temp_directory_path() /
-            ("lanecat-render-" + std::to_string(::getpid()) + "-" + name + ".png"))
-        .string();
-  }
-  Image Capture(const std::string& name) {
+  test::FramePixels Capture(const std::string& name) {
     Engine::Get().Frame(1.0f / 60.0f);
-    Image img;
     // Draw once more and read that frame's back buffer before it is shown.
     Engine::Get().System<RenderSystem>().Render();
-    std::string err, path = Shot(name);
-    EXPECT_TRUE(SaveFramebufferPng(path, Screen::width(), Screen::height(), err)) << err;
-    int comp = 0;
-    unsigned char* data = stbi_load(path.c_str(), &img.width, &img.height, &comp, 3);
-    if (data) {
-      img.rgb.assign(data, data + size_t(img.width) * size_t(img.height) * 3);
-      stbi_image_free(data);
-    }
-    return img;
+    return ReadBack(name);
   }
   MeshRenderer& Place(glm::vec3 position, glm::vec4 tint) {
     GameObject& o = GameObject::Create("Box");
@@ -109,7 +67,7 @@ TEST_P(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProje
   for (bool ortho : {false, true}) {
     cam.orthographic = ortho;
     cam.orthographicSize = 4;
-    Image img = Capture(ortho ? "ortho" : "perspective");
+    test::FramePixels img = Capture(ortho ? "ortho" : "perspective");
     ASSERT_EQ(img.width, 640);
     ASSERT_EQ(img.height, 360);
     glm::ivec3 red = img.At(cam.WorldToScreenPoint({3, 0, 10}));
@@ -139,19 +97,19 @@ TEST_P(DesktopRenderTest, ObjectsOfAModelShareOneDrawCallAndOverridesPaintThemWh
   MeshRenderer& black = Place({0, 0, -10}, {1, 1, 1, 1});
   black.useColorOverride = true;
   black.colorOverride = {0, 0, 0, 1};
-  Image img = Capture("batched");
+  test::FramePixels img = Capture("batched");
   EXPECT_EQ(Engine::Get().System<RenderSystem>().stats().drawCalls, 2);
   EXPECT_EQ(Engine::Get().System<RenderSystem>().stats().meshInstances, 201);
   EXPECT_EQ(img.At(cam.WorldToScreenPoint({0, 0, -10})), glm::ivec3(0, 0, 0));
 }
 
 TEST_P(DesktopRenderTest, AScreenshotIsSavedAtItsTimeAndTheGameQuits) {
-  std::filesystem::remove(Shot("auto"));
+  std::filesystem::remove(TempPng("auto"));
   GameObject::Create("Camera").AddComponent<Camera>();
   Engine::Get().Run(100);
   EXPECT_TRUE(Engine::Get().quitRequested());
   int w = 0, h = 0, comp = 0;
-  ASSERT_TRUE(stbi_info(Shot("auto").c_str(), &w, &h, &comp));
+  ASSERT_TRUE(stbi_info(TempPng("auto").c_str(), &w, &h, &comp));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
 }
@@ -181,7 +139,7 @@ TEST_P(DesktopRenderTest, SpritesFaceTheCameraAndParticlesShowTheirColour) {
   ps.startLifetime = 5;
   ps.startSize = ps.endSize = 1.5f;
   ps.startColor = ps.endColor = {1, 1, 0, 1};
-  Image img = Capture("sprites");
+  test::FramePixels img = Capture("sprites");
   // A billboard spans camera-right: its left half (camera-left) is red, its right half blue.
   glm::vec3 right = camObject.transform().right();
   glm::ivec3 left = img.At(cam.WorldToScreenPoint(glm::vec3(-2, 0, 0) - right * 0.5f));
@@ -202,7 +160,7 @@ TEST_P(DesktopRenderTest, TurningThePhoneResizesTheWindow) {
   EXPECT_EQ(Screen::width(), 360);
   EXPECT_EQ(Screen::height(), 640);
   GameObject::Create("Camera").AddComponent<Camera>();
-  Image img = Capture("portrait");
+  test::FramePixels img = Capture("portrait");
   EXPECT_EQ(img.width, 360);
   EXPECT_EQ(img.height, 640);
   Screen::SetOrientation(Screen::kLandscapeLeft);
@@ -239,7 +197,7 @@ TEST_P(DesktopRenderTest, TheSunCastsShadowsOnTheGroundBelowThings) {
   fx.AddComponent<ParticleSystem>().loop = true;
   for (bool map : {true, false}) {
     look.shadowMap = map;
-    Image img = Capture(map ? "shadowmap" : "blobs");
+    test::FramePixels img = Capture(map ? "shadowmap" : "blobs");
     glm::vec3 d = sun.transform().forward();
     glm::vec3 spot = glm::vec3(0, 3, 0) + d * (3.0f / -d.y);
     glm::ivec3 under = img.At(cam.WorldToScreenPoint(spot));

@@ -1,14 +1,6 @@
 // Draws widgets through the real desktop backend (SDL's offscreen driver) and reads the pixels
 // back, so the GL path of the widgets (shader in both dialects, textures, blending, draw order)
 // is checked and not only the triangles. Skipped where no GL context can be made.
-#include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
-#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
@@ -17,56 +9,21 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "support/GlFixture.h"
 #include "platform/widgets/WidgetRenderSystem.h"
 
 namespace lc::test {
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned char> rgb;
-  /// A pixel by screen coordinates, origin bottom-left like the widgets'.
-  glm::ivec3 At(int x, int y) const {
-    const unsigned char* p = &rgb[(size_t(height - 1 - y) * size_t(width) + size_t(x)) * 3];
-    return {p[0], p[1], p[2]};
-  }
-};
-
-class WidgetRenderTest : public ::testing::TestWithParam<bool> {
+class WidgetRenderTest : public GlFixture {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Screen::SetOrientation(Screen::kLandscapeLeft);
-    Screen::SetSize(640, 360);
-    DesktopOptions options;
-    options.vsync = false;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    options.gles = GetParam();
-    std::string err;
-    if (!Engine::Get().Init(MakeDesktopBackend(options), {}, err)) GTEST_SKIP() << "no GL: " << err;
-  }
-  void TearDown() override {
-    Engine::Get().Shutdown();
-    Screen::SetSize(1280, 720);
-  }
-  Picture Capture() {
+  void SetUp() override { StartDesktop(); }
+  FramePixels Capture() {
     Engine::Get().Frame(1.0f / 60.0f);
     // Draw once more and read that frame's back buffer before it is shown.
     Engine::Get().System<RenderSystem>().Render();
     Engine::Get().System<WidgetRenderSystem>().Render();
-    std::string err;
-    std::string path = (std::filesystem::temp_directory_path() /
-                        (std::string("lanecat-widgets-") + std::to_string(::getpid()) +
-                         (GetParam() ? "-es" : "-core") + ".png"))
-                           .string();
-    EXPECT_TRUE(SaveFramebufferPng(path, Screen::width(), Screen::height(), err)) << err;
-    Picture pic;
-    int comp = 0;
-    if (unsigned char* data = stbi_load(path.c_str(), &pic.width, &pic.height, &comp, 3)) {
-      pic.rgb.assign(data, data + size_t(pic.width) * size_t(pic.height) * 3);
-      stbi_image_free(data);
-    }
-    return pic;
+    return ReadBack("widgets");
   }
   static Image& Box(GameObject& parent, glm::vec2 lowerLeft, glm::vec2 size, glm::vec4 color) {
     GameObject& o = GameObject::Create("Box", &parent);
@@ -108,7 +65,7 @@ TEST_P(WidgetRenderTest, ImagesTextAndFillsDrawInSiblingOrderOverTheWorld) {
   text.fontSize = 60;
   text.color = {0, 0, 0, 1};
 
-  Picture pic = Capture();
+  FramePixels pic = Capture();
   ASSERT_EQ(pic.width, 640);
   EXPECT_EQ(pic.At(60, 70), glm::ivec3(255, 0, 0));
   EXPECT_EQ(pic.At(200, 70), glm::ivec3(0, 0, 255));
