@@ -95,17 +95,22 @@ namespace {
 // Size-bucketed free lists for coroutine frames; the frame loop is single-threaded.
 constexpr std::size_t kBucket = 64;
 constexpr std::size_t kBuckets = 32;
-// The lists own their frames and free them at exit, so that leak checkers see no leak.
+// Frames are made in batches: when the number of live frames of a size passes its peak, one
+// allocation covers this frame and the next ones, so a game whose task counts creep up over a
+// long run allocates rarely.
+constexpr std::size_t kBatch = 16;
+// The blocks are owned here and freed at exit, so that leak checkers see no leak.
 struct FrameFreeLists {
   std::array<std::vector<void*>, kBuckets> lists;
+  std::array<std::size_t, kBuckets> made{};  // frames ever made, per size
+  std::vector<void*> blocks;
   ~FrameFreeLists() {
-    for (auto& list : lists)
-      for (void* p : list) ::operator delete(p);
+    for (void* block : blocks) ::operator delete(block);
   }
 };
-std::array<std::vector<void*>, kBuckets>& FreeLists() {
+FrameFreeLists& Frames() {
   static FrameFreeLists holder;
-  return holder.lists;
+  return holder;
 }
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolFrames = false;  // let the sanitizer see every frame's lifetime
@@ -116,22 +121,26 @@ constexpr bool kPoolFrames = true;
 
 void* TaskPromise::operator new(std::size_t size) {
   std::size_t bucket = (size + kBucket - 1) / kBucket;
-  if (kPoolFrames && bucket < kBuckets) {
-    auto& list = FreeLists()[bucket];
-    if (!list.empty()) {
-      void* p = list.back();
-      list.pop_back();
-      return p;
-    }
-    return ::operator new(bucket * kBucket);
+  if (!kPoolFrames || bucket >= kBuckets) return ::operator new(size);
+  FrameFreeLists& frames = Frames();
+  std::vector<void*>& list = frames.lists[bucket];
+  if (list.empty()) {
+    const std::size_t bytes = bucket * kBucket;
+    char* block = static_cast<char*>(::operator new(bytes * kBatch));
+    frames.blocks.push_back(block);
+    frames.made[bucket] += kBatch;
+    list.reserve(frames.made[bucket]);  // room for every frame of this size to come back
+    for (std::size_t i = kBatch; i-- > 0;) list.push_back(block + i * bytes);
   }
-  return ::operator new(size);
+  void* p = list.back();
+  list.pop_back();
+  return p;
 }
 
 void TaskPromise::operator delete(void* p, std::size_t size) {
   std::size_t bucket = (size + kBucket - 1) / kBucket;
   if (kPoolFrames && bucket < kBuckets) {
-    FreeLists()[bucket].push_back(p);
+    Frames().lists[bucket].push_back(p);
     return;
   }
   ::operator delete(p);

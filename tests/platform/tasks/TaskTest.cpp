@@ -1,6 +1,7 @@
 #include "platform/tasks/Task.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -101,6 +102,17 @@ TEST_F(TaskTest, AwaitingATaskResumesWhenItFinishes) {
   }(order);
   Frames(5);
   EXPECT_EQ(order, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(TaskTest, ManyTasksAliveAtOnceKeepTheirOwnStateAcrossWaves) {
+  // More live tasks than one batch of frames holds, twice over, in waves that end and start
+  // while others still run: each must count only its own frames.
+  for (int wave = 0; wave < 3; ++wave) {
+    std::vector<int> counters(70, 0);
+    for (size_t i = 0; i < counters.size(); ++i) CountFrames(counters[i], static_cast<int>(i % 7));
+    Frames(8);
+    for (size_t i = 0; i < counters.size(); ++i) EXPECT_EQ(counters[i], static_cast<int>(i % 7) + 1);
+  }
 }
 
 struct Ticker : Component {
