@@ -29,8 +29,9 @@ class OldestLive {
   }
 
  private:
+  // Never destroyed: objects taken down by other statics at exit may still leave.
   static std::vector<OldestLive*>& Live() {
-    static std::vector<OldestLive*> live;
-    return live;
+    static auto* live = new std::vector<OldestLive*>;
+    return *live;
   }
 };
