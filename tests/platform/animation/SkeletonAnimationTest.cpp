@@ -122,24 +122,19 @@ TEST_F(SkeletonAnimationTest, StandsStillWhileTheGameIsPaused) {
 
 // The electrocuted skin turns black; the next life turns it white, i.e. its own colours.
 TEST_F(SkeletonAnimationTest, TintMultipliesEveryPartsColour) {
+  auto tintOf = [&](const SkeletonPart& p) {
+    return skeleton_->FindPart(p.name)
+        ->transform()
+        .Find(p.name + "Mesh")
+        ->gameObject()
+        .GetComponent<MeshRenderer>()
+        ->tint;
+  };
   skeleton_->SetColor({0, 0, 0, 1});
   for (const SkeletonPart& p : skeleton_->data()->parts)
-    EXPECT_EQ(skeleton_->FindPart(p.name)
-                  ->transform()
-                  .Find(p.name + "Mesh")
-                  ->gameObject()
-                  .GetComponent<MeshRenderer>()
-                  ->tint,
-              glm::vec4(0, 0, 0, p.color.a));
+    EXPECT_EQ(tintOf(p), glm::vec4(0, 0, 0, p.color.a));
   skeleton_->SetColor({1, 1, 1, 1});
-  for (const SkeletonPart& p : skeleton_->data()->parts)
-    EXPECT_EQ(skeleton_->FindPart(p.name)
-                  ->transform()
-                  .Find(p.name + "Mesh")
-                  ->gameObject()
-                  .GetComponent<MeshRenderer>()
-                  ->tint,
-              p.color);
+  for (const SkeletonPart& p : skeleton_->data()->parts) EXPECT_EQ(tintOf(p), p.color);
 }
 
 TEST(SkeletonDataTest, RejectsBrokenSkeletonsWithAReason) {
