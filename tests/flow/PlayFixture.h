@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "data/InfoMgr.h"
 #include "flow/PlayScenesControl.h"
+#include "platform/app/Backend.h"
 #include "platform/app/Engine.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -34,8 +36,10 @@ class PlayTest : public ::testing::Test {
     config.dataPath = dataDir;
     config.seed = 11;
     std::string err;
-    ASSERT_TRUE(Engine::Get().Init(nullptr, config, err)) << err;
+    ASSERT_TRUE(Engine::Get().Init(MakeBackend(), config, err)) << err;
   }
+  /// The backend the engine runs on; the headless default unless a fixture drives input.
+  virtual std::unique_ptr<Backend> MakeBackend() { return nullptr; }
   void TearDown() override {
     Engine::Get().Shutdown();
     std::filesystem::remove_all(dataDir);

@@ -1,0 +1,124 @@
+// Scenario tests: the assembled game with nothing stood in. The real engine boots with the
+// shipped assets and a data folder of its own, the play scene loads as for a player, and input
+// arrives through the same timed actions lanecat-sim reads (stick, buttons, clicks, fingers).
+// Each frame the fixture keeps what the simulator's trace would print, so a test asserts what a
+// player or an outside tool sees: money, hunger, the cat's place, what was picked, the death.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cat/CatControl.h"
+#include "flow/PlayFixture.h"
+#include "items/ItemBase.h"
+#include "platform/app/Backend.h"
+#include "platform/app/InputScript.h"
+#include "platform/app/Trace.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "run/RoundControl.h"
+
+namespace lc::test {
+
+/// The headless backend with an input script applied each frame, its times counted from the
+/// moment the script was given.
+class ScriptedBackend : public Backend {
+ public:
+  bool PollEvents() override {
+    if (script_) script_->Apply(Time::Get().unscaledTime - start_);
+    return true;
+  }
+  void Drive(std::unique_ptr<InputScript> script) {
+    script_ = std::move(script);
+    start_ = Time::Get().unscaledTime;
+  }
+
+ private:
+  std::unique_ptr<InputScript> script_;
+  double start_ = 0;
+};
+
+class ScenarioTest : public PlayTest {
+ protected:
+  std::unique_ptr<Backend> MakeBackend() override {
+    auto backend = std::make_unique<ScriptedBackend>();
+    backend_ = backend.get();
+    return backend;
+  }
+
+  /// Boots to the title and starts a run as a player who has played before (no tutorial), with
+  /// `save` fields over the defaults.
+  void StartRun(json save = json::object()) {
+    WriteVeteranSave(std::move(save));
+    StartPlay();
+  }
+
+  /// Replaces the input with a script in lanecat-sim's format; its "at" times count from now.
+  void Drive(const std::string& scriptJson) {
+    auto script = std::make_unique<InputScript>();
+    std::string error;
+    ASSERT_TRUE(script->Parse(scriptJson, error)) << error;
+    backend_->Drive(std::move(script));
+  }
+  /// Holds the stick at (x, y) from now on (y is forward, +Z).
+  void Hold(float x, float y) {
+    Drive("[{\"at\": 0, \"stick\": [" + std::to_string(x) + ", " + std::to_string(y) + "]}]");
+  }
+
+  /// Runs `frames` frames of 1/60 s, keeping each frame's trace line.
+  void Frames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      ordered_json line;
+      line["frame"] = Time::Get().frameCount;
+      ForEachTraceWriter([&](const TraceWriter& w) { w(line); });
+      trace.push_back(std::move(line));
+    }
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  /// Runs frames until `done` holds, at most `seconds`; false if it never did.
+  template <class F>
+  bool SecondsUntil(float seconds, F done) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+
+  CatControl* Cat() const {
+    RoundControl* rc = RoundControl::Instance.Get();
+    RunCat* cat = rc ? rc->Cat.Get() : nullptr;
+    return cat ? cat->GetComponent<CatControl>() : nullptr;
+  }
+  glm::vec3 CatPos() const { return Cat()->transform().position(); }
+
+  /// Takes an object of the real template `name` from the pools and puts it at `pos` in the
+  /// world; pick-ups are born as a lane would bear them.
+  GameObject* Place(const std::string& name, glm::vec3 pos) {
+    GameObject* obj = ResControl::instance->GetObjByName(name);
+    if (!obj) return nullptr;
+    obj->transform().SetPosition(pos);
+    obj->SetActive(true);
+    if (auto* item = obj->GetComponent<ItemBase>()) item->Born(0);
+    return obj;
+  }
+
+  /// The death reason of the run so far, from the trace; empty while the cat lives.
+  std::string Death() const {
+    for (auto& line : trace)
+      if (line.contains("death")) return line["death"].get<std::string>();
+    return {};
+  }
+
+  std::vector<ordered_json> trace;
+
+ private:
+  ScriptedBackend* backend_ = nullptr;
+};
+
+}  // namespace lc::test
