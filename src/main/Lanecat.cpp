@@ -1,111 +1,156 @@
 // lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
-//   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
-//           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT]
-#include <algorithm>
+// Every launch lays a fresh map unless --seed fixes the random stream.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "main/CommandLine.h"
+#include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
-#include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
-               "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n");
+constexpr const char* kUsage =
+    "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]\n"
+    "               [--data-dir DIR] [--assets DIR] [--seed N] [--fixed-dt SECONDS]\n"
+    "               [--title TEXT] [--help]";
+
+struct Options {
+  lc::DesktopOptions desktop;
+  std::string scene, dataDir, assets;
+  std::optional<uint64_t> seed;
+  bool portrait = false, orthographic = false, help = false;
+  bool atGiven = false;
+};
+
+// Returns an empty string on success, or what was wrong.
+std::string ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string v;
+    auto value = [&]() -> bool {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value() || v.empty()) return "--scene needs a scene key";
+      o.scene = v;
+    } else if (a == "--screenshot") {
+      if (!value() || v.empty()) return "--screenshot needs a file";
+      o.desktop.screenshotPath = v;
+    } else if (a == "--at") {
+      auto at = value() ? lc::cli::ParseNumber(v, 0, 86400) : std::nullopt;
+      if (!at) return "--at needs a time in seconds from 0 to 86400";
+      o.desktop.screenshotAt = *at;
+      o.atGiven = true;
+    } else if (a == "--portrait") {
+      o.portrait = true;
+    } else if (a == "--orthographic") {
+      o.orthographic = true;
+    } else if (a == "--data-dir") {
+      if (!value() || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value() || v.empty()) return "--assets needs a folder";
+      o.assets = v;
+    } else if (a == "--seed") {
+      o.seed = value() ? lc::cli::ParseWhole(v, 0, UINT64_MAX) : std::nullopt;
+      if (!o.seed) return "--seed needs a whole number";
+    } else if (a == "--fixed-dt") {
+      auto dt = value() ? lc::cli::ParseNumber(v, 1e-4, 1) : std::nullopt;
+      if (!dt || *dt <= 0) return "--fixed-dt needs a frame time in seconds above 0 and at most 1";
+      o.desktop.fixedFrameSeconds = float(*dt);
+    } else if (a == "--title") {
+      if (!value()) return "--title needs a text";
+      o.desktop.title = v;
+    } else {
+      return "unknown argument " + a;
+    }
+  }
+  if (o.help) return {};
+  if (!o.desktop.screenshotPath.empty() && !o.atGiven) return "--screenshot needs --at";
+  if (o.desktop.screenshotPath.empty() && o.atGiven) return "--at needs --screenshot";
+  return {};
+}
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "lanecat: %s\n%s\n", problem.c_str(), kUsage);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  lc::DesktopOptions options;
-  lc::EngineConfig config;
-  std::string scene;
-  bool portrait = false, orthographic = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "lanecat: %s needs a value\n", name);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--scene")
-      scene = value("--scene");
-    else if (a == "--screenshot")
-      options.screenshotPath = value("--screenshot");
-    else if (a == "--at")
-      options.screenshotAt = std::atof(value("--at"));
-    else if (a == "--portrait")
-      portrait = true;
-    else if (a == "--orthographic")
-      orthographic = true;
-    else if (a == "--data-dir")
-      config.dataPath = value("--data-dir");
-    else if (a == "--fixed-dt")
-      options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
-    else if (a == "--title")
-      options.title = value("--title");
-    else if (a == "--help" || a == "-h") {
-      Usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "lanecat: unknown option %s\n", a.c_str());
-      Usage();
-      return 2;
-    }
+  Options o;
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) return BadArguments(problem);
+  if (o.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
   }
-  if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
-  if (config.dataPath.empty()) config.dataPath = lc::Files::UserDataPath("lanecat", "lanecat");
+  lc::EngineConfig config;
+  std::string error;
+  config.assetRoot = lc::cli::FindAssets(o.assets, error);
+  if (config.assetRoot.empty()) {
+    if (!o.assets.empty()) return BadArguments(error);
+    std::fprintf(stderr, "lanecat: %s\n", error.c_str());
+    return 1;
+  }
+  if (!o.scene.empty() && !lc::cli::HasScene(config.assetRoot, o.scene))
+    return BadArguments("no scene named " + o.scene);
+  config.seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+
+  if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+  config.dataPath = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat") : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(config.dataPath, ec);
 
-  std::string error;
-  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(options), config, error)) {
+  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(o.desktop), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
+    lc::ShowErrorBox("lanecat", error);
     return 1;
   }
   // The game always boots (the managers and assets come up there); --scene then goes straight
   // from the title to the scene asked for.
-  int status = 0;
-  auto loaded = [&](const std::string& key) {
-    return [&status, key](bool ok, lc::Scene*, const std::string& err) {
-      if (!ok) {
-        std::fprintf(stderr, "lanecat: scene %s: %s\n", key.c_str(), err.c_str());
-        status = 1;
-        lc::Engine::Get().RequestQuit();
-      }
+  auto loaded = [](const std::string& key) {
+    return [key](bool ok, lc::Scene*, const std::string& err) {
+      if (!ok) lc::Application::Fail("scene " + key + ": " + err);
     };
   };
   // --portrait and --orthographic force that view on every scene, over the saved settings
   // the scenes apply as they start (the save itself is not changed).
-  if (portrait || orthographic)
-    lc::SceneManager::Get().AddLoadedListener([portrait, orthographic](lc::Scene&) {
-      if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
-      if (orthographic)
+  if (o.portrait || o.orthographic)
+    lc::SceneManager::Get().AddLoadedListener([o](lc::Scene&) {
+      if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+      if (o.orthographic)
         if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
-  bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
+  bool jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
     if (!jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      lc::SceneManager::Get().LoadSceneAsync(scene, loaded(scene));
+      lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
   }
+  std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();
-  return status;
+  if (!failure.empty()) {
+    std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
+    // A player who started the game from a menu sees no terminal: say it on screen.
+    if (o.desktop.screenshotPath.empty()) lc::ShowErrorBox("lanecat cannot start", failure);
+    return 1;
+  }
+  return 0;
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "cat/CatControl.h"
+#include "main/CommandLine.h"
+#include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
@@ -23,26 +25,22 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--invulnerable] [--window] [--screenshot FILE --at SECONDS]";
+    "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
+    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--window]\n"
+    "                   [--screenshot FILE --at SECONDS] [--help]";
+
+// A billion frames is more than half a year of play at 60 fps.
+constexpr uint64_t kMaxFrames = 1000000000;
 
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, inputPath, tracePath, scene, screenshot;
+  std::string dataDir, assets, inputPath, tracePath, scene, screenshot;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
+  bool help = false;
 };
-
-bool ParseNumber(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (*end != '\0' || v < 0) return false;
-  out = v;
-  return true;
-}
 
 // Returns an empty string on success, or what was wrong.
 std::string ParseArgs(int argc, char** argv, Options& o) {
@@ -51,18 +49,23 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
-      return true;
+      return !out.empty();
     };
     std::string v;
-    if (arg == "--frames" || arg == "--seed") {
-      long long n;
-      if (!value(v) || !ParseNumber(v, n)) return arg + " needs a non-negative whole number";
-      if (arg == "--frames")
-        o.frames = n;
-      else
-        o.seed = static_cast<unsigned long long>(n);
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      auto n = value(v) ? lc::cli::ParseWhole(v, 0, kMaxFrames) : std::nullopt;
+      if (!n) return "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
+      o.frames = static_cast<long long>(*n);
+    } else if (arg == "--seed") {
+      auto n = value(v) ? lc::cli::ParseWhole(v, 0, UINT64_MAX) : std::nullopt;
+      if (!n) return "--seed needs a non-negative whole number";
+      o.seed = *n;
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir)) return "--data-dir needs a folder";
+    } else if (arg == "--assets") {
+      if (!value(o.assets)) return "--assets needs a folder";
     } else if (arg == "--input") {
       if (!value(o.inputPath)) return "--input needs a file";
     } else if (arg == "--trace") {
@@ -76,18 +79,24 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return "--screenshot needs a file";
     } else if (arg == "--at") {
-      char* end = nullptr;
-      if (!value(v) || (o.screenshotAt = std::strtod(v.c_str(), &end), *end != '\0') ||
-          o.screenshotAt < 0)
-        return "--at needs a time in seconds";
+      auto at = value(v) ? lc::cli::ParseNumber(v, 0, 86400) : std::nullopt;
+      if (!at) return "--at needs a time in seconds from 0 to 86400";
+      o.screenshotAt = *at;
     } else {
       return "unknown argument " + arg;
     }
   }
+  if (o.help) return {};
   if (o.frames < 0) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
+  if (o.screenshot.empty() && o.screenshotAt >= 0) return "--at needs --screenshot";
   if (!o.screenshot.empty()) o.window = true;
   return {};
+}
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
+  return 2;
 }
 
 // A backend (headless, or the desktop one with --window) with the input script applied at the
@@ -118,17 +127,26 @@ class SimBackend : public lc::Backend {
 
 int main(int argc, char** argv) {
   Options o;
-  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) {
-    std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
-    return 2;
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) return BadArguments(problem);
+  if (o.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
   }
+  std::string assetError;
+  std::string assetRoot = lc::cli::FindAssets(o.assets, assetError);
+  if (assetRoot.empty()) {
+    if (!o.assets.empty()) return BadArguments(assetError);
+    std::fprintf(stderr, "lanecat-sim: %s\n", assetError.c_str());
+    return 1;
+  }
+  if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
+    return BadArguments("no scene named " + o.scene);
 
   lc::InputScript script;
   if (!o.inputPath.empty()) {
     std::string text, error;
     if (!lc::Files::ReadAllText(o.inputPath, text, error) || !script.Parse(text, error)) {
-      std::fprintf(stderr, "lanecat-sim: %s: %s\n%s\n", o.inputPath.c_str(), error.c_str(), kUsage);
-      return 2;
+      return BadArguments(o.inputPath + ": " + error);
     }
   }
 
@@ -172,6 +190,7 @@ int main(int argc, char** argv) {
 
   lc::EngineConfig config;
   config.dataPath = o.dataDir;
+  config.assetRoot = assetRoot;
   config.seed = o.seed;
   std::string error;
   std::unique_ptr<lc::Backend> inner = std::make_unique<lc::Backend>();
@@ -189,7 +208,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   lc::SceneManager::Get().LoadSceneAsync("Boot", [](bool ok, lc::Scene*, const std::string& e) {
-    if (!ok) lc::Log::Error("Boot scene failed to load: " + e);
+    if (!ok) lc::Application::Fail("Boot scene failed to load: " + e);
   });
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
@@ -213,6 +232,11 @@ int main(int argc, char** argv) {
     frameLog = lc::ordered_json::array();
   }
   lc::Log::RemoveSink(sink);
+  std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "lanecat-sim: %s\n", failure.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/app/DesktopBackend.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
@@ -352,6 +354,12 @@ void DesktopBackend::OpenURL(const std::string& url) {
 
 std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   return std::make_unique<DesktopBackend>(options);
+}
+
+void ShowErrorBox(const std::string& title, const std::string& message) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
 }
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "platform/assets/ObjectTemplate.h"
 
+#include <algorithm>
+
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Layers.h"
@@ -117,14 +119,23 @@ GameObject& BuildNode(const TemplateNode& node, GameObject* parent, LoadContext&
                       int depth) {
   GameObject* obj = nullptr;
   if (!node.templateName.empty()) {
+    // Templates being built around this node: one that nests itself, directly or not, would
+    // build copies without end.
+    static std::vector<const ObjectTemplate*> building;
     const ObjectTemplate* nested =
         depth < 16 ? AssetStore::Get().Find<ObjectTemplate>("Templates", node.templateName) : nullptr;
     if (!nested) Log::Error("nested template not found: " + node.templateName + " in " + ctx.where());
+    if (nested && std::find(building.begin(), building.end(), nested) != building.end()) {
+      Log::Error("template " + node.templateName + " nests itself in " + ctx.where());
+      nested = nullptr;
+    }
     if (nested) {
       // The nested copy resolves its own references relative to its own root.
       LoadContext inner(nullptr);
       inner.SetWhere(node.templateName);
+      building.push_back(nested);
       obj = &BuildNode(nested->root, parent, inner, guard, depth + 1);
+      building.pop_back();
       inner.RunFixupsWithRoot(obj);
     }
   }
