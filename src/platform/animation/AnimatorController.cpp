@@ -50,17 +50,17 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         error = where + ": states need unique names";
         return nullptr;
       }
-      state.length = Opt<float>(s, "length", 1.0f);
-      state.loop = Opt<bool>(s, "loop", false);
-      state.speed = Opt<float>(s, "speed", 1.0f);
+      state.length = Opt<float>(s, "length", 1.0f, where);
+      state.loop = Opt<bool>(s, "loop", false, where);
+      state.speed = Opt<float>(s, "speed", 1.0f, where);
       if (!(state.length > 0)) {
         error = where + ": length must be positive";
         return nullptr;
       }
       for (const json& e : OptArray(s, "events")) {
         AnimatorEvent ev;
-        ev.time = Opt<float>(e, "time", 0.0f);
-        ev.function = Opt<std::string>(e, "call", "");
+        ev.time = Opt<float>(e, "time", 0.0f, where + " event");
+        ev.function = Opt<std::string>(e, "call", "", where + " event");
         if (ev.function.empty() || ev.time < 0 || ev.time > state.length) {
           error = where + ": an event needs \"call\" and a time within the state";
           return nullptr;
@@ -101,8 +101,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         error = where + ": unknown state";
         return nullptr;
       }
-      tr.exitTime = Opt<float>(t, "exitTime", -1.0f);
-      tr.toSelf = Opt<bool>(t, "toSelf", false);
+      tr.exitTime = Opt<float>(t, "exitTime", -1.0f, where);
+      tr.toSelf = Opt<bool>(t, "toSelf", false, where);
       for (const json& w : OptArray(t, "when")) {
         std::string cond = w.get<std::string>();
         AnimatorCondition ac;
