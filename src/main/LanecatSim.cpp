@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "cat/CatControl.h"
+#include "common/LanguageInfo.h"
+#include "common/SkinInfo.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Trace.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/ObjectTemplate.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -27,7 +31,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
     "                   [--trace FILE] [--scene KEY] [--invulnerable] [--window]\n"
-    "                   [--screenshot FILE --at SECONDS] [--help]";
+    "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]";
 
 // A billion frames is more than half a year of play at 60 fps.
 constexpr uint64_t kMaxFrames = 1000000000;
@@ -39,6 +43,7 @@ struct Options {
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
+  bool checkAssets = false;
   bool help = false;
 };
 
@@ -76,6 +81,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.invulnerable = true;
     } else if (arg == "--window") {
       o.window = true;
+    } else if (arg == "--check-assets") {
+      o.checkAssets = true;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return "--screenshot needs a file";
     } else if (arg == "--at") {
@@ -86,12 +93,57 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       return "unknown argument " + arg;
     }
   }
-  if (o.help) return {};
+  if (o.help || o.checkAssets) return {};
   if (o.frames < 0) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
   if (o.screenshot.empty() && o.screenshotAt >= 0) return "--at needs --screenshot";
   if (!o.screenshot.empty()) o.window = true;
   return {};
+}
+
+// --check-assets: reads every asset of every kind as the game would and reports each file it
+// cannot use, one line each; exit 1 when any. For content authors and the damage tests (most
+// kinds are otherwise only read when the game first needs them).
+int CheckAssets(const std::string& root) {
+  lc::EngineConfig config;
+  config.assetRoot = root;
+  std::string error;
+  int failures = 0;
+  int sink = lc::Log::AddSink([&failures](const lc::LogLine& line) {
+    if (line.level == lc::LogLevel::Error) ++failures;
+  });
+  if (!lc::Engine::Get().Init(nullptr, config, error)) {
+    std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+    lc::Log::RemoveSink(sink);
+    return 1;
+  }
+  lc::AssetStore& store = lc::AssetStore::Get();
+  int files = 0;
+  for (const char* label :
+       {"Templates", "Models", "Animators", "Skeletons", "Audios", "Sprites", "Infos", "Scenes"}) {
+    for (const std::string& name : store.List(label)) {
+      ++files;
+      lc::Asset* asset = store.Load(label, name);
+      auto* document = dynamic_cast<lc::JsonAsset*>(asset);
+      if (!document) continue;
+      std::string where = std::string(label) + "/" + name + ".json", problem;
+      std::vector<lc::TemplateNode> nodes;
+      SkinInfoList skins;
+      LanguageList labels;
+      bool ok = true;
+      if (std::string(label) == "Scenes")
+        ok = lc::ParseSceneNodes(document->document, where, nodes, problem);
+      else if (name == "CatSkinInfoList" || name == "DogSkinInfoList")
+        ok = ReadSkinInfoList(document->document, skins, problem);
+      else if (name == "LanguageList")
+        ok = ReadLanguageList(document->document, labels, problem);
+      if (!ok) lc::Log::Error(problem.rfind(where, 0) == 0 ? problem : where + ": " + problem);
+    }
+  }
+  lc::Engine::Get().Shutdown();
+  lc::Log::RemoveSink(sink);
+  std::fprintf(stderr, "lanecat-sim: %d asset files checked, %d errors\n", files, failures);
+  return failures ? 1 : 0;
 }
 
 int BadArguments(const std::string& problem) {
@@ -141,6 +193,7 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
+  if (o.checkAssets) return CheckAssets(assetRoot);
 
   lc::InputScript script;
   if (!o.inputPath.empty()) {
