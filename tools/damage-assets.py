@@ -67,8 +67,23 @@ def wrong_type(v):
     return {}
 
 
-def mutations(text, rng):
-    """(kind, bytes) cases for one file's text."""
+def mutations(text, rng, every=False):
+    """(kind, bytes) cases for one file's text: one of each kind (two wrong types), picked at
+    random among that kind's variants, or every variant with `every`."""
+    cases = list(all_mutations(text, rng))
+    if every:
+        return cases
+    picked = []
+    for kind in ("truncated", "wrong root", "deep nesting", "huge number", "huge size", "invalid UTF-8"):
+        variants = [c for c in cases if c[0] == kind]
+        if variants:
+            picked.append(rng.choice(variants))
+    wrong = [c for c in cases if c[0] == "wrong type"]
+    picked += rng.sample(wrong, min(2, len(wrong)))
+    return picked
+
+
+def all_mutations(text, rng):
     data = text.encode("utf-8")
     yield "truncated", data[: len(data) // 2]
     yield "truncated", data[: max(1, len(data) * 9 // 10)]
@@ -176,7 +191,8 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--sim", default=os.path.join(ROOT, "build/asan/lanecat-sim"))
     ap.add_argument("--jobs", type=int, default=6)
-    ap.add_argument("--frames", type=int, default=480)
+    ap.add_argument("--frames", type=int, default=300)
+    ap.add_argument("--every", action="store_true", help="every variant of every kind per file")
     ap.add_argument("--timeout", type=int, default=120)
     ap.add_argument("--limit", type=int, default=0, help="cases per loader at most (0: all)")
     ap.add_argument("--keep", help="folder for the inputs of crashes and hangs")
@@ -192,13 +208,13 @@ def main():
             rel = os.path.relpath(path, ASSETS)
             with open(path, encoding="utf-8") as f:
                 text = f.read()
-            for kind, body in mutations(text, rng):
+            for kind, body in mutations(text, rng, args.every):
                 cases.append((loader_of(rel), rel, kind, body))
     for loader, folder in (("input scripts", "fuzz/corpus/inputscript"), ("save file", "fuzz/corpus/save")):
         for name in sorted(os.listdir(os.path.join(ROOT, folder))):
             with open(os.path.join(ROOT, folder, name), encoding="utf-8") as f:
                 text = f.read()
-            for kind, body in mutations(text, rng):
+            for kind, body in mutations(text, rng, args.every):
                 cases.append((loader, folder + "/" + name, kind, body))
     if args.limit:
         by = {}

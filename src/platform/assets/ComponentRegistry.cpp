@@ -76,14 +76,16 @@ void ComponentRegistry::ApplyFields(Component& c, const ComponentTypeInfo& type,
     if (it.key() == "type" || it.key() == "enabled") continue;
     const ComponentTypeInfo::Reader* reader = FindField(type, it.key());
     if (!reader) {
-      Log::Error("unknown field " + type.name + "." + it.key() + " in " + ctx.where());
+      Log::Error(ctx.where() + ": unknown field " + type.name + "." + it.key());
       continue;
     }
+    // The value keeps the field's default; the line names the file and the field.
     try {
       (*reader)(c, it.value(), ctx);
     } catch (const std::exception& e) {
-      Log::Error("bad value for " + type.name + "." + it.key() + " in " + ctx.where() + ": " +
-                 e.what());
+      std::string what = DescribeLoadError(e);
+      if (what.rfind("value: ", 0) == 0) what = what.substr(7);
+      Log::Error(ctx.where() + ": " + type.name + "." + it.key() + ": " + what);
     }
   }
   if (values.contains("enabled") && values["enabled"].is_boolean())

@@ -115,7 +115,7 @@ struct FieldCodec {
     ctx.Defer([target, path, &ctx]() {
       GameObject* o = ctx.Resolve(path);
       if (!o) {
-        Log::Error("unresolved reference \"" + path + "\" in " + ctx.where());
+        Log::Error(ctx.where() + ": unresolved reference \"" + path + "\"");
         return;
       }
       if constexpr (std::is_same_v<R, GameObject>) {
@@ -124,7 +124,7 @@ struct FieldCodec {
         *target = Ref<Transform>(&o->transform());
       } else {
         R* c = o->GetComponent<R>();
-        if (!c) Log::Error("no component for reference \"" + path + "\" in " + ctx.where());
+        if (!c) Log::Error(ctx.where() + ": no component for reference \"" + path + "\"");
         *target = Ref<R>(c);
       }
     });

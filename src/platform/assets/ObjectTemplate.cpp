@@ -124,15 +124,15 @@ GameObject& BuildNode(const TemplateNode& node, GameObject* parent, LoadContext&
     static std::vector<const ObjectTemplate*> building;
     const ObjectTemplate* nested =
         depth < 16 ? AssetStore::Get().Find<ObjectTemplate>("Templates", node.templateName) : nullptr;
-    if (!nested) Log::Error("nested template not found: " + node.templateName + " in " + ctx.where());
+    if (!nested) Log::Error(ctx.where() + ": nested template not found: " + node.templateName);
     if (nested && std::find(building.begin(), building.end(), nested) != building.end()) {
-      Log::Error("template " + node.templateName + " nests itself in " + ctx.where());
+      Log::Error(ctx.where() + ": template " + node.templateName + " nests itself");
       nested = nullptr;
     }
     if (nested) {
       // The nested copy resolves its own references relative to its own root.
       LoadContext inner(nullptr);
-      inner.SetWhere(node.templateName);
+      inner.SetWhere("Templates/" + node.templateName + ".json");
       building.push_back(nested);
       obj = &BuildNode(nested->root, parent, inner, guard, depth + 1);
       building.pop_back();
@@ -164,7 +164,7 @@ GameObject& BuildNode(const TemplateNode& node, GameObject* parent, LoadContext&
 
 GameObject& ObjectTemplate::Instantiate(GameObject* parent) const {
   LoadContext ctx(nullptr);
-  ctx.SetWhere("template " + name());
+  ctx.SetWhere("Templates/" + name() + ".json");
   GameObject& obj = BuildNode(root, parent, ctx, true);
   obj.SetName(name());
   ctx.RunFixupsWithRoot(&obj);

@@ -48,7 +48,7 @@ void SceneManager::ProcessPending() {
   for (Scene* s : old) world.UnloadScene(*s);
 
   LoadContext ctx(nullptr);
-  ctx.SetWhere("scene " + request.key);
+  ctx.SetWhere("Scenes/" + request.key + ".json");
   std::vector<GameObject*> roots;
   for (const TemplateNode& node : nodes) {
     GameObject& root = BuildNode(node, nullptr, ctx, true);

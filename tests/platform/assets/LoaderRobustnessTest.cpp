@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Model.h"
 #include "resources/ManagersFixture.h"
 
@@ -226,6 +227,23 @@ TEST_F(DamagedAssetsTest, AbstractTypesDeepTreesAndSelfNestingAreRefused) {
   GameObject& copy = loop->Instantiate();
   EXPECT_TRUE(log.Contains("template Loop nests itself", LogLevel::Error));
   EXPECT_LE(copy.transform().childCount(), 2);
+}
+
+TEST_F(DamagedAssetsTest, ABadComponentFieldKeepsItsDefaultAndNamesTheFileAndField) {
+  Write("Templates/Fields.json", R"({"components": [{"type": "BoxCollider", "size": "big",
+      "isTrigger": 1, "center": [0, 2, 0]}]})");
+  auto* t = AssetStore::Get().Find<ObjectTemplate>("Templates", "Fields");
+  ASSERT_TRUE(t);
+  GameObject& copy = t->Instantiate();
+  auto* box = copy.GetComponent<BoxCollider>();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->size, glm::vec3(1));
+  EXPECT_FALSE(box->isTrigger);
+  EXPECT_EQ(box->center, glm::vec3(0, 2, 0));
+  EXPECT_TRUE(log.Contains("Templates/Fields.json: BoxCollider.size: expected a list of numbers, got string",
+                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Templates/Fields.json: BoxCollider.isTrigger: expected true or false",
+                           LogLevel::Error));
 }
 
 TEST_F(DamagedAssetsTest, AHugeNavigationBoxIsRefusedBeforeRecastAllocatesForIt) {
