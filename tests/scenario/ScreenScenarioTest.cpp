@@ -217,6 +217,17 @@ TEST_P(CatInSight, TheDeathScreenFitsWithItsButtonsOnItsPanel) {
   EXPECT_FALSE(Overlap(Rect("ResultList/Bubble"), Rect("ResultList/MissionInfoPart")));
 }
 
+TEST_P(CatInSight, TheTutorialFitsTheScreen) {
+  bool portrait = GetParam().height > GetParam().width;
+  WriteSave({{"playTimes", 0},
+             {"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
+  StartPlay();
+  Screen::SetSize(GetParam().width, GetParam().height);
+  Frames(2);
+  ASSERT_TRUE(Shown("TutorialPanel"));
+  EXPECT_TRUE(Inside(Rect("TutorialPanel"), ScreenBounds()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, CatInSight,
                          ::testing::Values(ScreenSize{"Landscape", 1280, 720},
                                            ScreenSize{"Portrait9x16", 720, 1280},

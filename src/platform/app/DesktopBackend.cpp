@@ -173,6 +173,8 @@ bool DesktopBackend::Start(std::string& error) {
   Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   UpdateDrawableSize();
+  // Whatever an earlier window left queued (its hiding as it closed) is not about this one.
+  SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
   Input::Get().SetKeyboard(true);
   Engine::Get().System<RenderSystem>();
   lastCounter_ = SDL_GetPerformanceCounter();
