@@ -130,12 +130,10 @@ TEST_F(FocusScenario, LosingFocusOpensThePauseMenuAndFreezesTheRun) {
   Seconds(1.1f);
   ASSERT_TRUE(Shown("MenuList"));
   EXPECT_EQ(Time::Get().timeScale, 0);
+  // (That nothing of the run acts meanwhile is PauseScenario's.)
   glm::vec3 pos = CatPos();
-  float power = Cat()->power;
   Seconds(2);
   EXPECT_EQ(CatPos(), pos);
-  EXPECT_EQ(Cat()->power, power);
-  EXPECT_EQ(Death(), "");
 
   // Coming back shows the menu still open; the player goes on from it.
   Drive(R"([{"at": 0, "focus": true}, {"at": 0.5, "click": "Canvas/MenuList/Continue"}])");
