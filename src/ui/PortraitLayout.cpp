@@ -23,8 +23,8 @@ glm::vec2 PortraitLayout::Unset2() { return glm::vec2(std::numeric_limits<float>
 
 void PortraitLayout::Awake() {
   lc::RectTransform& rt = lc::RectTransform::Ensure(gameObject());
-  wide_ = {rt.anchorMin,        rt.anchorMax, rt.pivot, rt.anchoredPosition,
-           rt.sizeDelta,        transform().localScale()};
+  wide_ = {rt.anchorMin,        rt.anchorMax, rt.pivot,
+           rt.anchoredPosition, rt.sizeDelta, transform().localScale()};
 }
 
 void PortraitLayout::Follow() {

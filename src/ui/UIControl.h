@@ -131,7 +131,7 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void PlaceBar(lc::Image* bar, lc::GameObject* icon, float value);
   lc::Task PopAvatar();
   bool leaving_ = false;  // a restart or the way back to the title has begun
-  int avatarPops_ = 0;  // a newer pop ends the running one
+  int avatarPops_ = 0;    // a newer pop ends the running one
   int moneySubscription_ = 0;
   int fpsFrames_ = 0;  // frames and real seconds since the rate text last changed
   float fpsSeconds_ = 0;

@@ -115,11 +115,11 @@ TEST_P(DeathScreenWays, LeadToAFreshRunOrToTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByClickAndByKey, DeathScreenWays,
-    ::testing::Values(
-        DeathWay{"RestartClicked", "\"click\": \"Canvas/ResultList/RestartBtn\"", true},
-        DeathWay{"EnterPressed", "\"press\": \"Confirm\"", true},
-        DeathWay{"MenuClicked", "\"click\": \"Canvas/ResultList/MenuBtn\"", false},
-        DeathWay{"EscapePressed", "\"press\": \"Menu\"", false}),
+    ::testing::Values(DeathWay{"RestartClicked", "\"click\": \"Canvas/ResultList/RestartBtn\"",
+                               true},
+                      DeathWay{"EnterPressed", "\"press\": \"Confirm\"", true},
+                      DeathWay{"MenuClicked", "\"click\": \"Canvas/ResultList/MenuBtn\"", false},
+                      DeathWay{"EscapePressed", "\"press\": \"Menu\"", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using FocusScenario = ScreenScenario;

@@ -1,7 +1,7 @@
 // Input: what the player is doing this frame, in the terms of a phone player's controls: the
 // joystick direction, named buttons (the run and hiss buttons, the menu), pointers (touch or
-// mouse) for widgets, a few developer keys, and whether the game has the focus. Backends and the simulator's input script
-// write it at the start of each frame; game code and widgets read it.
+// mouse) for widgets, a few developer keys, and whether the game has the focus. Backends and the
+// simulator's input script write it at the start of each frame; game code and widgets read it.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -42,12 +42,8 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
   struct Case {
     int key;
     const char* button;
-  } keys[] = {{kLeftShift, kRunButton},
-              {kRightShift, kRunButton},
-              {kSpace, kHissButton},
-              {kEscape, kMenuButton},
-              {kReturn, kConfirmButton},
-              {kKeypadEnter, kConfirmButton}};
+  } keys[] = {{kLeftShift, kRunButton}, {kRightShift, kRunButton}, {kSpace, kHissButton},
+              {kEscape, kMenuButton},   {kReturn, kConfirmButton}, {kKeypadEnter, kConfirmButton}};
   for (const Case& c : keys) {
     input.BeginFrame();
     mapper.KeyDown(c.key);
