@@ -16,7 +16,7 @@ constexpr size_t kMaxActions = 1u << 20;
 constexpr double kMaxAt = 7 * 24 * 3600.0;
 
 bool IsButton(const std::string& name) {
-  return name == kRunButton || name == kHissButton || name == kMenuButton;
+  return name == kRunButton || name == kHissButton || name == kMenuButton || name == kConfirmButton;
 }
 
 glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
@@ -27,7 +27,7 @@ glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
 }
 
 InputScript::Action ReadAction(const json& a, const std::string& where) {
-  static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer"};
+  static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer", "focus"};
   if (!a.is_object()) throw DataError(where + ": expected an object");
   auto at = a.find("at");
   if (at == a.end() || !at->is_number())
@@ -43,7 +43,8 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
       kind = k;
     }
   if (kind.empty())
-    throw DataError(where + ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\"");
+    throw DataError(where +
+                    ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
   for (auto it = a.begin(); it != a.end(); ++it) {
     const std::string& key = it.key();
     bool known = key == "at" || key == kind ||
@@ -58,10 +59,13 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
     action.name = As<std::string>(a[kind], where + "." + kind);
     if (!IsButton(action.name))
       throw DataError(where + "." + kind + ": unknown button \"" + action.name +
-                      "\" (buttons are Run, Hiss and Menu)");
+                      "\" (buttons are Run, Hiss, Menu and Confirm)");
   } else if (kind == "click") {
     action.kind = InputScript::Action::Click;
     action.name = As<std::string>(a["click"], where + ".click");
+  } else if (kind == "focus") {
+    action.kind = InputScript::Action::Focus;
+    action.focus = As<bool>(a["focus"], where + ".focus");
   } else {
     std::string phase = As<std::string>(a["pointer"], where + ".pointer");
     if (phase != "down" && phase != "move" && phase != "up")
@@ -122,6 +126,9 @@ void InputScript::Apply(double now) {
         break;
       case Action::Pointer:
         input.PushPointer(a.pointer);
+        break;
+      case Action::Focus:
+        input.SetFocus(a.focus);
         break;
     }
   }
