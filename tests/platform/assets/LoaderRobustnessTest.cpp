@@ -168,7 +168,10 @@ TEST_F(DamagedAssetsTest, AnUnusableFileIsOneLineNamingTheFileAndTheField) {
       {"Animators", R"({"states": [{"name": "A", "length": 1e300}]})",
        "Animators/Broken.json: state \"A\".length: expected a finite number in range"},
       {"Sprites", R"({"width": 1e300})", "Sprites/Broken.json: width: expected a whole number in range"},
-      {"Audios", R"({"voices": [{"wave": "sine", "gain": "loud"}]})", "Audios/Broken.json"},
+      {"Audios", R"({"voices": [{"wave": "sine", "length": 1, "gain": "loud"}]})",
+       "Audios/Broken.json: voices[0].gain: expected a number, got string"},
+      {"Audios", R"({"voices": [{"wave": "sine", "length": 0.1, "repeat": {"count": 1e9}}]})",
+       "Audios/Broken.json: voices[0].repeat.count: at most"},
       {"Scenes", R"({"objects": [{"children": {"a": 1}}]})", ""},  // scenes load as documents
   };
   for (const Case& c : cases) {
