@@ -12,8 +12,15 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Files.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputMapper.h"
 #include "platform/render/Camera.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
 
 namespace {
 
@@ -83,6 +90,32 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
   return {};
 }
 
+// The desktop game's error screen: the reason the game cannot go on, over whatever the window
+// showed, until the player closes the window or presses Esc or Enter. A player who started the
+// game from a menu has no terminal to read it in. The label table may be what failed, so the
+// words are fixed here, in both languages.
+void ShowErrorScreen(const std::string& message) {
+  lc::GameObject& root = lc::GameObject::Create("ErrorScreen");
+  root.AddComponent<lc::Canvas>().sortingOrder = 10000;
+  auto stretch = [](lc::GameObject& o, glm::vec2 inset) {
+    lc::RectTransform& rt = o.AddComponent<lc::RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = -2.0f * inset;
+  };
+  lc::GameObject& backdrop = lc::GameObject::Create("Backdrop", &root);
+  stretch(backdrop, {0, 0});
+  backdrop.AddComponent<lc::Image>().color = {0.12f, 0.13f, 0.16f, 1};
+  lc::GameObject& label = lc::GameObject::Create("Message", &backdrop);
+  stretch(label, {48, 48});
+  lc::Text& text = label.AddComponent<lc::Text>();
+  text.richText = false;
+  text.fontSize = 30;
+  text.color = {1, 1, 1, 1};
+  text.text = "游戏无法启动 · The game cannot start\n\n" + message +
+              "\n\n按 Esc 或 Enter 关闭 · Press Esc or Enter to close";
+}
+
 int BadArguments(const std::string& problem) {
   std::fprintf(stderr, "lanecat: %s\n%s\n", problem.c_str(), kUsage);
   return 2;
@@ -116,7 +149,6 @@ int main(int argc, char** argv) {
 
   if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(o.desktop), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
-    lc::ShowErrorBox("lanecat", error);
     return 1;
   }
   // The game always boots (the managers and assets come up there); --scene then goes straight
@@ -136,21 +168,25 @@ int main(int argc, char** argv) {
     });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
   bool jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
+  bool errorShown = false;
+  lc::Input& input = lc::Input::Get();
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
-    if (!jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
+    const std::string& failure = lc::Application::failure();
+    if (!failure.empty() && !errorShown) {
+      errorShown = true;
+      std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
+      ShowErrorScreen(failure);
+    } else if (errorShown && (input.GetButtonDown(lc::kMenuButton) ||
+                              input.GetButtonDown(lc::kConfirmButton))) {
+      break;
+    }
+    if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
       lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
   }
-  std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();
-  if (!failure.empty()) {
-    std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
-    // A player who started the game from a menu sees no terminal: say it on screen.
-    if (o.desktop.screenshotPath.empty()) lc::ShowErrorBox("lanecat cannot start", failure);
-    return 1;
-  }
-  return 0;
+  return errorShown ? 1 : 0;
 }

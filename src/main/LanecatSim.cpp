@@ -266,7 +266,9 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested(); ++f) {
+  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested() &&
+                       lc::Application::failure().empty();
+       ++f) {
     lc::Engine::Get().Frame(1.0f / 60.0f);
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {

@@ -14,7 +14,8 @@ class Application {
   static int targetFrameRate();
   static void OpenURL(const std::string& url);
   static void Quit();
-  /// Logs `message` as an error, keeps the first such message and asks the engine to quit.
+  /// Logs `message` as an error and keeps the first such message; the program shows it and
+  /// stops (the simulator at once, the desktop game on an error screen).
   static void Fail(const std::string& message);
   /// The message of the first Fail since the engine started; empty when none.
   static const std::string& failure();

@@ -377,10 +377,5 @@ std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   return std::make_unique<DesktopBackend>(options);
 }
 
-void ShowErrorBox(const std::string& title, const std::string& message) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), nullptr);
-}
 
 }  // namespace lc

@@ -30,10 +30,6 @@ struct DesktopOptions {
 
 std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options);
 
-/// Shows a message box with an error the game stopped on (the desktop's error screen); does
-/// nothing when no display is there to show it.
-void ShowErrorBox(const std::string& title, const std::string& message);
-
 /// Reads the current frame's back buffer (the GL context must be current) and writes it as a
 /// PNG of `width` x `height`. False with a reason on failure.
 bool SaveFramebufferPng(const std::string& path, int width, int height, std::string& error);

@@ -186,7 +186,6 @@ void Application::Quit() { Engine::Get().RequestQuit(); }
 void Application::Fail(const std::string& message) {
   Log::Error(message);
   if (Failure().empty()) Failure() = message;
-  Engine::Get().RequestQuit();
 }
 const std::string& Application::failure() { return Failure(); }
 

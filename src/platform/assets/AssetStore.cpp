@@ -37,7 +37,7 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& path, std::string& error
 std::unique_ptr<Asset> LoadTemplate(const std::string& path, std::string& error) {
   json document;
   if (!ReadJsonFile(path, document, error)) return nullptr;
-  return ObjectTemplate::FromJson(document, path, error);
+  return ObjectTemplate::FromJson(document, AssetStore::Get().Shown(path), error);
 }
 
 const bool kBuiltinLoaders = [] {
@@ -59,6 +59,11 @@ AssetStore& AssetStore::Get() {
 }
 
 void AssetStore::SetRoot(const std::string& root) { root_ = root; }
+
+std::string AssetStore::Shown(const std::string& path) const {
+  std::string prefix = (fs::path(root_) / "").string();
+  return !root_.empty() && path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+}
 
 void AssetStore::RegisterLoader(const std::string& label, const std::string& extension,
                                 Loader loader) {
@@ -133,9 +138,7 @@ Asset* AssetStore::Load(const std::string& label, const std::string& name) {
   }
   if (!asset) {
     // Name the file from the asset folder down: "Models/Grass01.json: segments: ...".
-    std::string shown = error;
-    std::string prefix = (fs::path(root_) / "").string();
-    if (shown.rfind(prefix, 0) == 0) shown = shown.substr(prefix.size());
+    std::string shown = Shown(error);
     Log::Error(shown.empty() ? label + "/" + name + ": cannot be read" : shown);
     entry.failed = true;
     return nullptr;
