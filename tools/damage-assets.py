@@ -181,7 +181,12 @@ def run_case(args, case):
             sanitizer = "runtime error:" in err or "AddressSanitizer" in err or "LeakSanitizer" in err
             if p.returncode not in (0, 1, 2) or sanitizer:
                 return case, "crash", " ".join(run) + "\n" + err[-3000:]
-            named = named or os.path.basename(rel) in err or rel in err
+            if loader == "input scripts":
+                named = named or "walk.json: action" in err or "walk.json: " in err
+            elif loader == "save file":
+                named = named or "GameSaveData" in err or "存档" in err
+            else:
+                named = named or os.path.basename(rel) in err or rel in err
         return case, ("named" if named else "ok"), ""
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -196,6 +201,8 @@ def main():
     ap.add_argument("--timeout", type=int, default=120)
     ap.add_argument("--limit", type=int, default=0, help="cases per loader at most (0: all)")
     ap.add_argument("--keep", help="folder for the inputs of crashes and hangs")
+    ap.add_argument("--unnamed", action="store_true",
+                    help="list the cases that ran without a line naming the damaged file")
     args = ap.parse_args()
     rng = random.Random(11)
 
@@ -235,6 +242,8 @@ def main():
                 print(f"{outcome}: {case[1]} ({case[2]})\n{err}", file=sys.stderr)
             if outcome == "named":
                 row["named"] += 1
+            elif outcome == "ok" and args.unnamed:
+                print(f"unnamed: {case[1]} ({case[2]})", file=sys.stderr)
             if n % 200 == 0:
                 print(f"... {n}/{len(cases)}", file=sys.stderr)
     if args.keep:

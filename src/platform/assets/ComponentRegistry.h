@@ -153,12 +153,19 @@ class ComponentRegistry {
   /// Sets the fields named in `values` (a JSON object); unknown keys are logged as errors.
   void ApplyFields(Component& c, const ComponentTypeInfo& type, const json& values,
                    LoadContext& ctx) const;
+  /// `values` without the keys that cannot be used (unknown, or a value the field cannot take),
+  /// each logged once as "where: Type.field: reason". Read when a file loads, so that its copies
+  /// keep those fields' defaults without a line per copy.
+  json UsableFields(const ComponentTypeInfo& type, const json& values, const std::string& where) const;
   /// Calls an operation by name on a component; false (and nothing called) when it has none.
   bool Invoke(Component& c, const std::string& method) const;
   /// Calls an operation by name on the first component of `object` that has it.
   bool InvokeOn(GameObject& object, const std::string& method) const;
 
  private:
+  /// Reads one field; "" when it took the value, else what was wrong.
+  std::string ApplyField(Component& c, const ComponentTypeInfo& type, const std::string& key,
+                         const json& value, LoadContext& ctx) const;
   const ComponentTypeInfo::Reader* FindField(const ComponentTypeInfo& t, const std::string& key) const;
   const std::function<void(Component&)>* FindMethod(const ComponentTypeInfo& t,
                                                     const std::string& name) const;

@@ -65,8 +65,8 @@ T Opt(const json& obj, const char* key, T fallback, std::string_view prefix = {}
 const json& OptArray(const json& obj, const char* key, std::string_view prefix = {});
 
 /// Reads [x, y] / [x, y, z] / [r, g, b(, a)] or "#RRGGBB(AA)"; missing components keep
-/// `fallback`. Anything else (a non-number component, a value out of float range) throws
-/// DataError naming `field`.
+/// `fallback`. Anything else (a non-number component, a value out of float range, more
+/// components than the type has) throws DataError naming `field`.
 glm::vec2 ReadVec2(const json& j, glm::vec2 fallback = {0, 0}, std::string_view field = "value");
 glm::vec3 ReadVec3(const json& j, glm::vec3 fallback = {0, 0, 0}, std::string_view field = "value");
 glm::vec4 ReadVec4(const json& j, glm::vec4 fallback = {0, 0, 0, 1},

@@ -69,7 +69,7 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
       Log::Error(where + ": " + at + ": \"" + type + "\" is an abstract component type");
       continue;
     }
-    n.components.push_back({info, c});
+    n.components.push_back({info, ComponentRegistry::Get().UsableFields(*info, c, where + ": " + at)});
   }
   const json& children = OptArray(j, "children", field);
   for (size_t i = 0; i < children.size(); ++i)

@@ -66,6 +66,8 @@ TEST(CheckedJsonTest, ConversionsRefuseWrongTypesAndOutOfRangeValues) {
   EXPECT_THROW(As<bool>(json::parse("1"), "b"), DataError);
   EXPECT_THROW(ReadVec3(json::parse("[1, \"2\", 3]"), {}, "v"), DataError);
   EXPECT_THROW(ReadColor(json::parse("\"#12345G\""), {}, "c"), DataError);
+  EXPECT_THROW(ReadVec3(json::parse("[1, 2, 3, 4]"), {}, "v"), DataError);
+  EXPECT_EQ(ReadVec3(json::parse("[1, 2]"), {0, 0, 9}, "v"), glm::vec3(1, 2, 9));
   EXPECT_EQ(As<float>(json::parse("3e38"), "f"), 3e38f);
 }
 
@@ -232,21 +234,30 @@ TEST_F(DamagedAssetsTest, AbstractTypesDeepTreesAndSelfNestingAreRefused) {
   EXPECT_LE(copy.transform().childCount(), 2);
 }
 
-TEST_F(DamagedAssetsTest, ABadComponentFieldKeepsItsDefaultAndNamesTheFileAndField) {
-  Write("Templates/Fields.json", R"({"components": [{"type": "BoxCollider", "size": "big",
-      "isTrigger": 1, "center": [0, 2, 0]}]})");
+TEST_F(DamagedAssetsTest, ABadComponentFieldIsOneLineAtLoadAndCopiesKeepItsDefault) {
+  Write("Templates/Fields.json", R"({"children": [{"components": [{"type": "BoxCollider",
+      "size": "big", "isTrigger": 1, "center": [0, 2, 0], "nope": 3}]}]})");
   auto* t = AssetStore::Get().Find<ObjectTemplate>("Templates", "Fields");
   ASSERT_TRUE(t);
-  GameObject& copy = t->Instantiate();
-  auto* box = copy.GetComponent<BoxCollider>();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->size, glm::vec3(1));
-  EXPECT_FALSE(box->isTrigger);
-  EXPECT_EQ(box->center, glm::vec3(0, 2, 0));
-  EXPECT_TRUE(log.Contains("Templates/Fields.json: BoxCollider.size: expected a list of numbers, got string",
+  EXPECT_TRUE(log.Contains(
+      "Templates/Fields.json: children[0].components[0]: BoxCollider.size: expected a list of "
+      "numbers, got string",
+      LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Templates/Fields.json: children[0].components[0]: BoxCollider.isTrigger: "
+                           "expected true or false",
                            LogLevel::Error));
-  EXPECT_TRUE(log.Contains("Templates/Fields.json: BoxCollider.isTrigger: expected true or false",
-                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains("children[0].components[0]: unknown field BoxCollider.nope", LogLevel::Error));
+  EXPECT_EQ(log.lines().size(), 3u);
+  log.Clear();
+  for (int i = 0; i < 2; ++i) {
+    GameObject& copy = t->Instantiate();
+    auto* box = copy.transform().GetChild(0).gameObject().GetComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->size, glm::vec3(1));
+    EXPECT_FALSE(box->isTrigger);
+    EXPECT_EQ(box->center, glm::vec3(0, 2, 0));
+  }
+  EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(DamagedAssetsTest, AHugeNavigationBoxIsRefusedBeforeRecastAllocatesForIt) {
