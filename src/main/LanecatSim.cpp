@@ -282,7 +282,8 @@ int main(int argc, char** argv) {
       line["scene"] = scene;
       line["log"] = frameLog;
       lc::ForEachTraceWriter([&](const lc::TraceWriter& w) { w(line); });
-      trace << line.dump() << '\n';
+      // A log line may quote a file name that is not UTF-8: replace such bytes, never throw.
+      trace << line.dump(-1, ' ', false, lc::ordered_json::error_handler_t::replace) << '\n';
     }
     frameLog = lc::ordered_json::array();
   }
