@@ -107,7 +107,11 @@ class ScenarioTest : public PlayTest {
   void Tap(const std::string& path, glm::vec2 where = {0.5f, 0.5f}) {
     GameObject* o = Find(path);
     ASSERT_TRUE(o) << path;
-    WidgetRect r = o->GetComponent<RectTransform>()->ScreenRect();
+    Tap(*o, where);
+  }
+  /// As above, for a widget that shares its path with others (slots of one template).
+  void Tap(GameObject& widget, glm::vec2 where = {0.5f, 0.5f}) {
+    WidgetRect r = widget.GetComponent<RectTransform>()->ScreenRect();
     glm::vec2 p = r.position + r.size * where;
     std::string at = "[" + std::to_string(p.x) + ", " + std::to_string(Screen::height() - p.y) + "]";
     Drive("[{\"at\": 0, \"pointer\": \"down\", \"id\": 1, \"position\": " + at +
