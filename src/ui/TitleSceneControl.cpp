@@ -253,17 +253,23 @@ void TitleSceneControl::FreshAllDogShopSlotStatus() {
 }
 
 ShopSlot* TitleSceneControl::GetSlot(lc::GameObject* slotContent, ShopSlotType type) {
-  ResControl* res = ResControl::instance.Get();
-  lc::GameObject* o = res ? res->GetObjByName("SkinSlot", slotContent) : nullptr;
+  lc::GameObject* o = TakeWidget("SkinSlot", slotContent);
   ShopSlot* slot = o ? o->GetComponent<ShopSlot>() : nullptr;
   if (!slot) return nullptr;
-  // Made under the manager at world scale; under the canvas it takes the canvas's scale.
-  o->transform().SetLocalScale(glm::vec3(1));
-  o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
   slot->Type = type;
   o->SetActive(true);
   o->transform().SetAsFirstSibling();
   return slot;
+}
+
+lc::GameObject* TitleSceneControl::TakeWidget(const std::string& name, lc::GameObject* parent) {
+  ResControl* res = ResControl::instance.Get();
+  lc::GameObject* o = res && parent ? res->GetObjByName(name, parent) : nullptr;
+  if (!o) return nullptr;
+  // Made under the manager at world scale; under a canvas it takes the canvas's own scale.
+  o->transform().SetLocalScale(glm::vec3(1));
+  o->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+  return o;
 }
 
 // Daily mission ----------------------------------------------------------------------------------
@@ -297,11 +303,27 @@ void TitleSceneControl::ClickDailyMissionBtn() {
   InfoMgr* info = Info();
   MissionInfo* m = info ? info->GetCurrentMissionInfo() : nullptr;
   if (m && info->IsMissionReached(*m)) {
+    const float before = info->GetMoney();
     info->ClaimReward();
     FreshMissionBtn();
+    ShowReward(info->GetMoney() - before);
     return;
   }
   MissionFadingPanel();
+}
+
+// The reward rises from the money as a coin pop-up, so a claim is seen, not only counted.
+void TitleSceneControl::ShowReward(float reward) {
+  lc::Text* money = MoneyText.Get();
+  lc::GameObject* pop = money ? TakeWidget("Coin", &money->gameObject()) : nullptr;
+  if (!pop) return;
+  if (lc::Text* t = pop->GetComponentInChildren<lc::Text>(true))
+    t->text = "+" + FormatNumber(reward, 0);
+  if (auto* rect = pop->GetComponent<lc::RectTransform>()) {
+    rect->anchorMin = rect->anchorMax = {0.5f, 0};
+    rect->anchoredPosition = {0, -100};
+  }
+  pop->SetActive(true);
 }
 
 lc::Task TitleSceneControl::MissionFadingPanel() {

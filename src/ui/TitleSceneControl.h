@@ -6,6 +6,7 @@
 // record in memory until the settings panel closes, which saves.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -112,6 +113,9 @@ class TitleSceneControl : public lc::Component {
 
  private:
   void FreshOrientationText();
+  /// A pooled widget `name` under `parent`, at the parent's scale; none when it cannot be made.
+  lc::GameObject* TakeWidget(const std::string& name, lc::GameObject* parent);
+  void ShowReward(float reward);
   int tipDisplay_ = 0;  // the running tip display; a newer one ends the older
   int moneySubscription_ = 0;
   int missionSubscription_ = 0;

@@ -24,7 +24,12 @@ InfoMgr* Missions() {
   return info && info->SaveInfo ? info : nullptr;
 }
 
-std::string ClaimText() { return "领取"; }
+// "领取" reads the same in Chinese from the label table, and in English the player gets a word
+// of their own language rather than a fixed Chinese one.
+std::string ClaimText() {
+  ResControl* res = ResControl::instance.Get();
+  return res ? res->GetStringByLabel("领取") : "领取";
+}
 
 std::string ProgressText(float progress, float target) {
   return FormatLabel("{0}/{1}", {FormatNumber(progress, 0), FormatNumber(target, 0)});
