@@ -9,6 +9,9 @@
 #include "ui/TextFormat.h"
 
 float LimitCanvasScale::ScaleFor(glm::vec2 screen, glm::vec2 reference) {
+  // A phone held upright is measured against the reference turned the same way, so its widgets
+  // keep the size they have held sideways instead of shrinking to fit the long side across.
+  if ((screen.x < screen.y) != (reference.x < reference.y)) reference = {reference.y, reference.x};
   if (screen.x / screen.y > reference.x / reference.y) return screen.y / reference.y;
   return screen.x / reference.x;
 }

@@ -24,7 +24,8 @@ class LimitCanvasScale : public lc::Component {
   void Update() override;
   /// Sets the scaler's factor for the current screen and logs it; nothing without a scaler.
   void AdjustCanvasScale();
-  /// The factor for a screen of `screen` pixels against `reference`, before the bounds.
+  /// The factor for a screen of `screen` pixels against `reference` (turned to the screen's
+  /// orientation), before the bounds.
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference);
 
  private:

@@ -140,7 +140,8 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
   EXPECT_EQ(Screen::width(), 720);
   EXPECT_EQ(Screen::height(), 1280);
   EXPECT_EQ(Title().OrientationBtnText->text, "竖屏");
-  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 0.8f);
+  // Held upright the interface keeps its size: the canvas is the screen, 720 units across.
+  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
   Click(std::string(kSettings) + "CloseBtn");
   EXPECT_EQ(ReadSave()["screenOrientation"], 1);
 
@@ -155,12 +156,12 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
     EXPECT_LE(r.max().y, 1280) << path;
   }
 
-  // The run starts upright too, and its canvas keeps a thumb-sized scale.
+  // The run starts upright too, its canvas at the same scale.
   Click("Canvas/MainPanel/StartBtn");
   ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
   Frames(2);
   EXPECT_EQ(Screen::orientation(), Screen::kPortrait);
-  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 0.75f);
+  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
 }
 
 }  // namespace
