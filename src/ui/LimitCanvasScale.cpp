@@ -33,8 +33,8 @@ void LimitCanvasScale::AdjustCanvasScale() {
   float scale = ScaleFor({float(w), float(h)}, scaler->referenceResolution);
   scale = std::clamp(scale, minScaleFactor, maxScaleFactor);
   scaler->SetScaleFactor(scale);
-  lc::Log::Info("当前屏幕分辨率：" + std::to_string(w) + "×" + std::to_string(h) +
-                "，缩放因子：" + FormatNumber(scale, 2));
+  lc::Log::Info("当前屏幕分辨率：" + std::to_string(w) + "×" + std::to_string(h) + "，缩放因子：" +
+                FormatNumber(scale, 2));
 }
 
 LC_REGISTER_COMPONENT(LimitCanvasScale, "LimitCanvasScale",

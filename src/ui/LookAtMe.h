@@ -6,8 +6,8 @@
 
 class LookAtMe : public lc::Component {
  public:
-  bool active = false;                ///< set in the scene or template to turn
-  lc::Ref<lc::GameObject> target;     ///< whose rotation is copied; the main camera by default
+  bool active = false;             ///< set in the scene or template to turn
+  lc::Ref<lc::GameObject> target;  ///< whose rotation is copied; the main camera by default
 
   void Start() override;
   void Update() override;

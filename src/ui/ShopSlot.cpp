@@ -16,7 +16,8 @@ void ShopSlot::Init(const SkinInfo& _info, int status) {
   info = _info;
   ResControl* res = ResControl::instance.Get();
   if (lc::Text* t = NameText.Get()) t->text = res ? res->GetStringByLabel(info.Name) : info.Name;
-  if (lc::Image* icon = Icon.Get()) icon->SetSprite(res ? res->GetSpriteByName(info.Icon) : nullptr);
+  if (lc::Image* icon = Icon.Get())
+    icon->SetSprite(res ? res->GetSpriteByName(info.Icon) : nullptr);
   SetStatus(status);
 }
 

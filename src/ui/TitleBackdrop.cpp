@@ -64,7 +64,8 @@ void TitleBackdrop::ShowCat(const std::string& skinId) {
     body->useGravity = false;
   }
   cat->SetActive(true);
-  if (auto* control = cat->GetComponent<CatControl>()) control->SetAnimation(CatAnimationEnum::Idle);
+  if (auto* control = cat->GetComponent<CatControl>())
+    control->SetAnimation(CatAnimationEnum::Idle);
   cat_ = lc::Ref<lc::GameObject>(cat);
   shownCat_ = skinId;
 }

@@ -20,9 +20,9 @@ class TitleBackdrop : public lc::Component {
   std::vector<lc::Ref<CarBorn>> roads;     ///< road lanes of the backdrop (scene)
   std::vector<lc::Ref<TrainLine>> trains;  ///< rail lanes of the backdrop (scene)
   lc::Ref<lc::Transform> catSpot;          ///< where the selected cat sits (scene)
-  float carSpeed = 6;          ///< m/s
-  float carInterval = 4;       ///< seconds between the cars of one lane
-  float carStartX = 26;        ///< metres to the side where cars come in and run out
+  float carSpeed = 6;                      ///< m/s
+  float carInterval = 4;                   ///< seconds between the cars of one lane
+  float carStartX = 26;                    ///< metres to the side where cars come in and run out
   /// The cat skin shown; the selected one when empty.
   std::string catSkinId;
 

@@ -169,7 +169,7 @@ void TitleSceneControl::FreshOrientation() {
 void TitleSceneControl::SwitchOrientation() {
   lc::Log::Info("SwitchOrientation");
   int next = lc::Screen::orientation() == lc::Screen::kLandscapeLeft ? lc::Screen::kPortrait
-                                                                      : lc::Screen::kLandscapeLeft;
+                                                                     : lc::Screen::kLandscapeLeft;
   lc::Screen::SetOrientation(next);
   if (InfoMgr* info = Info()) info->SaveInfo->screenOrientation = next;
   FreshOrientationText();

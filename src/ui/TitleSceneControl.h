@@ -46,7 +46,7 @@ class TitleSceneControl : public lc::Component {
   lc::Ref<lc::GameObject> ShopPanel;
   lc::Ref<lc::Button> CatSkinBtn;
   lc::Ref<lc::Button> DogSkinBtn;
-  lc::Ref<lc::GameObject> ShopSlotContent;  ///< lays the slots out in sibling order
+  lc::Ref<lc::GameObject> ShopSlotContent;   ///< lays the slots out in sibling order
   std::vector<lc::Ref<ShopSlot>> shopSlots;  ///< the slots of the current showing
   // Daily mission.
   lc::Ref<lc::CanvasGroup> MissionTipPanel;

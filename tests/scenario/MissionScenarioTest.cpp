@@ -30,7 +30,8 @@ class MissionScenario : public ScenarioTest {
   void GiveMissions(std::initializer_list<MissionType> types) {
     Info().InactivesMissions.clear();
     Info().ActiveMission = nullptr;
-    for (MissionType t : types) Info().InactivesMissions.push_back(std::make_shared<MissionInfo>(t));
+    for (MissionType t : types)
+      Info().InactivesMissions.push_back(std::make_shared<MissionInfo>(t));
     Info().LoadInactiveMission();
     Info().FreshDailyMissionEvent.Invoke();
   }
@@ -89,11 +90,11 @@ TEST_F(MissionScenario, CoinsPickedInARunFillTheCoinMissionAndTheDeathScreenPays
   glm::vec3 start = CatPos();
   for (int i = 0; i < 10; ++i) Place("金币", {start.x + 1.5f + 0.9f * i, 1.0f, start.z});
   Hold(1, 0);
-  ASSERT_TRUE(SecondsUntil(8, [&] {
-    return Info().GetMissionAddtionByType(MissionType::累积拾取金币) >= 10;
-  })) << "the cat picked " << Info().GetMissionAddtionByType(MissionType::累积拾取金币)
-      << " from " << start.x << "," << start.y << "," << start.z << " to " << CatPos().x << ","
-      << CatPos().y << "," << CatPos().z;
+  ASSERT_TRUE(SecondsUntil(
+      8, [&] { return Info().GetMissionAddtionByType(MissionType::累积拾取金币) >= 10; }))
+      << "the cat picked " << Info().GetMissionAddtionByType(MissionType::累积拾取金币) << " from "
+      << start.x << "," << start.y << "," << start.z << " to " << CatPos().x << "," << CatPos().y
+      << "," << CatPos().z;
   Hold(0, 0);
   Frames(2);
   const float money = Info().GetMoney();

@@ -113,7 +113,8 @@ class ScenarioTest : public PlayTest {
   void Tap(GameObject& widget, glm::vec2 where = {0.5f, 0.5f}) {
     WidgetRect r = widget.GetComponent<RectTransform>()->ScreenRect();
     glm::vec2 p = r.position + r.size * where;
-    std::string at = "[" + std::to_string(p.x) + ", " + std::to_string(Screen::height() - p.y) + "]";
+    std::string at =
+        "[" + std::to_string(p.x) + ", " + std::to_string(Screen::height() - p.y) + "]";
     Drive("[{\"at\": 0, \"pointer\": \"down\", \"id\": 1, \"position\": " + at +
           "}, {\"at\": 0.01, \"pointer\": \"up\", \"id\": 1, \"position\": " + at + "}]");
     Frames(2);

@@ -118,7 +118,7 @@ TEST_F(ShopScenario, SelectingRefreshesTheSlotsInPlaceAndTheNextRunUsesTheSkins)
   EXPECT_TRUE(Slot("Cat000").Btn_Select->activeSelf());
   EXPECT_EQ(ReadSave()["currentSkinId"], "Cat001");
   EXPECT_EQ(backdrop->shownCatId(), "Cat001");  // the cat idling behind the menu follows
-  ClickSlot("Cat001");  // the skin in use: nothing happens
+  ClickSlot("Cat001");                          // the skin in use: nothing happens
   EXPECT_EQ(Slot("Cat001").Status, ShopSlot::kSelected);
 
   Click("Canvas/ShopPanel/DogSkinBtn");
@@ -129,7 +129,8 @@ TEST_F(ShopScenario, SelectingRefreshesTheSlotsInPlaceAndTheNextRunUsesTheSkins)
 
   Click("Canvas/ShopPanel/CloseBtn");
   Click("Canvas/MainPanel/StartBtn");
-  ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid() && RoundControl::Instance.IsValid(); }));
+  ASSERT_TRUE(StepUntil(
+      [] { return PlayScenesControl::Instance.IsValid() && RoundControl::Instance.IsValid(); }));
   Frames(2);
   ASSERT_TRUE(Cat());
   EXPECT_EQ(Cat()->gameObject().name(), "Cat001");

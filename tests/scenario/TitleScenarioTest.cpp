@@ -2,12 +2,12 @@
 // the language arrows re-texting everything shown, and the screen turning to portrait with
 // the menu still on the screen, all through the real widgets.
 #include "common/Language.h"
+#include "data/LanguageBody.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
-#include "data/LanguageBody.h"
 #include "resources/AudioBoy.h"
 #include "scenario/ScenarioFixture.h"
 #include "ui/ShopSlot.h"
@@ -27,7 +27,9 @@ class TitleScenario : public ScenarioTest {
   }
   static TitleSceneControl& Title() { return *TitleSceneControl::Instance; }
   static GameObject* Settings() { return Find("Canvas/SettingPanel"); }
-  static float CanvasScale(const char* root) { return Find(root)->GetComponent<Canvas>()->scaleFactor(); }
+  static float CanvasScale(const char* root) {
+    return Find(root)->GetComponent<Canvas>()->scaleFactor();
+  }
   /// Every localised text shown holds its label's text in `language`.
   static void ExpectEveryShownTextIn(Language language) {
     std::vector<LanguageBody*> bodies;
@@ -146,9 +148,9 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
   EXPECT_EQ(ReadSave()["screenOrientation"], 1);
 
   // Upright, every control of the main menu is still wholly on the screen.
-  for (const char* path : {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn",
-                           "Canvas/MainPanel/ShopBtn", "Canvas/MainPanel/DailyMissionBtn",
-                           "Canvas/Money", "Canvas/MainPanel/Title"}) {
+  for (const char* path :
+       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
+        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/Title"}) {
     WidgetRect r = Find(path)->GetComponent<RectTransform>()->ScreenRect();
     EXPECT_GE(r.min().x, 0) << path;
     EXPECT_GE(r.min().y, 0) << path;

@@ -24,12 +24,12 @@ TEST_F(ScreenHelpersTest, TheCanvasScaleBindsToTheNarrowerSideWithinItsBounds) {
     int w, h;
     float scale;
   } cases[] = {
-      {2400, 1080, 1.0f},       // wider than the reference: the height binds
-      {1280, 720, 0.8f},        // two thirds, held at the lower bound
-      {3840, 2160, 1.5f},       // twice, held at the upper bound
-      {2160, 1620, 1.125f},     // squarer than 16:9: the width binds
-      {1080, 1920, 1.0f},       // upright: against the reference turned upright
-      {1080, 2400, 1.0f},       // a tall phone upright: the width binds
+      {2400, 1080, 1.0f},    // wider than the reference: the height binds
+      {1280, 720, 0.8f},     // two thirds, held at the lower bound
+      {3840, 2160, 1.5f},    // twice, held at the upper bound
+      {2160, 1620, 1.125f},  // squarer than 16:9: the width binds
+      {1080, 1920, 1.0f},    // upright: against the reference turned upright
+      {1080, 2400, 1.0f},    // a tall phone upright: the width binds
       {720, 1280, 0.8f},
   };
   Screen::SetSize(1280, 720);
