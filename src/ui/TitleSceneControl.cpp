@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/LayoutGroup.h"
@@ -91,6 +92,21 @@ void TitleSceneControl::Awake() {
   if (LanguageControl* language = LanguageControl::instance.Get()) {
     language->GetAllBodyInScene();
     language->FreshLanguage();
+  }
+}
+
+// Keyboard and gamepad: Confirm starts a game from the main menu, Menu closes an open panel.
+void TitleSceneControl::Update() {
+  lc::Input& input = lc::Input::Get();
+  const bool settings = SettingPanel && SettingPanel->activeSelf();
+  const bool shop = ShopPanel && ShopPanel->activeSelf();
+  if (input.GetButtonDown("Menu")) {
+    if (settings)
+      CloseSettingPanel();
+    else if (shop)
+      OpenShopPanel(false);
+  } else if (input.GetButtonDown("Confirm") && !settings && !shop) {
+    StartGame();
   }
 }
 

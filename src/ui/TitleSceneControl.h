@@ -56,6 +56,7 @@ class TitleSceneControl : public lc::Component {
   bool isFadingMissionPanel = false;  ///< a tip display is running
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
 
   void OpenMainPanel(bool open);

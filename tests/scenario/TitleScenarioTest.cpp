@@ -91,6 +91,28 @@ TEST_F(TitleScenario, SettingsReachTheSaveWhenThePanelClosesAndTheNextRunUsesThe
   EXPECT_TRUE(sound->GetComponent<AudioSource>()->mute);
 }
 
+TEST_F(TitleScenario, OnAKeyboardEscapeClosesAPanelAndEnterStartsAGame) {
+  StartTitle();
+  auto press = [&](const char* button) {
+    Drive(std::string(R"([{"at": 0, "press": ")") + button + R"("}, {"at": 0.02, "release": ")" +
+          button + R"("}])");
+    Frames(3);
+  };
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "Sound/MuteBtn");
+  press("Confirm");  // no game starts over an open panel
+  EXPECT_TRUE(TitleSceneControl::Instance.IsValid());
+  press("Menu");
+  EXPECT_FALSE(Settings()->activeSelf());
+  EXPECT_EQ(ReadSave()["isMute"], true);  // closed as by its button: saved
+  Click("Canvas/MainPanel/ShopBtn");
+  press("Menu");
+  EXPECT_FALSE(Find("Canvas/ShopPanel")->activeSelf());
+  EXPECT_TRUE(Find("Canvas/MainPanel")->activeSelf());
+  press("Confirm");
+  EXPECT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
+}
+
 TEST_F(TitleScenario, ClosingTheSettingsWritesTheSaveEvenWithNothingChanged) {
   StartTitle(json());  // a first start: no file yet
   EXPECT_FALSE(std::filesystem::exists(SavePath()));
