@@ -204,6 +204,23 @@ class Reader {
     if (!why.empty()) Replaced(file_, f.key, why, Text(r.*f.field), " is used");
   }
 
+  // A count beyond what the field holds stays at the largest it can (one line says so).
+  void Count(const char* key, int32_t& field) {
+    const lc::json* v = Find(key);
+    if (!v) return;
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    if (v->is_number() && !v->is_number_integer() && v->get<double>() > kMax) {
+      field = kMax;
+    } else if (v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(kMax)) {
+      field = kMax;
+    } else {
+      Int(key, field, ValidPlayTimes);
+      return;
+    }
+    lc::Log::Error(file_ + ": " + key + ": " + v->dump() + " is more than a count holds; " +
+                   std::to_string(kMax) + " is used");
+  }
+
   template <class Valid>
   void Int(const char* key, int32_t& field, Valid valid) {
     const lc::json* v = Find(key);
@@ -242,8 +259,8 @@ void CheckEnds(SaveInfo& r, float SaveInfo::*lo, float SaveInfo::*hi, const char
 void CheckAllEnds(SaveInfo& r, const std::string& file, const char* how) {
   CheckEnds(r, &SaveInfo::minOrthographicSize, &SaveInfo::maxOrthographicSize,
             "minOrthographicSize", "maxOrthographicSize", file, how);
-  CheckEnds(r, &SaveInfo::minPerspectiveSize, &SaveInfo::maxPerspectiveSize,
-            "minPerspectiveSize", "maxPerspectiveSize", file, how);
+  CheckEnds(r, &SaveInfo::minPerspectiveSize, &SaveInfo::maxPerspectiveSize, "minPerspectiveSize",
+            "maxPerspectiveSize", file, how);
 }
 
 }  // namespace
@@ -275,8 +292,9 @@ std::string SaveInfo::ToJson() const {
   const char* kWritten = " is written";
   for (const FloatField& f : kFloatFields)
     if (!InRange(r.*f.field, f)) {
-      Replaced(kFileName, f.key, Text(r.*f.field) + " is outside " + Text(f.lo) + " to " +
-                                     Text(f.hi), Text(defaults.*f.field), kWritten);
+      Replaced(kFileName, f.key,
+               Text(r.*f.field) + " is outside " + Text(f.lo) + " to " + Text(f.hi),
+               Text(defaults.*f.field), kWritten);
       r.*f.field = defaults.*f.field;
     }
   CheckAllEnds(r, kFileName, kWritten);
@@ -336,7 +354,7 @@ bool SaveInfo::FromJson(const std::string& text, SaveInfo& out, std::string& err
   read.String("currentDogSkinID", r.currentDogSkinID);
   read.StringList("unlockDogSkinList", r.unlockDogSkinList);
   for (const FloatField& f : kFloatFields) read.Float(f, r);
-  read.Int("playTimes", r.playTimes, ValidPlayTimes);
+  read.Count("playTimes", r.playTimes);
   read.Int("screenOrientation", r.screenOrientation, ValidOrientation);
   read.Bool("cameraIsOrthographic", r.cameraIsOrthographic);
   read.Bool("isMute", r.isMute);

@@ -68,9 +68,9 @@ struct SaveInfo {
   std::string ToJson() const;
   /// Parses a file's text, field by field: a key missing from it keeps its default, and so
   /// does a value of the wrong type or out of its field's range (one error line naming `file`,
-  /// the key and the reason); list entries that are not strings are left out. Keys it does not
-  /// know are ignored. False, with the parser's message in `error`, only when the text is not
-  /// JSON or not an object.
+  /// the key and the reason); a run count too large to hold stays at the largest; list entries
+  /// that are not strings are left out. Keys it does not know are ignored. False, with the
+  /// parser's message in `error`, only when the text is not JSON or not an object.
   static bool FromJson(const std::string& text, SaveInfo& out, std::string& error,
                        const std::string& file = kFileName);
 };

@@ -126,7 +126,8 @@ TEST_F(InfoMgrTest, AMalformedSaveStartsOnDefaultsAndIsKeptAsideByTheFirstSave) 
 }
 
 TEST_F(InfoMgrTest, AFileFarLargerThanAnySaveIsNotReadAndCountsAsDamaged) {
-  std::string huge = "{\"Money\": 5, \"pad\": \"" + std::string(InfoMgr::kMaxSaveBytes, 'x') + "\"}";
+  std::string huge =
+      "{\"Money\": 5, \"pad\": \"" + std::string(InfoMgr::kMaxSaveBytes, 'x') + "\"}";
   WriteFile(SavePath(), huge);
   LogCapture log;
   InfoMgr& info = StartedInfo();

@@ -113,8 +113,14 @@ TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStore
 }
 
 TEST(SaveInfoTest, TextThatIsNotAJsonObjectIsRefusedWithTheParsersMessage) {
-  const char* const bad[] = {"",    "not json at all", "{\"Money\": 1", "[1, 2, 3]",
-                             "42",  "null",            "\"Cat000\"",  "{\"currentSkinId\": \"\xff\"}"};
+  const char* const bad[] = {"",
+                             "not json at all",
+                             "{\"Money\": 1",
+                             "[1, 2, 3]",
+                             "42",
+                             "null",
+                             "\"Cat000\"",
+                             "{\"currentSkinId\": \"\xff\"}"};
   for (const char* text : bad) {
     SaveInfo out;
     std::string error;
@@ -152,18 +158,28 @@ TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNami
     const char* value;  // JSON text
   };
   const Case cases[] = {
-      {"Money", "1e39"},          {"Money", "-5"},
-      {"Money", "\"5000\""},      {"Money", "null"},
-      {"bestScore", "1e300"},     {"bestScore", "-0.5"},
-      {"playTimes", "2147483648"}, {"playTimes", "-1"},
-      {"playTimes", "3.5"},       {"playTimes", "1e20"},
-      {"playTimes", "true"},      {"screenOrientation", "2"},
-      {"cameraIsOrthographic", "1"}, {"isMute", "\"yes\""},
-      {"fieldOfView", "0"},       {"fieldOfView", "1e-300"},
-      {"orthographicSize", "-3"}, {"maxPerspectiveSize", "[30]"},
-      {"language", "7"},          {"language", "-1"},
-      {"currentSkinId", "5"},     {"currentDogSkinID", "{}"},
-      {"unlockSkinId", "\"Cat003\""}, {"unlockDogSkinList", "{\"a\": 1}"},
+      {"Money", "1e39"},
+      {"Money", "-5"},
+      {"Money", "\"5000\""},
+      {"Money", "null"},
+      {"bestScore", "1e300"},
+      {"bestScore", "-0.5"},
+      {"playTimes", "-1"},
+      {"playTimes", "3.5"},
+      {"playTimes", "true"},
+      {"screenOrientation", "2"},
+      {"cameraIsOrthographic", "1"},
+      {"isMute", "\"yes\""},
+      {"fieldOfView", "0"},
+      {"fieldOfView", "1e-300"},
+      {"orthographicSize", "-3"},
+      {"maxPerspectiveSize", "[30]"},
+      {"language", "7"},
+      {"language", "-1"},
+      {"currentSkinId", "5"},
+      {"currentDogSkinID", "{}"},
+      {"unlockSkinId", "\"Cat003\""},
+      {"unlockDogSkinList", "{\"a\": 1}"},
   };
   const SaveInfo defaults;
   const lc::json good = lc::json::parse(Unusual().ToJson());
@@ -186,6 +202,17 @@ TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNami
   }
 }
 
+TEST(SaveInfoTest, ARunCountBeyondWhatTheFieldHoldsStaysAtItsLargest) {
+  for (const char* value : {"2147483648", "18446744073709551615", "1e20"}) {
+    lc::LogCapture log;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(std::string("{\"playTimes\": ") + value + "}", back, error));
+    EXPECT_EQ(back.playTimes, std::numeric_limits<int32_t>::max()) << value;
+    EXPECT_EQ(log.Count("GameSaveData.json: playTimes: "), 1) << value;
+  }
+}
+
 TEST(SaveInfoTest, TheEndsOfASettingsRangeThatCrossFallBackTogether) {
   lc::json file = lc::json::parse(Unusual().ToJson());
   file["minOrthographicSize"] = 20;  // above the saved upper end, 19
@@ -203,7 +230,8 @@ TEST(SaveInfoTest, ListEntriesThatAreNotStringsAreLeftOutAndTheRestKept) {
   lc::LogCapture log;
   SaveInfo back;
   std::string error;
-  ASSERT_TRUE(SaveInfo::FromJson(R"({"unlockSkinId": ["Cat000", 7, null, "Cat002"]})", back, error));
+  ASSERT_TRUE(
+      SaveInfo::FromJson(R"({"unlockSkinId": ["Cat000", 7, null, "Cat002"]})", back, error));
   EXPECT_EQ(back.unlockSkinId, (std::vector<std::string>{"Cat000", "Cat002"}));
   EXPECT_EQ(log.Count("unlockSkinId: 2 entries"), 1);
 }
