@@ -286,7 +286,7 @@ void CatControl::ProbeGround() {
   const auto& hits = lc::Physics::RaycastAll(origin, glm::vec3(0, -1, 0), reach,
                                              lc::Physics::kAllLayers, true);
   // Riding: the first rideable hit in cast order, by the tag of the volume hit. The first solid
-  // hit is what the cat stands on (or is falling toward).
+  // hit that is not the cat itself is what it stands on (or is falling toward).
   const lc::RaycastHit* ride = nullptr;
   const lc::RaycastHit* water = nullptr;
   float bed = -1;
@@ -296,7 +296,8 @@ void CatControl::ProbeGround() {
         (o.CompareTag("FloatingWood") || o.CompareTag("Alligator") || o.CompareTag("HeMa")))
       ride = &h;
     if (!water && o.CompareTag("Water")) water = &h;
-    if (bed < 0 && !h.collider->isTrigger) bed = std::max(0.0f, h.distance - sole);
+    if (bed < 0 && !h.collider->isTrigger && h.bodyObject != &gameObject())
+      bed = std::max(0.0f, h.distance - sole);
   }
   // Copy what the buffer holds before anything else can query the physics world.
   River* river = water ? water->collider->GetComponentInParent<River>() : nullptr;

@@ -36,6 +36,18 @@ void River::Awake() {
 }
 
 void River::Active() {
+  // The lane laid just before this one; a swimmer crosses from one river into the next
+  // without climbing out in between.
+  RoundControl* round = RoundControl::Instance.Get();
+  River* before = round && !round->lines.empty() ? dynamic_cast<River*>(round->lines.back().Get())
+                                                 : nullptr;
+  const bool joined = before && before->isActive &&
+                      before->transform().position().z + static_cast<float>(before->Width) ==
+                          transform().position().z;
+  if (lc::GameObject* lip = BankNear.Get()) lip->SetActive(!joined);
+  if (lc::GameObject* lip = BankFar.Get()) lip->SetActive(true);
+  if (joined)
+    if (lc::GameObject* lip = before->BankFar.Get()) lip->SetActive(false);
   isActive = true;
   DisappearControl();
   cts = lc::CancellationTokenSource();
@@ -188,4 +200,6 @@ void River::Reycle() {
   LineBase::Reycle();
 }
 
-LC_REGISTER_COMPONENT(River, "River", .Base("LineBase"));
+LC_REGISTER_COMPONENT(River, "River",
+                      .Base("LineBase").Field("BankNear", &River::BankNear).Field("BankFar",
+                                                                                  &River::BankFar));

@@ -30,6 +30,9 @@ class River : public LineBase {
   std::vector<glm::vec3> ItemPos;
   std::vector<lc::Ref<lc::GameObject>> stoneList;  ///< stones and turtles of this layout
   std::vector<std::string> woodList;               ///< "Wood3", "Wood5", "Wood8"
+  /// The climbable lips at the near and far edge that let a swimmer out onto dry land
+  /// (template); a lip between two rivers is switched off.
+  lc::Ref<lc::GameObject> BankNear, BankFar;
   /// Per activation: the animals swim toward +X (true) and at this speed, m/s.
   bool AlligatorDirect = false;
   float AlligatorSpeed = 0;
