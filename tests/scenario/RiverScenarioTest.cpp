@@ -190,7 +190,7 @@ TEST_F(RiverScenario, AnAlligatorOrHippoBitesASwimmerToDeath) {
     Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.5, "stick": [0, 0]}])");
     ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); }));
     Seconds(0.5f);
-    GameObject* beast = Place(c.animal, {CatPos().x - 5, 0.4f, bank + 1.5f});
+    GameObject* beast = Place(c.animal, {CatPos().x - 5, 0.4f, CatPos().z});
     ASSERT_TRUE(beast);
     auto* animal = beast->GetComponent<Alligator>();
     animal->Born(true, 6);
@@ -216,7 +216,7 @@ TEST_F(RiverScenario, AnAlligatorEatsTheCarriedChickenInsteadAndTheNextBiteKills
   Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.5, "stick": [0, 0]}])");
   ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); }));
   Seconds(0.5f);
-  GameObject* beast = Place("Alligator", {CatPos().x - 5, 0.4f, bank + 1.5f});
+  GameObject* beast = Place("Alligator", {CatPos().x - 5, 0.4f, CatPos().z});
   auto* animal = beast->GetComponent<Alligator>();
   animal->Born(true, 6);
   ASSERT_TRUE(SecondsUntil(2, [&] { return !Cat()->HaveJi(); }));
