@@ -148,9 +148,8 @@ void RoundControl::LayGrass() {
 
 void RoundControl::AddMap() {
   std::string k = GetMapName();
-  // Rivers and ground areas come with their own lanes; until then such a draw lays a grass
-  // block.
-  if (k == "River" || k == "Ground") k = "Grass";
+  // Ground areas come with their own lanes; until then such a draw lays a grass block.
+  if (k == "Ground") k = "Grass";
 
   if (k == "Grass") {
     int n = lc::Random::Range(minGrassLineWidth, maxGrassLineWidth + 1);
@@ -174,6 +173,11 @@ void RoundControl::AddMap() {
       for (int i = 0; i < n; ++i) CreateLine("TrainRoad", true);
       lastmap = "TrainRoad";
     }
+  } else if (k == "River") {
+    // The upper bound is never drawn: a river block has 2 to 5 lanes.
+    int n = lc::Random::Range(minRiverLineWidth, maxRiverLineWidth);
+    for (int i = 0; i < n; ++i) CreateLine("River", true);
+    lastmap = "River";
   }
 }
 

@@ -1,28 +1,21 @@
 #include "ui/LookAtMe.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
-
-bool LookAtMe::TakeMainCamera() {
-  lc::Camera* cam = lc::Camera::main();
-  if (!cam) return false;
-  target = lc::Ref<lc::GameObject>(&cam->gameObject());
-  return true;
-}
-
-void LookAtMe::Start() {
-  if (!target) TakeMainCamera();
-}
 
 void LookAtMe::Update() {
   if (!active) return;
-  if (lc::GameObject* t = target.Get()) {
-    transform().SetRotation(t->transform().rotation());
+  if (!target) {
+    // Taken now, turned from the next frame.
+    if (lc::Camera* cam = lc::Camera::main()) target = &cam->transform();
     return;
   }
-  TakeMainCamera();  // turning starts on the next frame
+  Face();
+}
+
+void LookAtMe::Face() {
+  if (lc::Transform* t = target.Get(); t && active) transform().SetRotation(t->rotation());
 }
 
 LC_REGISTER_COMPONENT(LookAtMe, "LookAtMe",
-                      .Field("active", &LookAtMe::active).Field("target", &LookAtMe::target))
+                      .Field("active", &LookAtMe::active).Field("target", &LookAtMe::target));

@@ -1,17 +1,19 @@
-// LookAtMe: keeps an object (a label over a creature, a flat sprite) turned the way the camera
-// faces, so it always reads square-on. The camera is the main one, taken when it exists.
+// LookAtMe: keeps an object turned like the camera, so that a flat figure or a label over a
+// creature always shows its face to the player whichever way its parent turns. The camera is
+// found by itself once one exists; `active` switches the turning (a knocked-out figure spins
+// instead).
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 class LookAtMe : public lc::Component {
  public:
-  bool active = false;             ///< set in the scene or template to turn
-  lc::Ref<lc::GameObject> target;  ///< whose rotation is copied; the main camera by default
+  bool active = false;             ///< turn with the camera (scene or template)
+  lc::Ref<lc::Transform> target;   ///< the main camera, taken once there is one
 
-  void Start() override;
   void Update() override;
-
- private:
-  bool TakeMainCamera();
+  /// Copies the target's world rotation now (an owner that has just turned calls it so the
+  /// figure shows no lag of a frame).
+  void Face();
 };

@@ -100,9 +100,9 @@ TEST_F(RoundControlTest, RailBlocksHaveOneToFiveLanesAndNeverFollowThemselves) {
   EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
-// Rivers and ground areas lay a grass block until their lanes exist.
+// Ground areas lay a grass block until their lanes exist.
 TEST_F(RoundControlTest, GrassBlocksAlternateTemplatesByCountAndNameTheLastOne) {
-  for (int kind : {1, 3, 4}) {
+  for (int kind : {1, 4}) {
     OnlyKind(kind);
     for (int b = 0; b < 15; ++b) {
       int before = round->GrassNum;
@@ -115,6 +115,22 @@ TEST_F(RoundControlTest, GrassBlocksAlternateTemplatesByCountAndNameTheLastOne) 
       EXPECT_EQ(round->lastmap, grass.back());
     }
   }
+}
+
+TEST_F(RoundControlTest, RiverBlocksHaveTwoToFiveLanesAndMayFollowThemselves) {
+  round->FreshDifficultInfo();
+  OnlyKind(3);
+  std::map<size_t, int> sizes;
+  for (int b = 0; b < 40; ++b) {
+    std::vector<std::string> river = Block();
+    ASSERT_GE(river.size(), 2u);
+    ASSERT_LE(river.size(), 5u);
+    for (auto& name : river) ASSERT_EQ(name, "River");
+    EXPECT_EQ(round->lastmap, "River");
+    ++sizes[river.size()];
+  }
+  EXPECT_EQ(sizes.begin()->first, 2u);
+  EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
 TEST_F(RoundControlTest, LanesFollowOneAnotherWithoutGapsAndTheStreamEndsAtTheLastFarEdge) {
