@@ -70,6 +70,11 @@ def decal(x, z, sx, sz, color, y=0.01, rot=0):
     return box((x, y, z), (sx, 0.02, sz), color, (0, rot, 0) if rot else None)
 
 
+def star(x, z):
+    """A golden star set in the floor: two crossed diamonds."""
+    return [decal(x, z, 1.2, 1.2, "#F2C230", 0.015, 45), decal(x, z, 1.2, 1.2, "#F2C230", 0.016)]
+
+
 def model(name, parts, shadow=None):
     doc = {"parts": parts}
     if shadow is not None:
@@ -89,8 +94,9 @@ def collider(center, size, trigger=False):
 PROPS = {}
 
 
-def prop(name, parts, boxes, layer="Block", tag="Block", shadow=None):
-    """A solid piece of scenery: `boxes` are (centre, size) pairs, all solid."""
+def prop(name, parts, boxes, layer="Block", tag="Block", shadow=0):
+    """A solid piece of scenery: `boxes` are (centre, size) pairs, all solid. Long and flat props
+    cast no blob shadow; compact ones name theirs."""
     model(name, parts, shadow)
     doc = {"tag": tag, "layer": layer,
            "components": [{"type": "MeshRenderer", "model": name}]}
@@ -159,7 +165,7 @@ def make_props():
         *[box((x, 4, z), (0.2, 8, 0.2), GREY) for x in (-4, 0, 4) for z in (-1, 1)],
         *[box((0, y, 0), (8.4, 0.15, 2.4), "#C9A66B") for y in (2.6, 5.2, 7.8)],
         box((0, 4, 1.4), (8, 8, 0.1), "#6FA8DC"),
-    ], [((0, 4, 0), (8.4, 8, 2.6))], shadow=4)
+    ], [((0, 4, 0), (8.4, 8, 2.6))])
     prop("Prop_Cones", [cone((x, 0, 0), (0.5, 0.75, 0.5), ORANGE, seg=8) for x in (-1, 0, 1)]
          + [box((x, 0.4, 0), (0.52, 0.08, 0.52), WHITE) for x in (-1, 0, 1)],
          [((0, 0.4, 0), (2.6, 0.8, 0.6))])
@@ -192,7 +198,7 @@ def make_props():
         box((0, 12.4, 0), (11, 1, 4), RED), box((1, 11.2, 0), (2, 1.2, 2), DARK),
         box((1, 8, 0), (0.1, 6, 0.1), BLACK),
         box((-5, 0.3, 0), (1.2, 0.6, 4.2), YELLOW), box((5, 0.3, 0), (1.2, 0.6, 4.2), YELLOW),
-    ], [((-5, 1.5, 0), (1.2, 3, 4.2)), ((5, 1.5, 0), (1.2, 3, 4.2))], shadow=5)
+    ], [((-5, 1.5, 0), (1.2, 3, 4.2)), ((5, 1.5, 0), (1.2, 3, 4.2))])
     prop("Prop_Forklift", [
         box((0, 0.7, 0), (1.4, 1.0, 2.2), YELLOW), box((0, 1.8, -0.2), (1.3, 0.08, 1.4), BLACK),
         *[box((x, 1.25, 0.4), (0.08, 1.1, 0.08), BLACK) for x in (-0.6, 0.6)],
@@ -297,7 +303,7 @@ def make_props():
         *[cyl((x, 3.3, 0), (0.3, 1.0, 0.3), "#C8D2DA", seg=8) for x in (-1, 0, 1)],
         *[cyl((x, 3.85, 0), (0.45, 0.1, 0.45), "#5A7F9F", seg=8) for x in (-1, 0, 1)],
         box((0, 2, -1.31), (0.8, 0.8, 0.04), YELLOW), cone((0, 1.95, -1.34), (0.4, 0.5, 0.02), BLACK)],
-        [((0, 1.4, 0.15), (3.6, 2.8, 2.9))])
+        [((0, 1.4, 0.15), (3.6, 2.8, 2.9))], shadow=2.2)
     prop("Prop_Pylon", [
         *[box((x * 1.4, 6, z * 1.4), (0.2, 12, 0.2), GREY, (z * 6, 0, -x * 6)) for x in (-1, 1) for z in (-1, 1)],
         *[box((0, y, 0), (3.4 - y * 0.15, 0.12, 3.4 - y * 0.15), GREY) for y in (2, 5, 8)],
@@ -337,7 +343,8 @@ def make_props():
     prop("Prop_Tent", [box((0, 1, 0), (4, 2, 4), "#F5F0E6"),
                        *[box((-1.75 + 0.5 * i, 1.0, -2.01), (0.25, 2, 0.02), RED) for i in range(8)],
                        cone((0, 2, 0), (5.6, 1.8, 5.6), RED, seg=4), box((0, 4, 0), (0.06, 0.8, 0.06), BLACK),
-                       box((0.25, 4.25, 0), (0.5, 0.3, 0.02), YELLOW)], [((0, 1, 0), (4, 2, 4))])
+                       box((0.25, 4.25, 0), (0.5, 0.3, 0.02), YELLOW)], [((0, 1, 0), (4, 2, 4))],
+         shadow=2.8)
     prop("Prop_CrowdBarrier", [*[box((0, 0.5, -2.5 + 0.5 * i), (0.05, 1, 0.05), GREY) for i in range(11)],
                                box((0, 1, 0), (0.08, 0.08, 5), GREY), box((0, 0.1, 0), (0.08, 0.08, 5), GREY),
                                box((0, 0.02, -2.4), (0.7, 0.04, 0.2), GREY), box((0, 0.02, 2.4), (0.7, 0.04, 0.2), GREY)],
@@ -363,7 +370,7 @@ def make_props():
     prop("Prop_Crate", [box((0, 0.45, 0), (1.4, 0.9, 1.4), "#C08A4A"),
                         box((0, 0.45, -0.71), (1.2, 0.12, 0.02), "#8A5A2A", (0, 0, 35)),
                         box((0, 0.45, 0.71), (1.2, 0.12, 0.02), "#8A5A2A", (0, 0, -35))],
-         [((0, 0.45, 0), (1.4, 0.9, 1.4))], layer="Climbable")
+         [((0, 0.45, 0), (1.4, 0.9, 1.4))], layer="Climbable", shadow=1.0)
 
     # Pipe mouth: a stub of pipe with its opening toward -Z.
     prop("Prop_PipeMouth", [
@@ -424,10 +431,10 @@ def make_parked_cars():
 
 
 def make_can_and_box():
-    model("TrashCan_Body", [cyl((0, 0.55, 0), (1.0, 1.1, 1.0), "#3C8D5A", seg=12),
-                            cyl((0, 0.55, 0), (1.06, 0.12, 1.06), "#2E6E46", seg=12),
+    model("TrashCan_Body", [cyl((0, 0.55, 0), (1.0, 1.1, 1.0), "#6C7A89", seg=12),
+                            cyl((0, 0.55, 0), (1.06, 0.14, 1.06), YELLOW, seg=12),
                             box((0, 0.7, -0.52), (0.4, 0.3, 0.04), WHITE)])
-    model("TrashCan_Lid", [cyl((0, 1.16, 0), (1.1, 0.12, 1.1), "#2E6E46", seg=12),
+    model("TrashCan_Lid", [cyl((0, 1.16, 0), (1.1, 0.12, 1.1), "#4E5A66", seg=12),
                            box((0, 1.26, 0), (0.4, 0.08, 0.12), BLACK)])
     write("Templates", "TrashCan", {
         "tag": "Building", "layer": "Building",
@@ -510,9 +517,9 @@ def spots_row(x0, z, count, yaw, dx=SPOT[0] + 0.4):
 MAPS = {}
 
 MAPS["Map_ConstructionSite"] = dict(
-    width=50, floor="#C9A877", edge="Prop_Hoarding", deco=(True, True, 40), rate=0.35,
-    decals=[decal(0, 25, 8, 50, "#B48F5E"), decal(-14, 36, 14, 10, "#A98A60"),
-            decal(14, 12, 12, 10, "#BDA06F")],
+    width=50, floor="#B58D5C", edge="Prop_Hoarding", deco=(True, True, 40), rate=0.35,
+    decals=[decal(0, 25, 8, 50, "#9C7A4E"), decal(-14, 36, 14, 10, "#A0805A"),
+            decal(14, 12, 12, 10, "#C29A66")],
     props=[("Prop_Crane", -18, 30, 0), ("Prop_Crane", 20, 40, 180),
            ("Prop_SandPile", 10, 22, 0), ("Prop_SandPile", 15, 26, 40), ("Prop_SandPile", -8, 14, 0),
            *row("Prop_Barrier", -25, 8, 4, 3.2), *row("Prop_Barrier", 6, 34, 4, 3.2),
@@ -528,7 +535,7 @@ MAPS["Map_ConstructionSite"] = dict(
 )
 
 MAPS["Map_Harbor"] = dict(
-    width=60, floor="#B9B4A8", edge="Prop_Fence", deco=(True, False, 40), rate=0.3,
+    width=60, floor="#A39E92", edge="Prop_Fence", deco=(True, False, 40), rate=0.3,
     decals=[decal(0, 30, 1.0, 60, "#F2D13C"), decal(-8, 30, 0.3, 60, WHITE),
             decal(8, 30, 0.3, 60, WHITE), decal(45.3, 30, 29.4, 60, "#2E6FA8", 0.02)],
     props=[("Prop_Quay", 24.6, 5, 0), ("Prop_Quay", 24.6, 15, 0), ("Prop_Quay", 24.6, 25, 0),
@@ -553,8 +560,8 @@ MAPS["Map_Harbor"] = dict(
 )
 
 MAPS["Map_Hospital"] = dict(
-    width=50, floor="#D8D4CA", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
-    decals=[decal(0, 16, 30, 18, "#C7C2B5"), decal(0, 4, 6, 8, "#EDEDED"),
+    width=50, floor="#94A3AE", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
+    decals=[decal(0, 16, 30, 18, "#C4CBD0"), decal(0, 4, 6, 8, "#EDEDED"),
             *[decal(-2.5 + i, 4, 0.5, 7, "#FFFFFF", 0.02) for i in range(0, 6, 2)],
             decal(16, 16, 7, 7, "#3E9E6A"), decal(16, 16, 5, 0.8, WHITE, 0.02),
             decal(13.9, 16, 0.8, 4, WHITE, 0.02), decal(18.1, 16, 0.8, 4, WHITE, 0.02)],
@@ -570,9 +577,12 @@ MAPS["Map_Hospital"] = dict(
 )
 
 MAPS["Map_MoviePark"] = dict(
-    width=60, floor="#3E4247", edge="Prop_Fence", deco=(True, True, 40), rate=0.55,
-    decals=[*[decal(-21 + 6 * i, 16, 0.2, 5, WHITE) for i in range(8)],
-            *[decal(-21 + 6 * i, 28, 0.2, 5, WHITE) for i in range(8)],
+    width=60, floor="#4B3F5C", edge="Prop_Fence", deco=(True, True, 40), rate=0.55,
+    decals=[decal(0, 30, 4, 60, "#B8232F"), decal(0, 30, 4.6, 60, "#E0B040", 0.005),
+            *[star(x, z) for x, z in ((-8, 6), (8, 12), (-8, 22), (8, 34), (-8, 40), (8, 52),
+                                      (-24, 36), (24, 22))],
+            *[decal(-21 + 6 * i, 16, 0.2, 5, "#D8D0E8") for i in range(8) if i not in (3, 4)],
+            *[decal(-21 + 6 * i, 28, 0.2, 5, "#D8D0E8") for i in range(8) if i not in (3, 4)],
             decal(0, 41, 50, 0.3, YELLOW)],
     props=[("Prop_Screen", 0, 53, 0), ("Prop_Popcorn", -20, 42, 0), ("Prop_Popcorn", 22, 8, 90),
            ("Prop_Facade", -22, 54, 0), ("Prop_Facade", 22, 54, 0), ("Prop_FilmCamera", 14, 40, 160),
@@ -619,8 +629,8 @@ MAPS["Map_ParkingLot"] = dict(
 )
 
 MAPS["Map_PowerStation"] = dict(
-    width=50, floor="#A3A79A", edge="Prop_Fence", deco=(False, True, 40), rate=0.2,
-    decals=[decal(0, 25, 4, 50, "#8C907F"), decal(-15, 25, 24, 34, "#B9B9A8"),
+    width=50, floor="#7F8579", edge="Prop_Fence", deco=(False, True, 40), rate=0.2,
+    decals=[decal(0, 25, 4, 50, "#6E7468"), decal(-15, 25, 24, 34, "#9A9C8E"),
             decal(15, 25, 20, 0.4, YELLOW)],
     props=[("Prop_CoolingTower", -19, 39, 0),
            ("Prop_Transformer", -22, 12, 0), ("Prop_Transformer", -14, 12, 0), ("Prop_Transformer", -6, 12, 0),
@@ -635,8 +645,8 @@ MAPS["Map_PowerStation"] = dict(
 )
 
 MAPS["Map_Show"] = dict(
-    width=60, floor="#9CCB6E", edge="Prop_CrowdBarrier", deco=(True, True, 40), rate=0.4,
-    decals=[decal(0, 30, 36, 26, "#B9D98A"), decal(0, 44, 20, 3, "#D8C79A"),
+    width=60, floor="#5E9E4E", edge="Prop_CrowdBarrier", deco=(True, True, 40), rate=0.4,
+    decals=[decal(0, 30, 36, 26, "#79B45E"), decal(0, 44, 20, 3, "#D8C79A"),
             *[decal(-14 + 7 * i, 22, 4, 4, c) for i, c in enumerate(("#F2668B", "#F7D046", "#6FB7E8", "#B57EDC", "#F29E4C"))]],
     props=[("Prop_Stage", 0, 50, 0), ("Prop_StageSpeakers", 0, 50, 0),
            ("Prop_CrowdBarrier", -6, 36, 90), ("Prop_CrowdBarrier", 6, 36, 90),
@@ -652,8 +662,9 @@ MAPS["Map_Show"] = dict(
 )
 
 MAPS["Map_SmallPark"] = dict(
-    width=30, floor="#9AD67E", edge="Prop_Hedge", deco=(True, True, 40), rate=0.0,
-    decals=[decal(0, 15, 2.5, 30, "#E9D7A8"), decal(-10, 15, 16, 2.5, "#E9D7A8")],
+    width=30, floor="#A6DB7A", edge="Prop_Hedge", deco=(True, True, 40), rate=0.0,
+    decals=[decal(0, 15, 2.5, 30, "#E9D7A8"), decal(-10, 15, 16, 2.5, "#E9D7A8"),
+            decal(13, 14, 12, 16, "#E0604E"), decal(13, 14, 11, 15, "#3C7DD9", 0.015)],
     props=[("Prop_Slide", 12, 8, 0), ("Prop_Swings", 14, 20, 0), ("Prop_Sandbox", -12, 22, 0),
            ("Prop_Bench", -4, 8, 90), ("Prop_Flowerbed", -20, 8, 0), ("Tree02", -26, 26, 0),
            ("Tree04", 24, 26, 0), ("Tree01", 26, 4, 0), ("Tree03", -6, 26, 0), ("Prop_Lamp", 4, 22, 0)],
@@ -675,8 +686,10 @@ def node(name, pos, yaw=0, **extra):
 
 def make_map(name, m):
     W = m["width"]
-    floor_parts = [box((0, -0.5, W / 2), (120, 1, W), m["floor"]),
-                   box((0, 0.005, 0.1), (120, 0.01, 0.2), "#FFFFFF")] + m["decals"]
+    decals = []
+    for d in m["decals"]:
+        decals += d if isinstance(d, list) else [d]
+    floor_parts = [box((0, -0.5, W / 2), (120, 1, W), m["floor"])] + decals
     model(name + "_Floor", floor_parts, 0)
     children = [{"name": "Floor", "layer": "Ground", "components": [
         {"type": "MeshRenderer", "model": name + "_Floor", "castShadow": False},

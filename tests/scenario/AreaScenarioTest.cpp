@@ -165,6 +165,25 @@ TEST_F(AreaScenario, DecorationRowsFollowTheWidthAndEachBuildingSinksItsBody) {
   }
 }
 
+TEST_F(AreaScenario, AMarkerHoldsOneFreshBuildingWhileActiveAndGivesItBack) {
+  StartRun();
+  GameObject& marker = GameObject::Create("Marker");
+  marker.transform().SetPosition({0, 0, 2000});
+  auto& pos = marker.AddComponent<DecorationBuildingPos>();
+  for (int life = 0; life < 6; ++life) {
+    DecorationBuilding* b = pos.db.Get();
+    ASSERT_TRUE(b) << "life " << life;
+    EXPECT_EQ(&b->gameObject().parent()->transform(), &marker.transform());
+    EXPECT_TRUE(b->gameObject().activeSelf());
+    EXPECT_EQ(marker.transform().childCount(), 1);
+    marker.SetActive(false);
+    EXPECT_FALSE(pos.db.Get());
+    EXPECT_EQ(marker.transform().childCount(), 0) << "the building went back to its pool";
+    EXPECT_FALSE(b->gameObject().activeSelf());
+    marker.SetActive(true);
+  }
+}
+
 TEST_F(AreaScenario, ParkedCarsFollowTheRateAndNoneIsLeftAfterRecycling) {
   StartRun();
   GameObject* obj = ResControl::instance->GetObjByName("Map_ParkingLot");
