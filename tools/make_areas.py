@@ -646,8 +646,8 @@ MAPS["Map_PowerStation"] = dict(
 
 MAPS["Map_Show"] = dict(
     width=60, floor="#5E9E4E", edge="Prop_CrowdBarrier", deco=(True, True, 40), rate=0.4,
-    decals=[decal(0, 30, 36, 26, "#79B45E"), decal(0, 44, 20, 3, "#D8C79A"),
-            *[decal(-14 + 7 * i, 22, 4, 4, c) for i, c in enumerate(("#F2668B", "#F7D046", "#6FB7E8", "#B57EDC", "#F29E4C"))]],
+    decals=[decal(0, 30, 36, 26, "#79B45E"), decal(0, 44, 20, 3, "#D8C79A", 0.02),
+            *[decal(-14 + 7 * i, 22, 4, 4, c, 0.02) for i, c in enumerate(("#F2668B", "#F7D046", "#6FB7E8", "#B57EDC", "#F29E4C"))]],
     props=[("Prop_Stage", 0, 50, 0), ("Prop_StageSpeakers", 0, 50, 0),
            ("Prop_CrowdBarrier", -6, 36, 90), ("Prop_CrowdBarrier", 6, 36, 90),
            ("Prop_Tent", -22, 14, 0), ("Prop_Tent", -22, 26, 0), ("Prop_Tent", 22, 40, 0),
