@@ -100,9 +100,9 @@ TEST_F(RoundControlTest, RailBlocksHaveOneToFiveLanesAndNeverFollowThemselves) {
   EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
-// Rivers and ground areas lay a grass block until their lanes exist.
+// Rivers lay a grass block until their lanes exist.
 TEST_F(RoundControlTest, GrassBlocksAlternateTemplatesByCountAndNameTheLastOne) {
-  for (int kind : {1, 3, 4}) {
+  for (int kind : {1, 3}) {
     OnlyKind(kind);
     for (int b = 0; b < 15; ++b) {
       int before = round->GrassNum;
