@@ -8,7 +8,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
@@ -16,11 +15,6 @@
 #include "run/RunScene.h"
 
 namespace {
-// A thrown item without a rigid body of its own flies the throw's impulse as the velocity of a
-// heavier body, so it lands a few metres in front of the can, within the player's reach.
-constexpr float kArcScale = 0.3f;
-constexpr float kGravity = 9.81f;
-
 glm::quat TurnAboutUp(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
@@ -73,29 +67,13 @@ void TrashCan::BeKnock() {
     item->Born(1.5f);
     const float b = static_cast<float>(lc::Random::Range(-60, 60));
     const glm::vec3 v = TurnAboutUp(b) * (transform().forward() * 8.0f + glm::vec3(0, 15, 0));
-    if (obj->GetComponent<lc::Rigidbody>())
-      item->JumpOut(v);
-    else
-      FlyItem(item, v * kArcScale, transform().position().y);
+    // The throw is the velocity of an item of 1 kg; a lighter pick-up gets the impulse of
+    // its own mass, so every kind flies the same short arc in front of the can.
+    const lc::Rigidbody* body = obj->GetComponent<lc::Rigidbody>();
+    item->JumpOut(v * (body ? body->mass : 1.0f));
   }
   RemainItem = 0;
   if (lc::GameObject* ps = StarPs.Get()) ps->SetActive(false);
-}
-
-lc::Task TrashCan::FlyItem(lc::Ref<ItemBase> item, glm::vec3 velocity, float groundY) {
-  while (ItemBase* it = item.Get()) {
-    if (!it->gameObject().activeInHierarchy()) co_return;
-    const float dt = lc::Time::Get().deltaTime;
-    velocity.y -= kGravity * dt;
-    glm::vec3 p = it->transform().position() + velocity * dt;
-    if (p.y <= groundY && velocity.y < 0) {
-      p.y = groundY;
-      it->transform().SetPosition(p);
-      co_return;
-    }
-    it->transform().SetPosition(p);
-    co_await lc::NextFrame();
-  }
 }
 
 void TrashCan::Update() {

@@ -9,9 +9,6 @@
 #include "lanes/BuildingBase.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/tasks/Task.h"
-
-class ItemBase;
 
 class TrashCan : public BuildingBase {
  public:
@@ -30,8 +27,4 @@ class TrashCan : public BuildingBase {
   ItemType GetRandomItem() const;
 
   void Update() override;
-
- private:
-  /// Flies an item without a body of its own along the throw's arc down to the can's ground.
-  lc::Task FlyItem(lc::Ref<ItemBase> item, glm::vec3 velocity, float groundY);
 };

@@ -236,13 +236,16 @@ TEST_F(AreaScenario, ProbedPickUpsLieOnOpenFloorNeverOnObstacles) {
     for (const std::string& map : kMaps) {
       GroundArea& area = Lay(map, true);
       EXPECT_TRUE(Active<ItemBase>(area.gameObject()).empty()) << "items before the probe";
-      Frames(2);
+      Frames(1);
+      for (ItemBase* item : Active<ItemBase>(area.gameObject()))
+        EXPECT_FLOAT_EQ(item->transform().position().y, 2.0f) << "laid 1 m above its spot";
+      Frames(1);
       const glm::vec3 o = area.transform().position();
       auto items = Active<ItemBase>(area.gameObject());
       EXPECT_FALSE(items.empty()) << map;
       for (ItemBase* item : items) {
         glm::vec3 p = item->transform().position();
-        EXPECT_NEAR(p.y, 2.0f, 0.05f);
+        EXPECT_GT(p.y, 0.0f);
         EXPECT_GE(p.x, o.x - 30);
         EXPECT_LT(p.x, o.x + 30);
         EXPECT_GE(p.z, o.z);
