@@ -376,6 +376,39 @@ TEST_F(AreaScenario, AnOpenShockAreaKillsAWalkingCatButNotADashingOne) {
   EXPECT_EQ(Death(), "被电死");
 }
 
+TEST_F(AreaScenario, TheCatReportsTheAreaItWalksIntoAndLeaves) {
+  StartRun();
+  CatControl::invulnerable = true;  // the lane before the map may be a road
+  GroundArea& park = Lay("Map_SmallPark");
+  const glm::vec3 o = park.transform().position();
+  PutCat({o.x, 0.8f, o.z - 1});
+  Frames(2);
+  EXPECT_FALSE(Round().currentArea.Get());
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(2, [&] { return Round().currentArea.Get() == &park; }));
+  EXPECT_GT(CatPos().z, o.z - 0.5f);
+  Hold(0, 0);
+  PutCat({o.x, 0.8f, o.z + static_cast<float>(park.Width) + 3});
+  Frames(3);
+  EXPECT_FALSE(Round().currentArea.Get()) << "left over the far edge";
+  CatControl::invulnerable = false;
+}
+
+TEST_F(AreaScenario, TheCatClimbsOntoACrate) {
+  StartRun();
+  ASSERT_TRUE(SecondsUntil(3, [&] { return CatPos().y < 0.85f; })) << "landed";
+  const glm::vec3 c = CatPos();
+  ASSERT_TRUE(PlaceOnLane("Prop_Crate", {c.x, 0, c.z + 2}));
+  Hold(0, 1);
+  // The crate is 0.9 m high: the cat stands 0.8 m above its top, so its feet are on it.
+  ASSERT_TRUE(SecondsUntil(2, [&] { return CatPos().y > 0.9f + 0.8f - 0.05f; }))
+      << "the cat stayed at height " << CatPos().y;
+  Hold(0, 0);
+  Seconds(0.5f);
+  EXPECT_NEAR(CatPos().y, 0.9f + 0.8f, 0.1f) << "stands on the crate";
+  EXPECT_GT(CatPos().z, c.z + 2 - 0.7f - 0.4f) << "over the crate's near edge, body and all";
+}
+
 TEST_F(AreaScenario, TheCatCannotWalkThroughABuilding) {
   StartRun();
   const glm::vec3 c = CatPos();
