@@ -182,6 +182,16 @@ TEST_F(AreaScenario, AMarkerHoldsOneFreshBuildingWhileActiveAndGivesItBack) {
     EXPECT_FALSE(b->gameObject().activeSelf());
     marker.SetActive(true);
   }
+  // Taken down with the map that holds it, the marker gives its building back as well.
+  GameObject& map = GameObject::Create("Map");
+  marker.SetParent(&map, true);
+  GameObject* b = &pos.db->gameObject();
+  map.SetActive(false);
+  EXPECT_FALSE(pos.db.Get());
+  EXPECT_EQ(marker.transform().childCount(), 0);
+  EXPECT_NE(b->parent(), &marker);
+  map.SetActive(true);
+  EXPECT_TRUE(pos.db.Get());
 }
 
 TEST_F(AreaScenario, ParkedCarsFollowTheRateAndNoneIsLeftAfterRecycling) {
