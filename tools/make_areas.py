@@ -452,10 +452,17 @@ def make_can_and_box():
                 "startColor": "#FFF27A", "endColor": "#FFFFFF00", "startSize": 0.18,
                 "endSize": 0.04, "renderMode": "cube", "maxParticles": 20, "coneAngle": 60}]},
             {"name": "DropPos", "position": [0, 1.4, 0.9]}]})
+    # A hazard-yellow cabinet, and dashes on the floor where its discharge reaches (2.5 m).
+    reach = [box((2.5 * math.sin(a), 0.012, 2.5 * math.cos(a)), (0.5, 0.02, 0.16), "#F2C230",
+                 (0, math.degrees(a) + 90, 0)) for a in [i * math.pi / 8 for i in range(16)]]
     model("ElectricBox_Body", [
-        box((0, 0.9, 0), (1.6, 1.8, 1.0), "#9AA6B2"), box((0, 1.85, 0), (1.8, 0.1, 1.2), "#7D8894"),
-        box((0, 1.1, -0.51), (0.7, 0.7, 0.03), YELLOW), cone((0, 1.05, -0.53), (0.3, 0.45, 0.02), BLACK),
-        box((-0.4, 0.4, -0.51), (0.5, 0.5, 0.03), "#6E7A86"), box((0.4, 0.4, -0.51), (0.5, 0.5, 0.03), "#6E7A86")])
+        box((0, 0.9, 0), (1.6, 1.8, 1.0), "#E8A33A"), box((0, 1.85, 0), (1.8, 0.1, 1.2), "#3A3D42"),
+        *[box((-0.6 + 0.4 * i, 0.15, -0.51), (0.2, 0.3, 0.03), BLACK) for i in range(4)],
+        box((0, 1.1, -0.51), (0.8, 0.8, 0.03), WHITE),
+        box((0.05, 1.25, -0.53), (0.14, 0.42, 0.02), BLACK, (0, 0, -25)),
+        box((-0.05, 0.95, -0.53), (0.14, 0.42, 0.02), BLACK, (0, 0, -25)),
+        *[cyl((x, 2.1, 0), (0.18, 0.4, 0.18), "#C8D2DA", seg=6) for x in (-0.5, 0.5)],
+    ] + reach, 1.1)
     model("ShockArea", [cyl((0, 0.03, 0), (5.0, 0.04, 5.0), "#7FDBFF", seg=16),
                         cyl((0, 0.05, 0), (3.6, 0.04, 3.6), "#DDF6FF", seg=16)], 0)
     write("Templates", "ElectricBox", {
