@@ -9,7 +9,8 @@ again after changing a description and commit its output.
 A map's local frame: x across (-30 .. 30 is the playable ground), z from the near edge (0) to
 the far edge (the map's Width), y up with the floor's top at 0. Props are nested templates on
 the layer "Block" (solid, cut out of the dogs' navigation mesh); trash cans and electric boxes
-are on "Building"; the stage and a few crates are "Climbable".
+are on "Building". Nothing in a map is "Climbable": a dog could not follow the cat up there, and
+every spot of a map the cat reaches must be one a dog can reach too.
 
     tools/make_areas.py            # writes into assets/
 """
@@ -294,7 +295,7 @@ def make_props():
         [((-2.1, 1, 0), (0.6, 2, 0.6)), ((2.1, 1, 0), (0.6, 2, 0.6))])
     prop("Prop_Sandbox", [box((0, 0.2, 0), (4, 0.4, 4), "#A86B3C"), box((0, 0.22, 0), (3.6, 0.42, 3.6), "#F0D89A"),
                           cone((0.8, 0.4, 0.5), (0.4, 0.4, 0.4), RED, seg=8)],
-         [((0, 0.3, 0), (4, 0.6, 4))], layer="Climbable")
+         [((0, 0.3, 0), (4, 0.6, 4))])
 
     # Power station
     prop("Prop_Transformer", [
@@ -333,7 +334,7 @@ def make_props():
         cyl((-9.2, 2.2, -3.31), (0.9, 0.04, 0.9), "#555555", (90, 0, 0)),
         cyl((9.2, 2.2, -3.31), (0.9, 0.04, 0.9), "#555555", (90, 0, 0)),
         box((0, 6, 3.6), (6, 2, 0.05), "#FFD23F")],
-        [((0, 0.6, 0), (16, 1.2, 8))], layer="Climbable", shadow=0)
+        [((0, 0.6, 0), (16, 1.2, 8))])
     write("Templates", "Prop_StageSpeakers", {"tag": "Block", "layer": "Block", "children": [
         {"name": n, "tag": "Block", "layer": "Block", "components": [collider(c, sz)]}
         for n, c, sz in (("L", (-9.2, 1.6, -2.5), (1.6, 3.2, 1.6)),
@@ -366,11 +367,11 @@ def make_props():
                        *[cyl((0, 0.45, -4 + 2 * i), (0.25, 0.9, 0.25), YELLOW, seg=8) for i in range(5)]],
          [((0, 0.5, 0), (0.5, 1.0, 10))])
 
-    # Wooden crate the cat can climb
+    # A wooden crate
     prop("Prop_Crate", [box((0, 0.45, 0), (1.4, 0.9, 1.4), "#C08A4A"),
                         box((0, 0.45, -0.71), (1.2, 0.12, 0.02), "#8A5A2A", (0, 0, 35)),
                         box((0, 0.45, 0.71), (1.2, 0.12, 0.02), "#8A5A2A", (0, 0, -35))],
-         [((0, 0.45, 0), (1.4, 0.9, 1.4))], layer="Climbable", shadow=1.0)
+         [((0, 0.45, 0), (1.4, 0.9, 1.4))], shadow=1.0)
 
     # Pipe mouth: a stub of pipe with its opening toward -Z.
     prop("Prop_PipeMouth", [

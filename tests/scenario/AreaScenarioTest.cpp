@@ -404,19 +404,26 @@ TEST_F(AreaScenario, TheCatReportsTheAreaItWalksIntoAndLeaves) {
   CatControl::invulnerable = false;
 }
 
-TEST_F(AreaScenario, TheCatClimbsOntoACrate) {
+// Maps hold nothing climbable (a dog could not follow); a box on the "Climbable" layer lifts
+// the cat onto it wherever it stands.
+TEST_F(AreaScenario, TheCatClimbsOntoAClimbableBox) {
   StartRun();
   ASSERT_TRUE(SecondsUntil(3, [&] { return CatPos().y < 0.85f; })) << "landed";
   const glm::vec3 c = CatPos();
-  ASSERT_TRUE(PlaceOnLane("Prop_Crate", {c.x, 0, c.z + 2}));
+  GameObject& crate = GameObject::Create("Crate");
+  crate.SetLayer(Layers::NameToLayer("Climbable"));
+  crate.transform().SetPosition({c.x, 0, c.z + 2});
+  auto& box = crate.AddComponent<BoxCollider>();
+  box.center = {0, 0.45f, 0};
+  box.size = {1.4f, 0.9f, 1.4f};
   Hold(0, 1);
-  // The crate is 0.9 m high: the cat stands 0.8 m above its top, so its feet are on it.
+  // The box is 0.9 m high: the cat stands 0.8 m above its top, so its feet are on it.
   ASSERT_TRUE(SecondsUntil(2, [&] { return CatPos().y > 0.9f + 0.8f - 0.05f; }))
       << "the cat stayed at height " << CatPos().y;
   Hold(0, 0);
   Seconds(0.5f);
-  EXPECT_NEAR(CatPos().y, 0.9f + 0.8f, 0.1f) << "stands on the crate";
-  EXPECT_GT(CatPos().z, c.z + 2 - 0.7f - 0.4f) << "over the crate's near edge, body and all";
+  EXPECT_NEAR(CatPos().y, 0.9f + 0.8f, 0.1f) << "stands on the box";
+  EXPECT_GT(CatPos().z, c.z + 2 - 0.7f - 0.4f) << "over the box's near edge, body and all";
 }
 
 TEST_F(AreaScenario, TheCatCannotWalkThroughABuilding) {
