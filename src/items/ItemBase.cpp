@@ -4,6 +4,7 @@
 #include "cat/CatHost.h"
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
+#include "flow/RunTrace.h"
 #include "items/Ji.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -73,6 +74,8 @@ void ItemBase::Update() {
 
 void ItemBase::BePickUp(CatControl& cat) {
   if (!CanPickUp) return;
+  // For the trace; a chicken met while the cat carries one is not taken.
+  if (Type != ItemType::叮咚鸡 || !cat.HaveJi()) RunTrace::NotePicked(Type);
   std::optional<MissionType> mission;
   switch (Type) {
     case ItemType::金币:
