@@ -576,11 +576,11 @@ MAPS["Map_Harbor"] = dict(
 )
 
 MAPS["Map_Hospital"] = dict(
-    width=50, floor="#94A3AE", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
-    decals=[decal(0, 16, 30, 18, "#C4CBD0"), decal(0, 4, 6, 8, "#EDEDED"),
-            *[decal(-2.5 + i, 4, 0.5, 7, "#FFFFFF", 0.02) for i in range(0, 6, 2)],
-            decal(16, 16, 7, 7, "#3E9E6A"), decal(16, 16, 5, 0.8, WHITE, 0.02),
-            decal(13.9, 16, 0.8, 4, WHITE, 0.02), decal(18.1, 16, 0.8, 4, WHITE, 0.02)],
+    width=50, floor="#7F8E9A", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
+    decals=[decal(0, 16, 30, 18, "#98A3AB"), decal(0, 4, 6, 8, "#C8CDD0", 0.02),
+            *[decal(-2.5 + i, 4, 0.5, 7, "#FFFFFF", 0.03) for i in range(0, 6, 2)],
+            decal(16, 16, 7, 7, "#3E9E6A", 0.02), decal(16, 16, 5, 0.8, WHITE, 0.03),
+            decal(13.9, 16, 0.8, 4, WHITE, 0.03), decal(18.1, 16, 0.8, 4, WHITE, 0.03)],
     props=[("Prop_Hospital", 0, 40, 0), ("Prop_Ambulance", -6, 26, 90), ("Prop_Ambulance", 7, 27, 90),
            ("Prop_Fountain", 0, 14, 0), ("Prop_Bench", -8, 14, 90), ("Prop_Bench", 8, 14, 270),
            ("Prop_Flowerbed", -20, 8, 0), ("Prop_Flowerbed", 20, 34, 0), ("Prop_Lamp", -14, 22, 0),
