@@ -2,12 +2,15 @@
 
 #include "lanes/Alligator.h"
 #include "lanes/Car.h"
+#include "lanes/GuiGui.h"
 #include "lanes/LaneItem.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
 
@@ -26,6 +29,7 @@ void River::Awake() {
   woodScratch_.reserve(32);
   stoneList.reserve(8);
   ItemPos.reserve(8);
+  itemFoot_.reserve(8);
   gameObject().ReserveChildren(gameObject().children().size() + 40);
   ItemGenerationInfoList = {
       {ItemType::猫罐头, 0.06f, 1},
@@ -52,6 +56,7 @@ void River::Active() {
   DisappearControl();
   cts = lc::CancellationTokenSource();
   ItemPos.clear();
+  itemFoot_.clear();
   const DifficultInfo* tier = Tier();
   woodSpeed = tier ? tier->WoodSpeed.GetRandom() : 3;
   Type = lc::Random::Range(-1, 3);
@@ -154,6 +159,7 @@ void River::CreateStoneAndGuiGui() {
     stoneList.emplace_back(obj);
     glm::vec3 w = obj->transform().position();
     ItemPos.emplace_back(w.x, 1.5f, w.z);
+    itemFoot_.emplace_back(obj);
   }
 }
 
@@ -170,6 +176,8 @@ void River::CreateItemOnGround() {
     int pick = lc::Random::Range(0, static_cast<int>(ItemPos.size()));
     glm::vec3 p = ItemPos[static_cast<size_t>(pick)];
     ItemPos.erase(ItemPos.begin() + pick);
+    lc::GameObject* foot = itemFoot_[static_cast<size_t>(pick)].Get();
+    itemFoot_.erase(itemFoot_.begin() + pick);
     lc::GameObject* obj = res ? res->GetObjByName(ItemTypeName(R.ItemType), &gameObject()) : nullptr;
     LaneItem* item = obj ? obj->GetComponent<LaneItem>() : nullptr;
     if (!item) {
@@ -179,12 +187,38 @@ void River::CreateItemOnGround() {
     }
     obj->transform().SetPosition({p.x, 2, p.z});
     item->Born(0);
+    if (foot && foot->GetComponent<GuiGui>()) RideTurtle(*obj, *foot);
     ++index;
+  }
+}
+
+void River::RideTurtle(lc::GameObject& item, lc::GameObject& turtle) {
+  // A pick-up falling onto a turtle would drop through it while it is under water; instead it
+  // lies on the shell, on the moving model, held there without gravity.
+  lc::Transform* model = turtle.transform().Find("Model");
+  lc::Transform* footObj = turtle.transform().Find("Foot");
+  lc::BoxCollider* foot = footObj ? footObj->gameObject().GetComponent<lc::BoxCollider>() : nullptr;
+  if (!model || !foot) return;
+  float top = footObj->localPosition().y + foot->center.y + foot->size.y / 2;
+  item.transform().SetParent(model, false);
+  item.transform().SetLocalPosition({0, top, 0});
+  if (auto* body = item.GetComponent<lc::Rigidbody>()) {
+    body->SetVelocity(glm::vec3(0));
+    body->isKinematic = true;
   }
 }
 
 void River::Reycle() {
   cts.Cancel();
+  // Pick-ups resting on turtles go back before the turtles, which would take them along.
+  for (auto& ref : stoneList) {
+    lc::GameObject* stone = ref.Get();
+    if (!stone) continue;
+    itemScratch_.clear();
+    stone->GetComponentsInChildren<LaneItem>(itemScratch_, false);
+    for (LaneItem* item : itemScratch_) item->Berecyle();
+  }
+  itemScratch_.clear();
   animalScratch_.clear();
   gameObject().GetComponentsInChildren<Alligator>(animalScratch_, false);
   for (Alligator* animal : animalScratch_) animal->BeRecyle();

@@ -16,6 +16,7 @@
 
 class Alligator;
 class Car;
+class LaneItem;
 
 class River : public LineBase {
  public:
@@ -56,6 +57,11 @@ class River : public LineBase {
   static float WoodLength(const std::string& name);
 
  private:
-  std::vector<Alligator*> animalScratch_;  // used within one Reycle call only
+  /// Rests a pick-up on a turtle's back so it sinks and surfaces with the turtle.
+  static void RideTurtle(lc::GameObject& item, lc::GameObject& turtle);
+
+  std::vector<lc::Ref<lc::GameObject>> itemFoot_;  // the foothold under each entry of ItemPos
+  std::vector<LaneItem*> itemScratch_;      // used within one Reycle call only
+  std::vector<Alligator*> animalScratch_;  // likewise
   std::vector<Car*> woodScratch_;          // likewise
 };

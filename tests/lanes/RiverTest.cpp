@@ -8,6 +8,7 @@
 
 #include "lanes/Alligator.h"
 #include "lanes/Car.h"
+#include "lanes/GuiGui.h"
 #include "lanes/River.h"
 #include "run/RunFixture.h"
 
@@ -222,13 +223,19 @@ TEST_F(RiverTest, ItemsSitOnlyAboveFootholdsAtHeightTwoOneOfEachKindAtMost) {
     std::set<float> spots;
     for (CountingItem* item : items) {
       glm::vec3 p = item->transform().position();
-      EXPECT_FLOAT_EQ(p.y, 2);
-      bool onFoothold = false;
+      lc::GameObject* foothold = nullptr;
       for (auto& s : stones.stoneList) {
         glm::vec3 w = s->transform().position();
-        onFoothold = onFoothold || (w.x == p.x && w.z == p.z);
+        if (std::abs(w.x - p.x) < 1e-4f && std::abs(w.z - p.z) < 1e-4f) foothold = s.Get();
       }
-      EXPECT_TRUE(onFoothold);
+      ASSERT_TRUE(foothold);
+      if (foothold->GetComponent<GuiGui>()) {
+        // Dropped at 2 m it would fall through a turtle under water: it lies on the shell's
+        // model and goes down and up with it.
+        EXPECT_EQ(item->transform().parent(), foothold->transform().Find("Model"));
+      } else {
+        EXPECT_FLOAT_EQ(p.y, 2);  // dropped above the stone, lands on it
+      }
       spots.insert(p.x);
       kinds.insert(item->gameObject().name());
       EXPECT_TRUE(item->gameObject().activeSelf());

@@ -302,13 +302,21 @@ TEST_F(RiverScenario, PickUpsOnARiverLieOnlyOnItsStonesAndTurtles) {
     }
     for (ItemBase* item : found) {
       glm::vec3 p = item->transform().position();
-      bool over = false;
+      GameObject* foothold = nullptr;
       for (auto& s : r->stoneList) {
         glm::vec3 w = s->transform().position();
-        over = over || (std::abs(w.x - p.x) < 0.9f && std::abs(w.z - p.z) < 0.9f);
+        if (std::abs(w.x - p.x) < 0.9f && std::abs(w.z - p.z) < 0.9f) foothold = s.Get();
       }
-      EXPECT_TRUE(over) << item->gameObject().name();
-      EXPECT_GT(p.y, -0.1f);  // on or above the foothold, never in the water
+      ASSERT_TRUE(foothold) << item->gameObject().name();
+      if (foothold->GetComponent<GuiGui>()) {
+        // On a turtle's back it sinks and surfaces with the turtle, never falling off.
+        bool onTurtle = false;
+        for (Transform* t = item->transform().parent(); t; t = t->parent())
+          onTurtle = onTurtle || t == &foothold->transform();
+        EXPECT_TRUE(onTurtle) << item->gameObject().name();
+      } else {
+        EXPECT_GT(p.y, -0.1f);  // on the stone, never in the water
+      }
       ++items;
     }
   }
