@@ -1,7 +1,7 @@
 // The save parser: any text either loads or is refused with a reason; a record that loads is
 // written back as a save that loads again to the same record (write-then-read round trip).
-#include "data/SaveInfo.h"
 #include "FuzzSupport.h"
+#include "data/SaveInfo.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   lc::fuzz::Quiet();

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   auto t = lc::ObjectTemplate::FromJson(doc, "Templates/Fuzz.json", error);
   if (!t) {
-    lc::fuzz::Require(error.rfind("Templates/Fuzz.json: ", 0) == 0, "a refused template names its file",
-                      error);
+    lc::fuzz::Require(error.rfind("Templates/Fuzz.json: ", 0) == 0,
+                      "a refused template names its file", error);
     return 0;
   }
   lc::GameObject& copy = t->Instantiate();

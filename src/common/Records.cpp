@@ -73,7 +73,8 @@ void ReadLanguageInfo(const lc::json& j, LanguageInfo& info, const std::string& 
   info.Contents.clear();
   const lc::json& cells = lc::OptArray(j, "Contents", at);
   for (size_t i = 0; i < cells.size(); ++i)
-    info.Contents.push_back(lc::As<std::string>(cells[i], at + ".Contents[" + std::to_string(i) + "]"));
+    info.Contents.push_back(
+        lc::As<std::string>(cells[i], at + ".Contents[" + std::to_string(i) + "]"));
 }
 
 void from_json(const lc::json& j, LanguageList& list) {

@@ -50,7 +50,8 @@ void LanguageBody::OnEnable() { FreshLanguage(); }
 LC_REGISTER_COMPONENT(LanguageControl, "LanguageControl")
 LC_REGISTER_COMPONENT(LanguageBody, "LanguageBody", .Field("LabelName", &LanguageBody::LabelName))
 
-std::unordered_map<std::string, std::vector<std::string>> BuildLabelTable(const LanguageList& list) {
+std::unordered_map<std::string, std::vector<std::string>> BuildLabelTable(
+    const LanguageList& list) {
   std::unordered_map<std::string, std::vector<std::string>> table;
   if (list.list.empty()) return table;
   const std::vector<std::string>& header = list.list[0].Contents;

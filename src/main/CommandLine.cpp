@@ -48,11 +48,13 @@ fs::path ExecutableDir() {
 std::string FindAssets(const std::string& flag, std::string& error) {
   auto check = [&error](const fs::path& dir, const std::string& from) -> std::string {
     if (HoldsAssets(dir)) return fs::absolute(dir).lexically_normal().string();
-    error = from + " " + dir.string() + " is not an assets folder (no Settings/Layers.json and Scenes/)";
+    error = from + " " + dir.string() +
+            " is not an assets folder (no Settings/Layers.json and Scenes/)";
     return {};
   };
   if (!flag.empty()) return check(flag, "--assets");
-  if (const char* env = std::getenv("LANECAT_ASSETS"); env && *env) return check(env, "LANECAT_ASSETS");
+  if (const char* env = std::getenv("LANECAT_ASSETS"); env && *env)
+    return check(env, "LANECAT_ASSETS");
   fs::path bin = ExecutableDir();
   for (const fs::path& dir : {bin / ".." / "share" / "lanecat", bin / "assets"})
     if (!bin.empty() && HoldsAssets(dir)) return fs::absolute(dir).lexically_normal().string();

@@ -125,7 +125,8 @@ int BadArguments(const std::string& problem) {
 
 int main(int argc, char** argv) {
   Options o;
-  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) return BadArguments(problem);
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty())
+    return BadArguments(problem);
   if (o.help) {
     std::printf("%s\n", kUsage);
     return 0;
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(config.assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
-  config.seed = o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+  config.seed =
+      o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
 
   if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
   config.dataPath = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat") : o.dataDir;
@@ -177,8 +179,8 @@ int main(int argc, char** argv) {
       errorShown = true;
       std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
       ShowErrorScreen(failure);
-    } else if (errorShown && (input.GetButtonDown(lc::kMenuButton) ||
-                              input.GetButtonDown(lc::kConfirmButton))) {
+    } else if (errorShown &&
+               (input.GetButtonDown(lc::kMenuButton) || input.GetButtonDown(lc::kConfirmButton))) {
       break;
     }
     if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&

@@ -179,7 +179,8 @@ class SimBackend : public lc::Backend {
 
 int main(int argc, char** argv) {
   Options o;
-  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) return BadArguments(problem);
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty())
+    return BadArguments(problem);
   if (o.help) {
     std::printf("%s\n", kUsage);
     return 0;
@@ -266,8 +267,8 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested() &&
-                       lc::Application::failure().empty();
+  for (long long f = 0;
+       f < o.frames && !lc::Engine::Get().quitRequested() && lc::Application::failure().empty();
        ++f) {
     lc::Engine::Get().Frame(1.0f / 60.0f);
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();

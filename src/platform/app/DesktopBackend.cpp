@@ -1,8 +1,8 @@
 #include "platform/app/DesktopBackend.h"
 
-#include <cstdlib>
-
 #include <SDL.h>
+
+#include <cstdlib>
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 #include <stb_image_write.h>
@@ -376,6 +376,5 @@ void DesktopBackend::OpenURL(const std::string& url) {
 std::unique_ptr<Backend> MakeDesktopBackend(const DesktopOptions& options) {
   return std::make_unique<DesktopBackend>(options);
 }
-
 
 }  // namespace lc

@@ -24,7 +24,6 @@ std::string& Failure() {
 }
 }  // namespace
 
-
 Engine& Engine::Get() {
   static Engine engine;
   return engine;

@@ -23,7 +23,8 @@ glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
   auto it = a.find(key);
   if (it == a.end() || !it->is_array() || it->size() != 2)
     throw DataError(where + ": \"" + key + "\" must be [x, y]");
-  return {As<float>((*it)[0], where + "." + key + "[0]"), As<float>((*it)[1], where + "." + key + "[1]")};
+  return {As<float>((*it)[0], where + "." + key + "[0]"),
+          As<float>((*it)[1], where + "." + key + "[1]")};
 }
 
 InputScript::Action ReadAction(const json& a, const std::string& where) {
@@ -43,13 +44,15 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
       kind = k;
     }
   if (kind.empty())
-    throw DataError(where +
-                    ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
+    throw DataError(
+        where +
+        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
   for (auto it = a.begin(); it != a.end(); ++it) {
     const std::string& key = it.key();
-    bool known = key == "at" || key == kind ||
-                 (kind == "pointer" && (key == "id" || key == "position"));
-    if (!known) throw DataError(where + ": unknown field \"" + key + "\" for a " + kind + " action");
+    bool known =
+        key == "at" || key == kind || (kind == "pointer" && (key == "id" || key == "position"));
+    if (!known)
+      throw DataError(where + ": unknown field \"" + key + "\" for a " + kind + " action");
   }
   if (kind == "stick") {
     action.kind = InputScript::Action::Stick;
@@ -95,7 +98,8 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
   }
   std::vector<Action> actions;
   try {
-    for (size_t i = 0; i < j.size(); ++i) actions.push_back(ReadAction(j[i], "action " + std::to_string(i)));
+    for (size_t i = 0; i < j.size(); ++i)
+      actions.push_back(ReadAction(j[i], "action " + std::to_string(i)));
   } catch (const std::exception& e) {
     error = DescribeLoadError(e);
     return false;

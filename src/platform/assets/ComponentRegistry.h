@@ -85,7 +85,8 @@ struct FieldCodec {
       ReadRef(field, j, ctx);
     } else if constexpr (IsVector<F>::value) {
       using E = typename F::value_type;
-      if (!j.is_array()) throw DataError("value: expected a list, got " + std::string(j.type_name()));
+      if (!j.is_array())
+        throw DataError("value: expected a list, got " + std::string(j.type_name()));
       if constexpr (IsRef<E>::value) {
         field.assign(j.size(), E{});
         for (size_t i = 0; i < j.size(); ++i) ReadRef(field[i], j[i], ctx);
@@ -156,7 +157,8 @@ class ComponentRegistry {
   /// `values` without the keys that cannot be used (unknown, or a value the field cannot take),
   /// each logged once as "where: Type.field: reason". Read when a file loads, so that its copies
   /// keep those fields' defaults without a line per copy.
-  json UsableFields(const ComponentTypeInfo& type, const json& values, const std::string& where) const;
+  json UsableFields(const ComponentTypeInfo& type, const json& values,
+                    const std::string& where) const;
   /// Calls an operation by name on a component; false (and nothing called) when it has none.
   bool Invoke(Component& c, const std::string& method) const;
   /// Calls an operation by name on the first component of `object` that has it.

@@ -21,8 +21,8 @@ template <int N, class V>
 V ReadArray(const json& j, V v, std::string_view field) {
   if (!j.is_array()) json_detail::Fail(field, "a list of numbers", j);
   if (j.size() > static_cast<size_t>(N))
-    throw DataError(std::string(field) + ": expected at most " + std::to_string(N) + " numbers, got " +
-                    std::to_string(j.size()));
+    throw DataError(std::string(field) + ": expected at most " + std::to_string(N) +
+                    " numbers, got " + std::to_string(j.size()));
   for (int i = 0; i < N && i < static_cast<int>(j.size()); ++i)
     v[i] = As<float>(j[i], std::string(field) + "[" + std::to_string(i) + "]");
   return v;

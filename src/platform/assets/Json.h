@@ -9,14 +9,13 @@
 #pragma once
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 namespace lc {
 
@@ -53,8 +52,8 @@ T As(const json& j, std::string_view field);
 /// The member `key` of object `obj` as a T, or `fallback` when `obj` has no such member.
 template <class T>
 T Opt(const json& obj, const char* key, T fallback, std::string_view prefix = {}) {
-  if (!obj.is_object()) throw DataError(std::string(prefix.empty() ? "value" : prefix) +
-                                        ": expected an object");
+  if (!obj.is_object())
+    throw DataError(std::string(prefix.empty() ? "value" : prefix) + ": expected an object");
   auto it = obj.find(key);
   if (it == obj.end()) return fallback;
   return As<T>(*it, std::string(prefix) + (prefix.empty() ? "" : ".") + key);
@@ -92,14 +91,15 @@ T As(const json& j, std::string_view field) {
     using L = std::numeric_limits<T>;
     if (j.is_number_unsigned()) {
       auto v = j.get<uint64_t>();
-      if (v > static_cast<uint64_t>(L::max())) json_detail::Fail(field, "a smaller whole number", j);
+      if (v > static_cast<uint64_t>(L::max()))
+        json_detail::Fail(field, "a smaller whole number", j);
       return static_cast<T>(v);
     }
     if (j.is_number_integer()) {
       auto v = j.get<int64_t>();
       if ((std::is_unsigned_v<T> && v < 0) ||
-          (std::is_signed_v<T> && (v < static_cast<int64_t>(L::min()) ||
-                                   v > static_cast<int64_t>(L::max()))))
+          (std::is_signed_v<T> &&
+           (v < static_cast<int64_t>(L::min()) || v > static_cast<int64_t>(L::max()))))
         json_detail::Fail(field, "a whole number in range", j);
       return static_cast<T>(v);
     }

@@ -21,7 +21,8 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
     throw DataError((field.empty() ? std::string("node") : field) + ": expected an object");
   if (depth > kMaxNodeDepth)
     throw DataError(field + ": children nested deeper than " + std::to_string(kMaxNodeDepth));
-  if (auto it = j.find("template"); it != j.end()) n.templateName = As<std::string>(*it, key("template"));
+  if (auto it = j.find("template"); it != j.end())
+    n.templateName = As<std::string>(*it, key("template"));
   if (auto it = j.find("name"); it != j.end()) {
     n.name = As<std::string>(*it, key("name"));
     n.hasName = true;
@@ -69,7 +70,8 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
       Log::Error(where + ": " + at + ": \"" + type + "\" is an abstract component type");
       continue;
     }
-    n.components.push_back({info, ComponentRegistry::Get().UsableFields(*info, c, where + ": " + at)});
+    n.components.push_back(
+        {info, ComponentRegistry::Get().UsableFields(*info, c, where + ": " + at)});
   }
   const json& children = OptArray(j, "children", field);
   for (size_t i = 0; i < children.size(); ++i)

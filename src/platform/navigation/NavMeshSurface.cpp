@@ -73,7 +73,8 @@ void GatherNode(const json& node, const Frame& frame, const std::string& layer,
   if (node.contains("components"))
     for (const json& c : node["components"]) {
       std::string type = Opt<std::string>(c, "type", "");
-      glm::vec3 center = c.contains("center") ? ReadVec3(c["center"], {0, 0, 0}, "center") : glm::vec3(0);
+      glm::vec3 center =
+          c.contains("center") ? ReadVec3(c["center"], {0, 0, 0}, "center") : glm::vec3(0);
       glm::vec3 size = c.contains("size") ? ReadVec3(c["size"], {1, 1, 1}, "size") : glm::vec3(1);
       if (type == "NavMeshObstacle") {
         out.obstacles.push_back(frame.Box(center, size));
@@ -104,7 +105,7 @@ void GatherNode(const json& node, const Frame& frame, const std::string& layer,
 
 // What a surface may ask Recast to voxelise: its grid and heightfield are allocated from
 // these, so a typo such as a 1e30 m box or a 1e-9 m cell must be refused, not attempted.
-constexpr float kMaxNavExtent = 4000.0f;        // metres from the surface's origin
+constexpr float kMaxNavExtent = 4000.0f;             // metres from the surface's origin
 constexpr double kMaxNavCells = 16.0 * 1024 * 1024;  // grid columns
 
 bool CheckNavInput(const Gathered& g, const NavBuildSettings& s, std::string& error) {
@@ -176,14 +177,16 @@ void OnTemplateLoaded(ObjectTemplate& t) {
   GatherNode(src, Frame{}, rootLayer, rules, g, 0);
   std::string error;
   if (g.visits > kMaxGatherVisits) {
-    Log::Error("navigation mesh of template " + t.name() + ": nested templates too many or too deep");
+    Log::Error("navigation mesh of template " + t.name() +
+               ": nested templates too many or too deep");
     return;
   }
-  NavBuildSettings settings =
-      SettingsOf(Opt<float>(*surface, "agentRadius", 0.4f), Opt<float>(*surface, "agentHeight", 1.0f),
-                 Opt<float>(*surface, "agentClimb", 0.4f), Opt<float>(*surface, "cellSize", 0.25f));
+  NavBuildSettings settings = SettingsOf(
+      Opt<float>(*surface, "agentRadius", 0.4f), Opt<float>(*surface, "agentHeight", 1.0f),
+      Opt<float>(*surface, "agentClimb", 0.4f), Opt<float>(*surface, "cellSize", 0.25f));
   std::shared_ptr<NavMesh> mesh;
-  if (CheckNavInput(g, settings, error)) mesh = NavMesh::Build(g.walkable, g.obstacles, settings, error);
+  if (CheckNavInput(g, settings, error))
+    mesh = NavMesh::Build(g.walkable, g.obstacles, settings, error);
   if (!mesh) {
     Log::Error("navigation mesh of template " + t.name() + ": " + error);
     return;
@@ -225,7 +228,8 @@ bool NavMeshSurface::Rebuild() {
   std::string error;
   NavBuildSettings settings = SettingsOf(agentRadius, agentHeight, agentClimb, cellSize);
   std::shared_ptr<NavMesh> built;
-  if (CheckNavInput(g, settings, error)) built = NavMesh::Build(g.walkable, g.obstacles, settings, error);
+  if (CheckNavInput(g, settings, error))
+    built = NavMesh::Build(g.walkable, g.obstacles, settings, error);
   if (!built) {
     Log::Error("navigation mesh of " + gameObject().Path() + ": " + error);
     return false;

@@ -138,8 +138,10 @@ bool Model::Parse(const json& doc, std::string& error) {
       std::string shape = Opt<std::string>(j, "shape", "box", at);
       if (!ReadShape(shape, part.shape))
         throw DataError(at + ".shape: unknown shape \"" + shape + "\"");
-      if (j.contains("position")) part.position = ReadVec3(j["position"], {0, 0, 0}, at + ".position");
-      if (j.contains("rotation")) part.rotation = ReadVec3(j["rotation"], {0, 0, 0}, at + ".rotation");
+      if (j.contains("position"))
+        part.position = ReadVec3(j["position"], {0, 0, 0}, at + ".position");
+      if (j.contains("rotation"))
+        part.rotation = ReadVec3(j["rotation"], {0, 0, 0}, at + ".rotation");
       if (j.contains("size")) part.size = ReadVec3(j["size"], glm::vec3(1), at + ".size");
       if (j.contains("color")) part.color = ReadColor(j["color"], glm::vec4(1), at + ".color");
       part.segments = std::clamp(Opt<int>(j, "segments", 12, at), 3, 48);

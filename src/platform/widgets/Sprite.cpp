@@ -18,7 +18,8 @@ Sprite* Sprite::Find(const std::string& name) {
 namespace {
 
 glm::vec2 V2(const json& j, size_t i) {
-  if (!j.is_array()) throw DataError("expected a list of numbers, got " + std::string(j.type_name()));
+  if (!j.is_array())
+    throw DataError("expected a list of numbers, got " + std::string(j.type_name()));
   return {As<float>(j.at(i), "coordinate"), As<float>(j.at(i + 1), "coordinate")};
 }
 
@@ -186,18 +187,21 @@ bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& erro
       error = "bad size";
       return false;
     }
-    if (recipe.contains("border")) sprite.border = ReadVec4(recipe["border"], glm::vec4(0), "border");
+    if (recipe.contains("border"))
+      sprite.border = ReadVec4(recipe["border"], glm::vec4(0), "border");
     sprite.pixels.assign(size_t(sprite.width) * sprite.height * 4, 0);
     const json& shapes = OptArray(recipe, "shapes");
     for (size_t i = 0; i < shapes.size(); ++i) {
       const json& shape = shapes[i];
-      if (!shape.is_object()) throw DataError("shapes[" + std::to_string(i) + "]: expected an object");
+      if (!shape.is_object())
+        throw DataError("shapes[" + std::to_string(i) + "]: expected an object");
       Shape parsed;
       if (!ParseShape(shape, parsed, error)) return false;
       bool hasFill = shape.contains("fill");
       bool hasStroke = shape.contains("stroke");
       glm::vec4 fill = hasFill ? ReadColor(shape["fill"], glm::vec4(0), "fill") : glm::vec4(0);
-      glm::vec4 stroke = hasStroke ? ReadColor(shape["stroke"], glm::vec4(0), "stroke") : glm::vec4(0);
+      glm::vec4 stroke =
+          hasStroke ? ReadColor(shape["stroke"], glm::vec4(0), "stroke") : glm::vec4(0);
       float strokeHalf = Opt<float>(shape, "strokeWidth", 2.0f) * 0.5f;
       auto [lo, hi] = Bounds(parsed);
       float margin = (hasStroke ? strokeHalf : 0) + 2;

@@ -119,8 +119,8 @@ TEST(RecordListTest, SkinAndLabelListsRefuseWrongRootsAndValues) {
   }
   SkinInfoList good;
   std::string error;
-  ASSERT_TRUE(ReadSkinInfoList(json::parse(R"({"list": [{"Id": "Cat000", "Price": 200}]})"), good,
-                               error));
+  ASSERT_TRUE(
+      ReadSkinInfoList(json::parse(R"({"list": [{"Id": "Cat000", "Price": 200}]})"), good, error));
   EXPECT_EQ(good.list.at(0).Price, 200.0f);
 }
 
@@ -163,13 +163,15 @@ TEST_F(DamagedAssetsTest, AnUnusableFileIsOneLineNamingTheFileAndTheField) {
       {"Models", "[]", "Models/Broken.json: a model needs a \"parts\" array"},
       {"Models", R"({"parts": [{"size": [1, 1e300, 1]}]})",
        "Models/Broken.json: parts[0].size[1]: expected a finite number in range"},
-      {"Templates", R"({"layer": 1e300})", "Templates/Broken.json: layer: expected a whole number in range"},
+      {"Templates", R"({"layer": 1e300})",
+       "Templates/Broken.json: layer: expected a whole number in range"},
       {"Templates", R"({"children": [{"children": [{"active": "yes"}]}]})",
        "Templates/Broken.json: children[0].children[0].active: expected true or false"},
       {"Templates", "42", "Templates/Broken.json: node: expected an object"},
       {"Animators", R"({"states": [{"name": "A", "length": 1e300}]})",
        "Animators/Broken.json: state \"A\".length: expected a finite number in range"},
-      {"Sprites", R"({"width": 1e300})", "Sprites/Broken.json: width: expected a whole number in range"},
+      {"Sprites", R"({"width": 1e300})",
+       "Sprites/Broken.json: width: expected a whole number in range"},
       {"Audios", R"({"voices": [{"wave": "sine", "length": 1, "gain": "loud"}]})",
        "Audios/Broken.json: voices[0].gain: expected a number, got string"},
       {"Audios", R"({"voices": [{"wave": "sine", "length": 0.1, "repeat": {"count": 1e9}}]})",
@@ -208,7 +210,8 @@ TEST_F(DamagedAssetsTest, ASceneWithABadNodeFailsToLoadNamingTheNode) {
 }
 
 TEST_F(DamagedAssetsTest, AbstractTypesDeepTreesAndSelfNestingAreRefused) {
-  Write("Templates/Abstract.json", R"({"components": [{"type": "Collider"}, {"type": "BoxCollider"}]})");
+  Write("Templates/Abstract.json",
+        R"({"components": [{"type": "Collider"}, {"type": "BoxCollider"}]})");
   auto* abstract = AssetStore::Get().Find<ObjectTemplate>("Templates", "Abstract");
   ASSERT_TRUE(abstract);
   EXPECT_TRUE(log.Contains("\"Collider\" is an abstract component type", LogLevel::Error));
@@ -243,10 +246,12 @@ TEST_F(DamagedAssetsTest, ABadComponentFieldIsOneLineAtLoadAndCopiesKeepItsDefau
       "Templates/Fields.json: children[0].components[0]: BoxCollider.size: expected a list of "
       "numbers, got string",
       LogLevel::Error));
-  EXPECT_TRUE(log.Contains("Templates/Fields.json: children[0].components[0]: BoxCollider.isTrigger: "
-                           "expected true or false",
-                           LogLevel::Error));
-  EXPECT_TRUE(log.Contains("children[0].components[0]: unknown field BoxCollider.nope", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("Templates/Fields.json: children[0].components[0]: BoxCollider.isTrigger: "
+                   "expected true or false",
+                   LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("children[0].components[0]: unknown field BoxCollider.nope", LogLevel::Error));
   EXPECT_EQ(log.lines().size(), 3u);
   log.Clear();
   for (int i = 0; i < 2; ++i) {
@@ -267,8 +272,10 @@ TEST_F(DamagedAssetsTest, AHugeNavigationBoxIsRefusedBeforeRecastAllocatesForIt)
       "walkable": [{"center": [0, 0, 0], "size": [40, 1, 40]}]}]})");
   EXPECT_TRUE(AssetStore::Get().Find<ObjectTemplate>("Templates", "HugeArea"));
   EXPECT_TRUE(AssetStore::Get().Find<ObjectTemplate>("Templates", "FineArea"));
-  EXPECT_TRUE(log.Contains("navigation mesh of template HugeArea: a box reaches beyond", LogLevel::Error));
-  EXPECT_TRUE(log.Contains("navigation mesh of template FineArea: cellSize must be", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("navigation mesh of template HugeArea: a box reaches beyond", LogLevel::Error));
+  EXPECT_TRUE(
+      log.Contains("navigation mesh of template FineArea: cellSize must be", LogLevel::Error));
   EXPECT_FALSE(NavMesh::Find("HugeArea"));
 }
 
