@@ -13,6 +13,7 @@ boots it, goes to the play scene and walks for a while. A case is:
 It prints a table: loader | cases | crashes | hangs (and how many were reported by name).
 
   tools/damage-assets.py [--sim build/asan/lanecat-sim] [--jobs 6] [--limit N] [--keep DIR]
+                         [--only LOADER] [--every] [--unnamed]
 """
 import argparse
 import concurrent.futures
@@ -201,6 +202,7 @@ def main():
     ap.add_argument("--timeout", type=int, default=120)
     ap.add_argument("--limit", type=int, default=0, help="cases per loader at most (0: all)")
     ap.add_argument("--keep", help="folder for the inputs of crashes and hangs")
+    ap.add_argument("--only", action="append", help="run only this loader's cases (repeatable)")
     ap.add_argument("--unnamed", action="store_true",
                     help="list the cases that ran without a line naming the damaged file")
     args = ap.parse_args()
@@ -223,6 +225,8 @@ def main():
                 text = f.read()
             for kind, body in mutations(text, rng, args.every):
                 cases.append((loader, folder + "/" + name, kind, body))
+    if args.only:
+        cases = [c for c in cases if c[0] in args.only]
     if args.limit:
         by = {}
         for c in cases:

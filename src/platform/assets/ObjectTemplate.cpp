@@ -10,17 +10,23 @@ namespace lc {
 
 namespace {
 
-// Deepest nesting of children in one file; the game's deepest tree is under ten levels.
+// Caps on one file's tree, far above what the game's files hold (under ten levels, under 300
+// objects, at most a handful of components on one): every object is built for each copy, so a
+// list repeated by mistake would otherwise slow the game to a halt rather than fail to load.
 constexpr int kMaxNodeDepth = 32;
+constexpr int kMaxNodes = 2048;
+constexpr size_t kMaxComponents = 64;
 
 TemplateNode ParseNode(const json& j, const std::string& where, const std::string& field,
-                       int depth) {
+                       int depth, int& nodes) {
   TemplateNode n;
   auto key = [&](const char* k) { return field.empty() ? std::string(k) : field + "." + k; };
   if (!j.is_object())
     throw DataError((field.empty() ? std::string("node") : field) + ": expected an object");
   if (depth > kMaxNodeDepth)
     throw DataError(field + ": children nested deeper than " + std::to_string(kMaxNodeDepth));
+  if (++nodes > kMaxNodes)
+    throw DataError(field + ": more than " + std::to_string(kMaxNodes) + " objects in one file");
   if (auto it = j.find("template"); it != j.end())
     n.templateName = As<std::string>(*it, key("template"));
   if (auto it = j.find("name"); it != j.end()) {
@@ -57,6 +63,9 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
     n.hasScale = true;
   }
   const json& components = OptArray(j, "components", field);
+  if (components.size() > kMaxComponents)
+    throw DataError(key("components") + ": more than " + std::to_string(kMaxComponents) +
+                    " components on one object");
   for (size_t i = 0; i < components.size(); ++i) {
     const json& c = components[i];
     std::string at = key("components") + "[" + std::to_string(i) + "]";
@@ -76,14 +85,16 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
   const json& children = OptArray(j, "children", field);
   for (size_t i = 0; i < children.size(); ++i)
     n.children.push_back(
-        ParseNode(children[i], where, key("children") + "[" + std::to_string(i) + "]", depth + 1));
+        ParseNode(children[i], where, key("children") + "[" + std::to_string(i) + "]", depth + 1,
+                  nodes));
   return n;
 }
 
 }  // namespace
 
 TemplateNode TemplateNode::Parse(const json& j, const std::string& where) {
-  return ParseNode(j, where, "", 0);
+  int nodes = 0;
+  return ParseNode(j, where, "", 0, nodes);
 }
 
 bool ParseSceneNodes(const json& document, const std::string& where,
@@ -93,8 +104,9 @@ bool ParseSceneNodes(const json& document, const std::string& where,
     if (!document.is_object()) throw DataError("expected an object with \"objects\"");
     if (!document.contains("objects")) throw DataError("objects: missing");
     const json& objects = OptArray(document, "objects");
+    int count = 0;
     for (size_t i = 0; i < objects.size(); ++i)
-      nodes.push_back(ParseNode(objects[i], where, "objects[" + std::to_string(i) + "]", 0));
+      nodes.push_back(ParseNode(objects[i], where, "objects[" + std::to_string(i) + "]", 0, count));
   } catch (const std::exception& e) {
     error = where + ": " + DescribeLoadError(e);
     nodes.clear();

@@ -195,6 +195,20 @@ TEST_F(DamagedAssetsTest, AnUnusableFileIsOneLineNamingTheFileAndTheField) {
   }
 }
 
+TEST_F(DamagedAssetsTest, ATreeTooLargeToBuildForEachCopyIsRefused) {
+  std::string children, components;
+  for (int i = 0; i < 3000; ++i) children += std::string(i ? "," : "") + "{}";
+  for (int i = 0; i < 65; ++i) components += std::string(i ? "," : "") + R"({"type": "BoxCollider"})";
+  Write("Templates/Wide.json", "{\"children\": [" + children + "]}");
+  Write("Templates/Busy.json", "{\"components\": [" + components + "]}");
+  EXPECT_FALSE(AssetStore::Get().Find<ObjectTemplate>("Templates", "Wide"));
+  EXPECT_FALSE(AssetStore::Get().Find<ObjectTemplate>("Templates", "Busy"));
+  EXPECT_TRUE(log.Contains("Templates/Wide.json: children[2047]: more than 2048 objects in one file",
+                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Templates/Busy.json: components: more than 64 components on one object",
+                           LogLevel::Error));
+}
+
 TEST_F(DamagedAssetsTest, ASceneWithABadNodeFailsToLoadNamingTheNode) {
   Write("Scenes/Broken.json", R"({"objects": [{"name": "A"}, {"children": {"a": 1}}]})");
   std::string reported;
