@@ -129,8 +129,8 @@ TEST_F(RiverTest, WoodEntersAtOnceAndDriftsTheWayOfTheCurrentAtTheRiversSpeed) {
     EXPECT_FLOAT_EQ(wood[0]->Speed, river.woodSpeed);
     EXPECT_NEAR(wood[0]->Timer, 40, 1 / 60.0f + 1e-4);
     EXPECT_NEAR(glm::dot(wood[0]->transform().forward(), river.Direct), 1, 1e-5);
-    EXPECT_NE(river.woodList.end(),
-              std::find(river.woodList.begin(), river.woodList.end(), wood[0]->gameObject().name()));
+    EXPECT_NE(river.woodList.end(), std::find(river.woodList.begin(), river.woodList.end(),
+                                              wood[0]->gameObject().name()));
     Frames(60 * 20);
     wood = Children<Car>(river);
     ASSERT_GE(wood.size(), 4u);  // at most 6 s apart
@@ -151,7 +151,8 @@ TEST_F(RiverTest, TheNextWoodWaitsAtLeastSpeedTimesThirtyTimesLengthMilliseconds
   EXPECT_FLOAT_EQ(River::WoodLength("Raft"), 3);
   for (int n = 0; n < 8; ++n) {
     River& river = RiverOfType(0);
-    float least = river.woodSpeed * 30 * River::WoodLength(Children<Car>(river)[0]->gameObject().name());
+    float least =
+        river.woodSpeed * 30 * River::WoodLength(Children<Car>(river)[0]->gameObject().name());
     int frames = 0;
     while (Children<Car>(river).size() < 2 && frames < 60 * 7) {
       Frame();
@@ -317,9 +318,8 @@ TEST_F(RiverTest, RecyclingGivesBackWoodAnimalsStonesAndTurtlesAtOnceAndStopsSpa
   size_t footholds = stones.stoneList.size();
   ASSERT_GE(woods, 2u);
   ASSERT_GE(beasts, 2u);
-  size_t pooledBefore = Pooled("Wood3") + Pooled("Wood5") + Pooled("Wood8") +
-                        Pooled("Alligator") + Pooled("HeMa") + Pooled("RiverStone") +
-                        Pooled("GuiGui") + Pooled("River");
+  size_t pooledBefore = Pooled("Wood3") + Pooled("Wood5") + Pooled("Wood8") + Pooled("Alligator") +
+                        Pooled("HeMa") + Pooled("RiverStone") + Pooled("GuiGui") + Pooled("River");
 
   MoveCatTo(stones.transform().position().z + 3 + 35);  // past all three
   Frame();

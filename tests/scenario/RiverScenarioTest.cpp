@@ -1,9 +1,9 @@
 // Rivers in the assembled game: the real cat crossing real river lanes laid right in front of
 // it, steered through the stick as a player would.
-#include "lanes/Alligator.h"
-#include "lanes/Car.h"
 #include "cat/ColliderInfoSender.h"
 #include "items/Ji.h"
+#include "lanes/Alligator.h"
+#include "lanes/Car.h"
 #include "lanes/GuiGui.h"
 #include "lanes/River.h"
 #include "platform/animation/Animator.h"
@@ -321,13 +321,11 @@ TEST_F(RiverScenario, ATurtleIsFootingOnlyWhileItRests) {
   }
   ASSERT_TRUE(turtle);
   Cat()->transform().SetPosition({turtle->transform().position().x, 0.8f, bank - 1});
-  ASSERT_TRUE(SecondsUntil(2, [&] {
-    return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Idle");
-  }));
+  ASSERT_TRUE(SecondsUntil(
+      2, [&] { return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Idle"); }));
   Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.55, "stick": [0, 0]}])");
-  ASSERT_TRUE(SecondsUntil(1, [&] {
-    return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Shake");
-  }));
+  ASSERT_TRUE(SecondsUntil(
+      1, [&] { return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Shake"); }));
   EXPECT_FLOAT_EQ(Info().GetMissionAddtionByType(MissionType::踩上龟背), 1);
   EXPECT_FALSE(Cat()->InWater());
   EXPECT_NEAR(CatPos().y, 0.8f, 0.1f);  // standing on its back
