@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -133,6 +136,9 @@ struct BodyRec {
   glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
   glm::vec3 written{0};      // the pose last written back to the transform
   glm::quat writtenRot{1, 0, 0, 0};
+  // The simulated pose before and after the last step, for drawing in between.
+  glm::vec3 stepFrom{0}, stepTo{0};
+  glm::quat stepFromRot{1, 0, 0, 0}, stepToRot{1, 0, 0, 0};
 };
 
 struct PairEntry {
@@ -625,6 +631,8 @@ struct PhysicsWorld {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.version = t.version();
+    b.stepFrom = b.stepTo = t.position();
+    b.stepFromRot = b.stepToRot = t.rotation();
     ConfigureBody(b);
     world.addRigidBody(b.body.get());
     if (!b.kinematic) {
@@ -741,7 +749,13 @@ struct PhysicsWorld {
 
   void Step(float dt) {
     SyncAll();
-    for (auto& b : bodies) b->preVelocity = ToGlm(b->body->getLinearVelocity());
+    for (auto& owned : bodies) {
+      BodyRec& b = *owned;
+      b.preVelocity = ToGlm(b.body->getLinearVelocity());
+      const btTransform& pose = b.body->getWorldTransform();
+      b.stepFrom = ToGlm(pose.getOrigin());
+      b.stepFromRot = ToGlm(pose.getRotation());
+    }
     world.stepSimulation(dt, 1, dt);
     // Dynamic bodies write their pose back; their triggers follow.
     for (auto& owned : bodies) {
@@ -750,6 +764,8 @@ struct PhysicsWorld {
       const btTransform& pose = b.body->getWorldTransform();
       glm::vec3 p = ToGlm(pose.getOrigin());
       glm::quat q = ToGlm(pose.getRotation());
+      b.stepTo = p;
+      b.stepToRot = q;
       if (p == b.written && (b.freeze || q == b.writtenRot)) continue;  // at rest
       b.written = p;
       b.writtenRot = q;
@@ -1156,6 +1172,43 @@ void PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius, uint32_
 }
 
 void PhysicsSystem::SyncTransforms() { world_->SyncAll(); }
+
+bool PhysicsSystem::DrawnPose(const Rigidbody& rb, glm::vec3& position, glm::quat& rotation) const {
+  const BodyRec* b = PhysicsWorld::RecOf(rb);
+  if (!b || b->kinematic) return false;
+  const Transform& t = rb.transform();
+  position = t.position();
+  rotation = t.rotation();
+  // Game code placed it since the step: that placement is what to draw.
+  if (position != b->stepTo) return false;
+  const Time& time = Time::Get();
+  const float along = std::clamp(time.fixedTimeOwed / time.fixedDeltaTime, 0.0f, 1.0f);
+  position = glm::mix(b->stepFrom, b->stepTo, along);
+  // A rotation set by game code (a turning cat) is already fresh every frame.
+  if (!b->freeze && rotation == b->stepToRot)
+    rotation = glm::slerp(b->stepFromRot, b->stepToRot, along);
+  return true;
+}
+
+const std::vector<PhysicsSystem::DrawShift>& PhysicsSystem::DrawShifts() {
+  const int64_t frame = Time::Get().frameCount;
+  if (frame == shiftsFrame_) return shifts_;
+  shiftsFrame_ = frame;
+  shifts_.clear();
+  for (auto& b : world_->bodies) {
+    glm::vec3 p;
+    glm::quat q;
+    if (!DrawnPose(*b->rb, p, q)) continue;
+    const Transform& t = b->rb->transform();
+    const glm::vec3 now = t.position();
+    const glm::quat nowRot = t.rotation();
+    if (p == now && q == nowRot) continue;
+    glm::mat4 shift = glm::translate(glm::mat4(1), p);
+    if (q != nowRot) shift *= glm::mat4_cast(q * glm::inverse(nowRot));
+    shifts_.push_back({&b->rb->gameObject(), glm::translate(shift, -now)});
+  }
+  return shifts_;
+}
 
 glm::vec3 PhysicsSystem::gravity() const { return ToGlm(world_->world.getGravity()); }
 void PhysicsSystem::SetGravity(const glm::vec3& g) { world_->world.setGravity(ToBt(g)); }

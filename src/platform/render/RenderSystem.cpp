@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
@@ -93,6 +94,30 @@ glm::mat4 ShadowMatrix(const Camera& camera, glm::vec3 sun, float halfSize, int 
          rotation;
 }
 
+// The matrix to draw an object with: its transform's, moved as the body it rides on is drawn
+// (physics steps and display frames do not line up; see PhysicsSystem::DrawnPose).
+const glm::mat4* ShiftOf(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  if (shifts.empty()) return nullptr;
+  for (const GameObject* o = &t.gameObject(); o; o = o->parent())
+    for (const PhysicsSystem::DrawShift& s : shifts)
+      if (s.body == o) return &s.shift;
+  return nullptr;
+}
+glm::mat4 Drawn(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  const glm::mat4* shift = ShiftOf(t, shifts);
+  return shift ? *shift * t.localToWorldMatrix() : t.localToWorldMatrix();
+}
+glm::vec3 DrawnPosition(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  const glm::mat4* shift = ShiftOf(t, shifts);
+  return shift ? glm::vec3(*shift * glm::vec4(t.position(), 1.0f)) : t.position();
+}
+
+const std::vector<PhysicsSystem::DrawShift>& CurrentShifts() {
+  static const std::vector<PhysicsSystem::DrawShift> none;
+  PhysicsSystem* physics = PhysicsSystem::Find();
+  return physics ? physics->DrawShifts() : none;
+}
+
 Model& ParticleCube() {
   static Model cube = [] {
     Model m;
@@ -117,6 +142,8 @@ void RenderSystem::Unregister(ParticleSystem& p) {
   std::erase(particles_, &p);
   std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
 }
+
+glm::mat4 RenderSystem::DrawnMatrix(const Transform& t) { return Drawn(t, CurrentShifts()); }
 
 uint32_t RenderSystem::NextParticleSeed() {
   particleSeed_ += 0x6D2B79F5u;
@@ -150,10 +177,11 @@ void RenderSystem::CollectBatches(const Camera& camera) {
   glm::vec3 sunStep = sun.y < -0.2f ? sun / -sun.y : glm::vec3(0);
   const RenderSettings* look = RenderSettings::main();
   const glm::vec3* ground = look && look->shadowMap ? &sunStep : nullptr;
+  const std::vector<PhysicsSystem::DrawShift>& shifts = CurrentShifts();
   for (MeshRenderer* r : meshes_) {
     Model* model = r->ResolvedModel();
     if (!model || model->vertices.empty()) continue;
-    glm::mat4 m = r->transform().localToWorldMatrix();
+    const glm::mat4 m = Drawn(r->transform(), shifts);
     glm::vec3 center = glm::vec3(m * glm::vec4(model->boundsCenter(), 1.0f));
     float radius = model->boundsRadius() * MaxScale(m);
     // Just outside the view, a caster may still throw its shadow into it: where the sun
@@ -282,6 +310,7 @@ void RenderSystem::Render() {
   stats_.shadowMapped = mapped;
 
   // Sprites and particle quads, far first; runs of one picture are one call.
+  const std::vector<PhysicsSystem::DrawShift>& shifts = CurrentShifts();
   s.sprites.clear();
   for (SpriteRenderer* sr : sprites_) {
     const Sprite* sprite = sr->sprite;
@@ -289,11 +318,11 @@ void RenderSystem::Render() {
         sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
     const Transform& t = sr->transform();
     glm::vec3 scale = t.lossyScale();
+    const glm::vec3 drawnPos = DrawnPosition(t, shifts);
     float h = sr->size * scale.y, w = sr->size * aspect * scale.x;
     glm::vec3 right = sr->billboard ? camRight : t.right();
     glm::vec3 up = sr->billboard ? camUp : t.up();
-    glm::vec3 pos = t.position();
-    glm::vec3 center = pos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
+    glm::vec3 center = drawnPos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
     // Sprite rows start at the top, so v runs downward.
     glm::vec4 uv = sr->flipX ? glm::vec4(1, 1, 0, 0) : glm::vec4(0, 1, 1, 0);
     QuadInstance q{center, 0, right * (w * 0.5f), 0, up * (h * 0.5f), 0, sr->color, uv};

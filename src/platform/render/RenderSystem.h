@@ -28,6 +28,7 @@ class Model;
 class ParticleSystem;
 class SpriteRenderer;
 class GlRenderer;
+class Transform;
 
 /// What the last drawn frame cost.
 struct RenderStats {
@@ -72,6 +73,10 @@ class RenderSystem : public EngineSystem {
   void Unregister(ParticleSystem& p);
 
   const RenderStats& stats() const { return stats_; }
+
+  /// The object-to-world matrix `t` is drawn with this frame: its own, or moved along with the
+  /// body it rides on where that body is drawn between physics steps.
+  static glm::mat4 DrawnMatrix(const Transform& t);
 
   /// Seeds for particle systems that name none: a fixed sequence per engine run, so a run
   /// repeats exactly without the effects drawing on the game's random numbers.
