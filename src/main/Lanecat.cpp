@@ -1,7 +1,9 @@
 // lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
 //   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
-//           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT]
+//           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]
+// --fps-report prints, every two seconds, the wall-clock frame rate and the draw calls of the
+// last frame (scripts/fps reads it).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +17,17 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 
 namespace {
 
 void Usage() {
   std::fprintf(stderr,
                "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
-               "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n");
+               "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n"
+               "               [--size WxH] [--fps-report]\n");
 }
 
 }  // namespace
@@ -31,7 +36,7 @@ int main(int argc, char** argv) {
   lc::DesktopOptions options;
   lc::EngineConfig config;
   std::string scene;
-  bool portrait = false, orthographic = false;
+  bool portrait = false, orthographic = false, fpsReport = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -57,6 +62,16 @@ int main(int argc, char** argv) {
       options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
     else if (a == "--title")
       options.title = value("--title");
+    else if (a == "--size") {
+      int w = 0, h = 0;
+      if (std::sscanf(value("--size"), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+        std::fprintf(stderr, "lanecat: --size needs WIDTHxHEIGHT\n");
+        Usage();
+        return 2;
+      }
+      lc::Screen::SetSize(w, h);
+    } else if (a == "--fps-report")
+      fpsReport = true;
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -98,8 +113,23 @@ int main(int argc, char** argv) {
     });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
   bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
+  int reportFrames = 0;
+  double reportSeconds = 0;
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
+    if (fpsReport) {
+      ++reportFrames;
+      reportSeconds += lc::Time::Get().wallDeltaTime;
+      if (reportSeconds >= 2.0) {
+        const lc::RenderStats& st = lc::Engine::Get().System<lc::RenderSystem>().stats();
+        std::printf("fps %.1f draw calls %d (%d interface) at %dx%d\n",
+                    reportFrames / reportSeconds, st.drawCalls, st.widgetDrawCalls,
+                    lc::Screen::width(), lc::Screen::height());
+        std::fflush(stdout);
+        reportFrames = 0;
+        reportSeconds = 0;
+      }
+    }
     if (!jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;

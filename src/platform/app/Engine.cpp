@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
@@ -71,6 +72,10 @@ void Engine::Frame(float frameSeconds) {
   World& world = World::Get();
   if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
   float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
+  const auto wallNow = std::chrono::steady_clock::now();
+  if (time.frameCount > 0)
+    time.wallDeltaTime = std::chrono::duration<float>(wallNow - lastFrameStart_).count();
+  lastFrameStart_ = wallNow;
 
   // 0. A scene load requested last frame.
   SceneManager::Get().ProcessPending();

@@ -32,7 +32,8 @@ class Transform;
 
 /// What the last drawn frame cost.
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;        ///< every draw call the frame issued: the world and the widgets
+  int widgetDrawCalls = 0;  ///< of which drawing the interface
   int meshInstances = 0;  ///< mesh renderers drawn (after culling)
   int culled = 0;         ///< mesh renderers outside the view
   int shadows = 0;
@@ -73,6 +74,11 @@ class RenderSystem : public EngineSystem {
   void Unregister(ParticleSystem& p);
 
   const RenderStats& stats() const { return stats_; }
+  /// Counts draw calls a later drawer (the interface) issued this frame.
+  void CountWidgetDrawCalls(int calls) {
+    stats_.drawCalls += calls;
+    stats_.widgetDrawCalls += calls;
+  }
 
   /// The object-to-world matrix `t` is drawn with this frame: its own, or moved along with the
   /// body it rides on where that body is drawn between physics steps.
