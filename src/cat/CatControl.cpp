@@ -85,7 +85,8 @@ float CatControl::currentSpeed() const {
 }
 
 void CatControl::Update() {
-  if (!isAlive) return;
+  // While the game is paused (tutorial, pause menu) no control acts: no run starts, no dash.
+  if (!isAlive || lc::Time::Get().timeScale <= 0) return;
   const float dt = lc::Time::Get().deltaTime;
   lc::Rigidbody* body = rb.Get();
   if (InControl()) {

@@ -30,6 +30,8 @@ constexpr float kLvDouTime = 15;
 }  // namespace
 
 bool CatControl::canHaQi() const {
+  // A paused game (tutorial, pause menu) takes no action: the button under a panel still clicks.
+  if (lc::Time::Get().timeScale <= 0) return false;
   return haQiCDTimer <= 0 && isAlive && PowerCost_Haqi <= power + extraPower;
 }
 

@@ -31,6 +31,8 @@ void PlayPickUpSound(ItemType type) {
 
 void ItemBase::Born(float delay) {
   CanPickUp = false;
+  // A pooled item keeps its body's last velocity (it may have been recycled in flight).
+  if (lc::Rigidbody* body = GetComponent<lc::Rigidbody>()) body->SetVelocity(glm::vec3(0));
   gameObject().SetActive(true);
   if (delay <= 0) {
     CanPickUp = true;

@@ -15,8 +15,9 @@ Ji::Ji()
 }
 
 void Ji::Awake() {
+  // The solid volume may sit on a child on its own layer (one that meets the ground only).
   std::vector<lc::Collider*> volumes;
-  gameObject().GetComponents<lc::Collider>(volumes);
+  gameObject().GetComponentsInChildren<lc::Collider>(volumes, true);
   for (lc::Collider* c : volumes)
     if (!c->isTrigger) {
       collider = c;
@@ -33,12 +34,16 @@ void Ji::Born(float timer) {
   transform().Rotate({0, static_cast<float>(lc::Random::Range(0, 360)), 0});
   gameObject().SetActive(true);
   Pickup(false);
-  MakeNoiseTask();
+  if (noiseLoopRunning_)
+    isMakingNosise = true;
+  else
+    MakeNoiseTask();
 }
 
 void Ji::Berecyle() { ItemBase::Berecyle(); }
 
 lc::Task Ji::MakeNoiseTask() {
+  noiseLoopRunning_ = true;
   isMakingNosise = true;
   while (isMakingNosise && gameObject().activeInHierarchy()) {
     idleAB = CatScene::Sound(soundlist, false, true);
@@ -48,6 +53,7 @@ lc::Task Ji::MakeNoiseTask() {
     }
     co_await lc::Delay(lc::Random::Range(2500, 5000));
   }
+  noiseLoopRunning_ = false;
 }
 
 void Ji::Pickup(bool TrueOrNot) {

@@ -46,4 +46,7 @@ class Ji : public ItemBase {
 
  private:
   void StopCluck();
+  /// A cluck loop is alive (possibly asleep in its wait). A chicken born again while its loop
+  /// sleeps keeps that loop, so it never clucks twice over.
+  bool noiseLoopRunning_ = false;
 };

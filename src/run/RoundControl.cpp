@@ -1,7 +1,6 @@
 #include "run/RoundControl.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
@@ -24,6 +23,10 @@
 #include "run/RunScene.h"
 
 lc::Ref<RoundControl> RoundControl::Instance;
+
+namespace {
+constexpr const char* kDefaultCatSkin = "Cat000";
+}  // namespace
 
 RoundControl::RoundControl()
     : Easy(MakeEasyDifficult()),
@@ -51,6 +54,13 @@ void RoundControl::Init() {
     return;
   }
   lc::GameObject* cat = res->GetCatObjectById(info->GetCurrentSCatkinID(), &gameObject());
+  if (!cat && info->GetCurrentSCatkinID() != kDefaultCatSkin) {
+    // A skin this build does not know (an old or edited save) must not leave a run without a
+    // cat: the default skin stands in, and the record follows so the shop shows the same.
+    lc::Log::Error("猫咪型号无效，改用 " + std::string(kDefaultCatSkin));
+    if (info->SaveInfo) info->SaveInfo->SelectCatSkin(kDefaultCatSkin);
+    cat = res->GetCatObjectById(kDefaultCatSkin, &gameObject());
+  }
   Cat = cat ? cat->GetComponent<RunCat>() : nullptr;
 }
 
@@ -72,7 +82,7 @@ void RoundControl::StartGame() {
   for (int i = 0; i < 6; ++i) {
     LineBase* line = CreateLine(GrassName(), false);
     if (auto* grass = dynamic_cast<GrassLine1*>(line)) grass->RemoveStoneAndTrees();
-    if (i == 0) {
+    if (i == 0 && line) {
       ResControl* res = ResControl::instance.Get();
       lc::GameObject* obj =
           res ? res->GetObjByName(ItemTypeName(ItemType::灵感菇), &line->gameObject()) : nullptr;
@@ -94,7 +104,15 @@ LineBase* RoundControl::CreateLine(const std::string& map, bool withItem) {
   ResControl* res = ResControl::instance.Get();
   lc::GameObject* obj = res ? res->GetObjByName(map, &gameObject()) : nullptr;
   LineBase* line = obj ? obj->GetComponent<LineBase>() : nullptr;
-  if (!line) throw std::runtime_error("no lane of template " + map);
+  if (!line) {
+    // The pools have logged a missing template; a template without a lane is logged here.
+    // Nothing is laid, and the stream goes on from where it was.
+    if (obj) {
+      lc::Log::Error("不是车道模板：" + map);
+      res->Reycle(*obj);
+    }
+    return nullptr;
+  }
   obj->transform().SetPosition({0, 0, CurrentBoradDistance});
   obj->SetActive(true);
   line->Active();

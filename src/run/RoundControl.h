@@ -69,8 +69,8 @@ class RoundControl : public lc::Component {
   void AddMap();
   /// A block kind drawn by mapWeight.
   std::string GetMapName();
-  /// Lays one lane of template `map` at CurrentBoradDistance; throws when the pools cannot
-  /// supply it (the pools have logged the name).
+  /// Lays one lane of template `map` at CurrentBoradDistance. Returns nullptr and lays nothing
+  /// when the pools cannot supply it (they log the name) or it carries no lane.
   LineBase* CreateLine(const std::string& map, bool withItem);
   void RemoveLineFromList(LineBase* line);
 

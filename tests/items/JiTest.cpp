@@ -32,11 +32,13 @@ TEST_F(JiTest, ACarriedChickenKeepsCluckingAndItsCluckFollowsIt) {
   CatControl& cat = MakeCat();
   Ji& ji = Chicken({5, 0, 5});
   cat.GetJi(ji);
-  Step(60 * 5 + 5);  // a cluck that started while carried
+  // Wait for a cluck that starts while carried: the first one ends, the next one begins.
+  auto playing = [&] { return ji.idleAB && ji.idleAB->isPlayling(); };
+  for (int i = 0; i < 60 * 6 && playing(); ++i) Step();
+  for (int i = 0; i < 60 * 6 && !playing(); ++i) Step();
+  ASSERT_TRUE(playing());
   AudioBoy* cluck = ji.idleAB.Get();
-  ASSERT_NE(cluck, nullptr);
   EXPECT_TRUE(ji.isMakingNosise);
-  cluck->Play();  // from its start, so that it still plays below
   scene->stick = {1, 0};
   Step(5);
   ASSERT_TRUE(cluck->isPlayling());

@@ -140,7 +140,7 @@ TEST_F(RoundControlTest, BlockKindsAreDrawnInProportionToTheirWeights) {
 }
 
 TEST_F(RoundControlTest, AnUnknownLaneTemplateLogsAndLaysNothing) {
-  EXPECT_THROW(round->CreateLine("NoSuchLane", true), std::exception);
+  EXPECT_EQ(round->CreateLine("NoSuchLane", true), nullptr);
   EXPECT_TRUE(log.Contains("查无此物体：NoSuchLane", LogLevel::Error));
   EXPECT_TRUE(round->lines.empty());
   EXPECT_FLOAT_EQ(round->CurrentBoradDistance, -16);

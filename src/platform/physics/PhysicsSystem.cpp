@@ -131,7 +131,7 @@ struct BodyRec {
   std::vector<VolRec*> triggers;  // triggers moving with the body
   uint64_t version = 0;
   bool kinematic = false, gravity = true, freeze = false;
-  float mass = 1, drag = 0, angularDrag = 0, gravityScale = 1;
+  float mass = 1, drag = 0, angularDrag = 0, gravityScale = 1, friction = 0.5f;
   bool posed = false;        // pose changed: refresh the parts' world geometry
   glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
   glm::vec3 written{0};      // the pose last written back to the transform
@@ -552,6 +552,7 @@ struct PhysicsWorld {
     b.drag = rb.drag;
     b.angularDrag = rb.angularDrag;
     b.gravityScale = rb.gravityScale;
+    b.friction = rb.friction;
   }
 
   static bool BodySettingsChanged(const BodyRec& b) {
@@ -559,7 +560,7 @@ struct PhysicsWorld {
     return rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||
            rb.freezeRotation != b.freeze || (rb.mass > 0 ? rb.mass : 1e-3f) != b.mass ||
            rb.drag != b.drag || rb.angularDrag != b.angularDrag ||
-           rb.gravityScale != b.gravityScale;
+           rb.gravityScale != b.gravityScale || rb.friction != b.friction;
   }
 
   // Applies the settings to a body out of the world; the caller adds it back.
@@ -582,6 +583,7 @@ struct PhysicsWorld {
     }
     body.setAngularFactor(b.freeze ? 0.0f : 1.0f);
     body.setDamping(b.drag, b.angularDrag);
+    body.setFriction(b.friction);
     body.setActivationState(DISABLE_DEACTIVATION);
     if (b.kinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));

@@ -26,7 +26,15 @@ void Rigidbody::SetAngularVelocity(const glm::vec3& w) {
 }
 
 void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (PhysicsSystem* s = proxy_ ? PhysicsSystem::Find() : nullptr) s->AddForce(*this, force, mode);
+  if (PhysicsSystem* s = proxy_ ? PhysicsSystem::Find() : nullptr) {
+    s->AddForce(*this, force, mode);
+    return;
+  }
+  // Enabled this frame, the body joins the world at the next step with the stored velocity:
+  // a throw given right after activation (an item out of a trash can) must not be lost.
+  if (isKinematic || !enabled() || !gameObject().activeInHierarchy()) return;
+  if (mode == ForceMode::Impulse) velocity_ += force / (mass > 0 ? mass : 1e-3f);
+  if (mode == ForceMode::VelocityChange) velocity_ += force;
 }
 
 void Rigidbody::OnEnable() { PhysicsSystem::Get().Register(*this); }
@@ -49,4 +57,5 @@ LC_REGISTER_COMPONENT(lc::Rigidbody, "Rigidbody",
                           .Field("gravityScale", &lc::Rigidbody::gravityScale)
                           .Field("freezeRotation", &lc::Rigidbody::freezeRotation)
                           .Field("drag", &lc::Rigidbody::drag)
-                          .Field("angularDrag", &lc::Rigidbody::angularDrag));
+                          .Field("angularDrag", &lc::Rigidbody::angularDrag)
+                          .Field("friction", &lc::Rigidbody::friction));

@@ -31,6 +31,9 @@ class Rigidbody final : public Component {
   bool freezeRotation = false;  ///< contacts never turn the body; code still may
   float drag = 0.0f;            ///< linear damping per second, 0..1
   float angularDrag = 0.05f;    ///< angular damping per second, 0..1
+  /// Sliding friction against solid volumes, 0..1 (multiplied with theirs, 0.5 for static
+  /// volumes). 0 makes a body whose velocity code sets each frame keep that speed on the ground.
+  float friction = 0.5f;
 
   /// Linear velocity, m/s. On a kinematic or inactive body it is only stored.
   glm::vec3 velocity() const;
@@ -39,7 +42,8 @@ class Rigidbody final : public Component {
   glm::vec3 angularVelocity() const;
   void SetAngularVelocity(const glm::vec3& w);
 
-  /// Adds a force (see ForceMode). Does nothing on a kinematic body or an inactive object.
+  /// Adds a force (see ForceMode). Does nothing on a kinematic body or an inactive object. On
+  /// a body activated since the last step, impulses and velocity changes still count.
   void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
 
   /// Whether the body is in the simulation (its object active and the component enabled).
