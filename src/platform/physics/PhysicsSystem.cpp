@@ -257,9 +257,6 @@ struct PhysicsWorld {
   PhysicsWorld() {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);  // moved volumes are updated one by one
-    // A moved volume's tree leaf is stretched ahead along its motion, so the next few moves
-    // stay inside it and need no tree update or pair search; exact tests decide contacts.
-    broadphase.m_prediction = 1.0f;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(NearCallback);
     gCompoundChildShapePairCallback = ChildPairCallback;
