@@ -3,7 +3,9 @@
 //   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
 //           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]
 // --fps-report prints, every two seconds, the wall-clock frame rate and the draw calls of the
-// last frame (scripts/fps reads it).
+// last frame (scripts/fps reads it). The world's render scale is chosen from the frame rate
+// (kept in RenderScale.json in the data folder) unless --render-scale fixes it; screenshots
+// and fixed frame times draw at full scale.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,7 @@ void Usage() {
   std::fprintf(stderr,
                "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
                "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n"
-               "               [--size WxH] [--fps-report]\n");
+               "               [--size WxH] [--fps-report] [--render-scale S]\n");
 }
 
 }  // namespace
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   lc::EngineConfig config;
   std::string scene;
   bool portrait = false, orthographic = false, fpsReport = false;
+  float renderScale = 0;  // 0: chosen from the frame rate
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -72,6 +75,14 @@ int main(int argc, char** argv) {
       lc::Screen::SetSize(w, h);
     } else if (a == "--fps-report")
       fpsReport = true;
+    else if (a == "--render-scale") {
+      renderScale = float(std::atof(value("--render-scale")));
+      if (!(renderScale > 0 && renderScale <= 1)) {
+        std::fprintf(stderr, "lanecat: --render-scale needs a number in (0, 1]\n");
+        Usage();
+        return 2;
+      }
+    }
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -91,6 +102,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
+  lc::RenderSystem& render = lc::Engine::Get().System<lc::RenderSystem>();
+  if (renderScale > 0)
+    render.SetRenderScale(renderScale);
+  else if (options.screenshotPath.empty() && options.fixedFrameSeconds <= 0)
+    render.AutoRenderScale(lc::Files::Join(config.dataPath, "RenderScale.json"));
   // The game always boots (the managers and assets come up there); --scene then goes straight
   // from the title to the scene asked for.
   int status = 0;

@@ -120,6 +120,8 @@ void Engine::Frame(float frameSeconds) {
 
   // 7. Deferred destruction.
   world.FlushDestroyed();
+  time.wallWorkTime =
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - wallNow).count();
 }
 
 void Engine::Run(int64_t maxFrames) {

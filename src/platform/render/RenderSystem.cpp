@@ -5,8 +5,11 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Screen.h"
+#include "platform/assets/Json.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
@@ -145,6 +148,62 @@ void RenderSystem::Unregister(ParticleSystem& p) {
 
 glm::mat4 RenderSystem::DrawnMatrix(const Transform& t) { return Drawn(t, CurrentShifts()); }
 
+void RenderSystem::SetRenderScale(float scale) {
+  renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+  autoScale_ = false;
+}
+
+float RenderSystem::RenderScaleFloor(int width, int height) {
+  const int shortSide = std::max(1, std::min(width, height));
+  return std::clamp(540.0f / float(shortSide), 0.5f, 1.0f);
+}
+
+void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
+  autoScale_ = true;
+  scaleSettingsPath_ = settingsPath;
+  scaleFrames_ = 0;
+  scaleWall_ = scaleWork_ = 0;
+  std::string text, error;
+  if (settingsPath.empty() || !Files::Exists(settingsPath)) return;
+  if (!Files::ReadAllText(settingsPath, text, error)) {
+    Log::Error("render scale: " + error);
+    return;
+  }
+  const json settings = json::parse(text, nullptr, false);
+  if (settings.is_object() && settings.contains("renderScale") &&
+      settings["renderScale"].is_number())
+    renderScale_ = std::clamp(settings["renderScale"].get<float>(), 0.25f, 1.0f);
+  else
+    Log::Error("render scale: " + settingsPath + ": renderScale is not a number");
+}
+
+void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
+  if (!autoScale_) return;
+  ++scaleFrames_;
+  scaleWall_ += wallSeconds;
+  scaleWork_ += workSeconds;
+  if (scaleWall_ < 1.0f - 1e-4f) return;  // a second, give or take rounding
+  const float wall = scaleWall_ / float(scaleFrames_), work = scaleWork_ / float(scaleFrames_);
+  scaleFrames_ = 0;
+  scaleWall_ = scaleWork_ = 0;
+  const float floor = RenderScaleFloor(Screen::width(), Screen::height());
+  float next = std::max(renderScale_, floor);
+  if (wall > 1.0f / 54.0f) {
+    next = std::max(floor, next - 0.1f);
+  } else if (next < 1.0f) {
+    // The world's cost goes with its pixels: a tenth up costs this much more.
+    const float up = std::min(1.0f, next + 0.1f);
+    if (work * (up * up) / (next * next) < 0.013f) next = up;
+  }
+  if (next == renderScale_) return;
+  renderScale_ = next;
+  if (scaleSettingsPath_.empty()) return;
+  std::string error;
+  json settings = {{"renderScale", renderScale_}};
+  if (!Files::WriteAllText(scaleSettingsPath_, settings.dump(), error))
+    Log::Error("render scale: " + error);
+}
+
 uint32_t RenderSystem::NextParticleSeed() {
   particleSeed_ += 0x6D2B79F5u;
   return particleSeed_ ? particleSeed_ : 1u;
@@ -231,10 +290,14 @@ void RenderSystem::Render() {
     }
   }
   stats_ = RenderStats{};
+  const Time& time = Time::Get();
+  if (time.frameCount > 1) ObserveFrame(time.wallDeltaTime, time.wallWorkTime);
   Camera* camera = Camera::main();
   FrameParams p;
   p.width = Screen::width();
   p.height = Screen::height();
+  p.renderScale =
+      autoScale_ ? std::max(renderScale_, RenderScaleFloor(p.width, p.height)) : renderScale_;
   if (camera) p.clearColor = camera->backgroundColor;
   p.toLight = -SunDirection();
   if (const Light* light = Light::main())
