@@ -2,11 +2,12 @@
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
 //   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
 //           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]
-// --fps-report prints, every two seconds, the wall-clock frame rate and the draw calls of the
-// last frame (scripts/fps reads it). The world's render scale is chosen from the frame rate
+// --fps-report prints how long the first title frame took from the start, then every two
+// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it). The world's render scale is chosen from the frame rate
 // (kept in RenderScale.json in the data folder) unless --render-scale fixes it; screenshots
 // and fixed frame times draw at full scale.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +36,7 @@ void Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   lc::DesktopOptions options;
   lc::EngineConfig config;
   std::string scene;
@@ -131,8 +133,16 @@ int main(int argc, char** argv) {
   bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
   int reportFrames = 0;
   double reportSeconds = 0;
+  bool titleShown = false;
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
+    if (fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
+      titleShown = true;  // a scene switches as a frame begins: this one showed the title
+      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                started);
+      std::printf("first title frame after %.0f ms\n", ms.count());
+      std::fflush(stdout);
+    }
     if (fpsReport) {
       ++reportFrames;
       reportSeconds += lc::Time::Get().wallDeltaTime;
