@@ -95,6 +95,10 @@ uintptr_t ChainSignature(const GameObject& o) {
 struct BodyRec;
 
 constexpr int kVolumeBatch = 256;
+// Bodies come in batches too, each with room for this many parts and riding triggers: a body
+// record is reused with its lists, so only a new peak of live bodies would allocate.
+constexpr int kBodyBatch = 64;
+constexpr size_t kBodyParts = 8, kBodyTriggers = 4;
 
 // One registered collider.
 struct VolRec {
@@ -248,6 +252,12 @@ struct PhysicsWorld {
   std::vector<PendingEvent> events;
   bool dispatching = false;
 
+  // The system's buffers the Physics facade fills.
+  struct Fitted {
+    std::vector<RaycastHit>*rayHits, *sphereHits, *boxHits;
+    std::vector<Collider*>* overlaps;
+  } fitted{};
+
   // Scratch buffers, kept to avoid allocating per step or query.
   std::vector<Collider*> readd;
   std::vector<Collider*> subtree;
@@ -285,6 +295,7 @@ struct PhysicsWorld {
   void Flush() {
     while (!pendingBodies.empty() || !pendingVols.empty()) {
       if (!pendingBodies.empty()) {
+        bodyBatch.reserve(pendingBodies.capacity());  // the two trade places: both with room
         bodyBatch.swap(pendingBodies);
         for (auto& ref : bodyBatch) {
           Rigidbody* rb = ref.Get();
@@ -294,6 +305,7 @@ struct PhysicsWorld {
         bodyBatch.clear();
         continue;
       }
+      volBatch.reserve(pendingVols.capacity());
       volBatch.swap(pendingVols);
       for (auto& ref : volBatch) {
         Collider* c = ref.Get();
@@ -420,12 +432,29 @@ struct PhysicsWorld {
     b.posed = false;
   }
 
+  // A query finds at most every volume, and a step's touching pairs and events are about as
+  // many: their buffers get room for all the volumes that may be registered whenever that
+  // number grows (a batch at a time), so steps and queries do not allocate at each new high.
+  void FitToVolumes() {
+    const size_t n = vols.capacity();
+    for (auto* pairs : {&trigPrev, &trigCur, &colPrev, &colCur}) pairs->reserve(n);
+    events.reserve(n);
+    pendingVols.reserve(n);  // (the batch being added is given room in Flush, not while in use)
+    candidates.reserve(n);
+    fitted.rayHits->reserve(n);
+    fitted.sphereHits->reserve(n);
+    fitted.boxHits->reserve(n);
+    fitted.overlaps->reserve(n);
+  }
+
   void AddVolume(Collider& c) {
     if (spareVols.empty()) {
       // Records come in batches: a growing stream reaches new numbers of live volumes now and
       // then for a long while, and each batch covers many of those steps at once.
       vols.reserve(vols.size() + kVolumeBatch);
       spareVols.reserve(vols.size() + kVolumeBatch);
+      spareObjects.reserve(vols.size() + kVolumeBatch);
+      FitToVolumes();
       for (int i = 0; i < kVolumeBatch; ++i) spareVols.push_back(std::make_unique<VolRec>());
     }
     std::unique_ptr<VolRec> owned = std::move(spareVols.back());
@@ -593,19 +622,26 @@ struct PhysicsWorld {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<VolRec*> parts, triggers;
-    if (!spareBodies.empty()) {
-      owned = std::move(spareBodies.back());
-      spareBodies.pop_back();
-      compound = std::move(owned->compound);  // emptied by the removal, so as good as new
-      body = std::move(owned->body);
-      parts = std::move(owned->parts);
-      triggers = std::move(owned->triggers);
-      *owned = BodyRec{};
-      owned->parts = std::move(parts);
-      owned->triggers = std::move(triggers);
-    } else {
-      owned = std::make_unique<BodyRec>();
+    if (spareBodies.empty()) {
+      bodies.reserve(bodies.size() + kBodyBatch);
+      spareBodies.reserve(bodies.size() + kBodyBatch);
+      pendingBodies.reserve(bodies.capacity());
+      for (int i = 0; i < kBodyBatch; ++i) {
+        auto rec = std::make_unique<BodyRec>();
+        rec->parts.reserve(kBodyParts);
+        rec->triggers.reserve(kBodyTriggers);
+        spareBodies.push_back(std::move(rec));
+      }
     }
+    owned = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    compound = std::move(owned->compound);  // emptied by the removal, so as good as new
+    body = std::move(owned->body);
+    parts = std::move(owned->parts);
+    triggers = std::move(owned->triggers);
+    *owned = BodyRec{};
+    owned->parts = std::move(parts);
+    owned->triggers = std::move(triggers);
     BodyRec& b = *owned;
     b.rb = &rb;
     b.index = bodies.size();
@@ -1045,7 +1081,9 @@ struct PhysicsWorld {
 
 // PhysicsSystem ---------------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {}
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
+  world_->fitted = {&rayHits, &sphereHits, &boxHits, &overlaps};
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::Get() { return Engine::Get().System<PhysicsSystem>(); }

@@ -91,7 +91,7 @@ class PhysicsSystem final : public EngineSystem {
   glm::vec3 gravity() const;
   void SetGravity(const glm::vec3& g);
 
-  /// Buffers the Physics facade hands out.
+  /// Buffers the Physics facade hands out; they have room for every registered volume.
   std::vector<RaycastHit> rayHits, sphereHits, boxHits;
   std::vector<Collider*> overlaps;
 

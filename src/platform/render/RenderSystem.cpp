@@ -140,7 +140,10 @@ void RenderSystem::Register(MeshRenderer& r) { meshes_.push_back(&r); }
 void RenderSystem::Unregister(MeshRenderer& r) { std::erase(meshes_, &r); }
 void RenderSystem::Register(SpriteRenderer& s) { sprites_.push_back(&s); }
 void RenderSystem::Unregister(SpriteRenderer& s) { std::erase(sprites_, &s); }
-void RenderSystem::Register(ParticleSystem& p) { particles_.push_back(&p); }
+void RenderSystem::Register(ParticleSystem& p) {
+  particles_.push_back(&p);
+  simulating_.reserve(particles_.capacity());  // so the per-frame snapshot never allocates
+}
 void RenderSystem::Unregister(ParticleSystem& p) {
   std::erase(particles_, &p);
   std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
