@@ -148,9 +148,9 @@ int main(int argc, char** argv) {
       reportSeconds += lc::Time::Get().wallDeltaTime;
       if (reportSeconds >= 2.0) {
         const lc::RenderStats& st = lc::Engine::Get().System<lc::RenderSystem>().stats();
-        std::printf("fps %.1f draw calls %d (%d interface) at %dx%d\n",
+        std::printf("fps %.1f draw calls %d (%d interface) at %dx%d, render scale %.2f\n",
                     reportFrames / reportSeconds, st.drawCalls, st.widgetDrawCalls,
-                    lc::Screen::width(), lc::Screen::height());
+                    lc::Screen::width(), lc::Screen::height(), render.renderScale());
         std::fflush(stdout);
         reportFrames = 0;
         reportSeconds = 0;

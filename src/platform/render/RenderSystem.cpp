@@ -158,7 +158,7 @@ void RenderSystem::SetRenderScale(float scale) {
 
 float RenderSystem::RenderScaleFloor(int width, int height) {
   const int shortSide = std::max(1, std::min(width, height));
-  return std::clamp(540.0f / float(shortSide), 0.5f, 1.0f);
+  return std::clamp(360.0f / float(shortSide), 0.35f, 1.0f);
 }
 
 void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
@@ -191,7 +191,7 @@ void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
   scaleWall_ = scaleWork_ = 0;
   const float floor = RenderScaleFloor(Screen::width(), Screen::height());
   float next = std::max(renderScale_, floor);
-  if (wall > 1.0f / 54.0f) {
+  if (wall > 1.0f / 57.0f) {
     next = std::max(floor, next - 0.1f);
   } else if (next < 1.0f) {
     // The world's cost goes with its pixels: a tenth up costs this much more.

@@ -87,9 +87,10 @@ class RenderSystem : public EngineSystem {
   /// keeping each new choice there. Empty path: nothing kept.
   void AutoRenderScale(const std::string& settingsPath);
   /// One frame's wall-clock time and working time (seconds), as the chooser sees it: over each
-  /// second, frames slower than 54 a second lower the scale a tenth, down to a floor (half, and
-  /// at least 540 rows on the short side); frames whose work would still fit 13 ms at the next
-  /// tenth up raise it. Render() calls it; exposed for tests.
+  /// second, frames slower than 57 a second lower the scale a tenth, down to a floor (0.35, and
+  /// at least 360 rows on the short side: the flat-coloured world stays readable there); frames
+  /// whose work would still fit 13 ms at the next tenth up raise it. Render() calls it; exposed
+  /// for tests.
   void ObserveFrame(float wallSeconds, float workSeconds);
   /// The lowest scale the chooser goes to on a window of this size.
   static float RenderScaleFloor(int width, int height);

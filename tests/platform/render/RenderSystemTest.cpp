@@ -115,19 +115,19 @@ TEST_F(RenderSystemTest, TheRenderScaleFollowsTheFrameRateWithinItsFloorAndIsKep
   second(40, 0.025f);
   EXPECT_NEAR(render.renderScale(), 0.9f, 1e-5);
   for (int i = 0; i < 10; ++i) second(40, 0.025f);
-  EXPECT_NEAR(render.renderScale(), 0.5f, 1e-5) << "540 rows of 1080 at the least";
-  EXPECT_NEAR(RenderSystem::RenderScaleFloor(1280, 720), 0.75f, 1e-5);
-  EXPECT_NEAR(RenderSystem::RenderScaleFloor(720, 1280), 0.75f, 1e-5) << "the short side";
-  // 60 fps with 5 ms of work: a tenth up costs (0.6/0.5)^2 of that, within 13 ms.
+  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5) << "the floor at 1080 rows";
+  EXPECT_NEAR(RenderSystem::RenderScaleFloor(1280, 720), 0.5f, 1e-5) << "360 rows at the least";
+  EXPECT_NEAR(RenderSystem::RenderScaleFloor(720, 1280), 0.5f, 1e-5) << "of the short side";
+  // 60 fps with 5 ms of work: a tenth up costs (0.45/0.35)^2 of that, within 13 ms.
   second(60, 0.005f);
-  EXPECT_NEAR(render.renderScale(), 0.6f, 1e-5);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
   // At 60 fps but with work near the budget, it stays.
   second(60, 0.012f);
-  EXPECT_NEAR(render.renderScale(), 0.6f, 1e-5);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
 
   RenderSystem fresh;
   fresh.AutoRenderScale(path);
-  EXPECT_NEAR(fresh.renderScale(), 0.6f, 1e-5) << "the last choice is where the next start begins";
+  EXPECT_NEAR(fresh.renderScale(), 0.45f, 1e-5) << "the last choice is where the next start begins";
   fresh.SetRenderScale(0.8f);
   for (int i = 0; i < 3; ++i)
     for (int f = 0; f < 40; ++f) fresh.ObserveFrame(1.0f / 40, 0.025f);
