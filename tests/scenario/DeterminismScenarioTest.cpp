@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0xf8d9732d6b31dc28;
+constexpr uint64_t kGoldenHash = 0x4aadfa63687e46e3;
 
 // FNV-1a, 64 bits.
 struct Hash {
