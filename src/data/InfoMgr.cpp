@@ -148,6 +148,23 @@ std::string InfoMgr::GetCurrentMissionDescription() const {
   return ActiveMission ? ActiveMission->GetDescription() : std::string();
 }
 
+float InfoMgr::GetMissionProgress(const MissionInfo& mission) const {
+  return mission.process + GetMissionAddtionByType(mission.missionType);
+}
+
+bool InfoMgr::IsMissionReached(const MissionInfo& mission) const {
+  return mission.target <= GetMissionProgress(mission);
+}
+
+void InfoMgr::ClaimReward() {
+  if (!ActiveMission) return;
+  AddMoney(ActiveMission->GetReward());
+  std::erase(InactivesMissions, ActiveMission);
+  ActiveMission.reset();
+  LoadInactiveMission();
+  Save();
+}
+
 lc::Task InfoMgr::FreshLoginTime() {
   for (;;) {
     SaveTimeAndCheckDailyFresh();

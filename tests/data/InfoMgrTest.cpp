@@ -290,5 +290,42 @@ TEST_F(InfoMgrTest, MissionDescriptionsFillTheTargetExceptForANewGame) {
   EXPECT_FALSE(MissionInfo(MissionType::吃小鱼干).IsComplete());
 }
 
+TEST_F(InfoMgrTest, AClaimPaysFortyToSixtyMovesOnAndSaves) {
+  InfoMgr& info = StartedInfo();
+  info.FreshDailyMission();
+  std::vector<MissionInfo*> list;
+  for (auto& m : info.InactivesMissions) list.push_back(m.get());
+  // A count reached before the claim stays: the next mission of that kind starts with it.
+  const MissionType counted = list[1]->missionType;
+  info.AddMissionProcess(counted, 3);
+  for (size_t n = 0; n < list.size(); ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_EQ(info.GetCurrentMissionInfo(), list[n]);
+    float before = info.GetMoney();
+    info.ClaimReward();
+    float paid = info.GetMoney() - before;
+    EXPECT_GE(paid, 40);
+    EXPECT_LE(paid, 60);
+    EXPECT_FLOAT_EQ(json::parse(ReadFile(SavePath()))["Money"].get<float>(), info.GetMoney());
+    EXPECT_EQ(info.InactivesMissions.size(), list.size() - n - 1);
+  }
+  EXPECT_FALSE(info.GetCurrentMissionInfo());  // the last claim leaves no mission
+  EXPECT_GE(info.GetMissionAddtionByType(counted), 3);
+  float money = info.GetMoney();
+  info.ClaimReward();  // nothing left to pay
+  EXPECT_EQ(info.GetMoney(), money);
+}
+
+TEST_F(InfoMgrTest, AMissionIsReachedByItsKindsCountSinceTheStart) {
+  InfoMgr& info = StartedInfo();
+  MissionInfo fish(MissionType::吃小鱼干);
+  info.AddMissionProcess(MissionType::吃小鱼干, 49);
+  EXPECT_FLOAT_EQ(info.GetMissionProgress(fish), 49);
+  EXPECT_FALSE(info.IsMissionReached(fish));
+  info.AddMissionProcess(MissionType::吃小鱼干, 1);
+  EXPECT_TRUE(info.IsMissionReached(fish));
+  EXPECT_FALSE(fish.IsComplete());  // its own progress never moves
+}
+
 }  // namespace
 }  // namespace lc::test

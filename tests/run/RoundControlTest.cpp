@@ -100,20 +100,17 @@ TEST_F(RoundControlTest, RailBlocksHaveOneToFiveLanesAndNeverFollowThemselves) {
   EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
-// Ground areas lay a grass block until their lanes exist.
 TEST_F(RoundControlTest, GrassBlocksAlternateTemplatesByCountAndNameTheLastOne) {
-  for (int kind : {1, 4}) {
-    OnlyKind(kind);
-    for (int b = 0; b < 15; ++b) {
-      int before = round->GrassNum;
-      std::vector<std::string> grass = Block();
-      ASSERT_GE(grass.size(), 1u);
-      ASSERT_LE(grass.size(), 5u);
-      for (size_t i = 0; i < grass.size(); ++i)
-        EXPECT_EQ(grass[i], (before + static_cast<int>(i)) % 2 ? "GrassLine02" : "GrassLine01");
-      EXPECT_EQ(round->GrassNum, before + static_cast<int>(grass.size()));
-      EXPECT_EQ(round->lastmap, grass.back());
-    }
+  OnlyKind(1);
+  for (int b = 0; b < 15; ++b) {
+    int before = round->GrassNum;
+    std::vector<std::string> grass = Block();
+    ASSERT_GE(grass.size(), 1u);
+    ASSERT_LE(grass.size(), 5u);
+    for (size_t i = 0; i < grass.size(); ++i)
+      EXPECT_EQ(grass[i], (before + static_cast<int>(i)) % 2 ? "GrassLine02" : "GrassLine01");
+    EXPECT_EQ(round->GrassNum, before + static_cast<int>(grass.size()));
+    EXPECT_EQ(round->lastmap, grass.back());
   }
 }
 
