@@ -1,6 +1,11 @@
 // lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
 // Every launch lays a fresh map unless --seed fixes the random stream.
+// --fps-report prints how long the first title frame took from the start, then every two
+// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it).
+// The world's render scale is chosen from the frame rate (kept in RenderScale.json in the data
+// folder) unless --render-scale fixes it; screenshots and fixed frame times draw at full scale.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -14,9 +19,11 @@
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
@@ -27,7 +34,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]\n"
     "               [--data-dir DIR] [--assets DIR] [--seed N] [--fixed-dt SECONDS]\n"
-    "               [--title TEXT] [--help]";
+    "               [--title TEXT] [--size WxH] [--fps-report] [--render-scale S] [--help]";
 
 struct Options {
   lc::DesktopOptions desktop;
@@ -35,6 +42,9 @@ struct Options {
   std::optional<uint64_t> seed;
   bool portrait = false, orthographic = false, help = false;
   bool atGiven = false;
+  bool fpsReport = false;
+  float renderScale = 0;  // 0: chosen from the frame rate
+  int width = 0, height = 0;  // 0: the screen's default size
 };
 
 // Returns an empty string on success, or what was wrong.
@@ -80,6 +90,19 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--title") {
       if (!value()) return "--title needs a text";
       o.desktop.title = v;
+    } else if (a == "--size") {
+      size_t x = value() ? v.find('x') : std::string::npos;
+      auto w = x != std::string::npos ? lc::cli::ParseWhole(v.substr(0, x), 1, 16384) : std::nullopt;
+      auto h = x != std::string::npos ? lc::cli::ParseWhole(v.substr(x + 1), 1, 16384) : std::nullopt;
+      if (!w || !h) return "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
+      o.width = int(*w);
+      o.height = int(*h);
+    } else if (a == "--fps-report") {
+      o.fpsReport = true;
+    } else if (a == "--render-scale") {
+      auto scale = value() ? lc::cli::ParseNumber(v, 0, 1) : std::nullopt;
+      if (!scale || *scale <= 0) return "--render-scale needs a number above 0 and at most 1";
+      o.renderScale = float(*scale);
     } else {
       return "unknown argument " + a;
     }
@@ -124,6 +147,7 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   Options o;
   if (std::string problem = ParseArgs(argc, argv, o); !problem.empty())
     return BadArguments(problem);
@@ -144,6 +168,7 @@ int main(int argc, char** argv) {
   config.seed =
       o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
 
+  if (o.width > 0) lc::Screen::SetSize(o.width, o.height);
   if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
   config.dataPath = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat") : o.dataDir;
   std::error_code ec;
@@ -153,6 +178,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
+  lc::RenderSystem& render = lc::Engine::Get().System<lc::RenderSystem>();
+  if (o.renderScale > 0)
+    render.SetRenderScale(o.renderScale);
+  else if (o.desktop.screenshotPath.empty() && o.desktop.fixedFrameSeconds <= 0)
+    render.AutoRenderScale(lc::Files::Join(config.dataPath, "RenderScale.json"));
   // The game always boots (the managers and assets come up there); --scene then goes straight
   // from the title to the scene asked for.
   auto loaded = [](const std::string& key) {
@@ -164,7 +194,8 @@ int main(int argc, char** argv) {
   // the scenes apply as they start (the save itself is not changed).
   if (o.portrait || o.orthographic)
     lc::SceneManager::Get().AddLoadedListener([o](lc::Scene&) {
-      if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+      if (o.width > 0) lc::Screen::SetSize(o.width, o.height);
+  if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
       if (o.orthographic)
         if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     });
@@ -172,8 +203,31 @@ int main(int argc, char** argv) {
   bool jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
   bool errorShown = false;
   lc::Input& input = lc::Input::Get();
+  int reportFrames = 0;
+  double reportSeconds = 0;
+  bool titleShown = false;
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
+    if (o.fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
+      titleShown = true;  // a scene switches as a frame begins: this one showed the title
+      const auto ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+      std::printf("first title frame after %.0f ms\n", ms.count());
+      std::fflush(stdout);
+    }
+    if (o.fpsReport) {
+      ++reportFrames;
+      reportSeconds += lc::Time::Get().wallDeltaTime;
+      if (reportSeconds >= 2.0) {
+        const lc::RenderStats& st = render.stats();
+        std::printf("fps %.1f draw calls %d (%d interface) at %dx%d, render scale %.2f\n",
+                    reportFrames / reportSeconds, st.drawCalls, st.widgetDrawCalls,
+                    lc::Screen::width(), lc::Screen::height(), render.renderScale());
+        std::fflush(stdout);
+        reportFrames = 0;
+        reportSeconds = 0;
+      }
+    }
     const std::string& failure = lc::Application::failure();
     if (!failure.empty() && !errorShown) {
       errorShown = true;

@@ -104,10 +104,11 @@ void UIControl::Init() {
 
 void UIControl::Update() {
   const lc::Time& time = lc::Time::Get();
-  // Real frame time, so the rate still reads while the game is paused.
-  // Averaged over half a second: one frame's time jitters too much to read.
+  // Wall-clock frame time, so the rate still reads while the game is paused and tells the
+  // truth when frames are given a fixed time. Averaged over half a second: one frame's time
+  // jitters too much to read.
   fpsFrames_ += 1;
-  fpsSeconds_ += time.unscaledDeltaTime;
+  fpsSeconds_ += time.wallDeltaTime;
   if (fpsSeconds_ >= 0.5f) {
     if (lc::Text* fps = FPSText.Get()) fps->text = FormatNumber(float(fpsFrames_) / fpsSeconds_, 0);
     fpsFrames_ = 0;

@@ -34,7 +34,8 @@ foreach(args
 endforeach()
 foreach(args
     "--at;abc" "--at;-5" "--at" "--fixed-dt;-1" "--fixed-dt;0" "--screenshot;s.png"
-    "--at;3" "--scene;Nope" "--seed;1.5" "--what" "--assets;${WORK}")
+    "--at;3" "--scene;Nope" "--seed;1.5" "--what" "--assets;${WORK}" "--size;12x"
+    "--size;0x10" "--render-scale;0" "--render-scale;2")
   expect_refused("lanecat" "usage: lanecat" "${GAME}" ${args})
 endforeach()
 foreach(program "${SIM}" "${GAME}")

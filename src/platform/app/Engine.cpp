@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
@@ -82,6 +83,10 @@ void Engine::Frame(float frameSeconds) {
   World& world = World::Get();
   if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
   float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
+  const auto wallNow = std::chrono::steady_clock::now();
+  if (time.frameCount > 0)
+    time.wallDeltaTime = std::chrono::duration<float>(wallNow - lastFrameStart_).count();
+  lastFrameStart_ = wallNow;
 
   time.frameCount++;
   time.unscaledDeltaTime = real;
@@ -128,6 +133,8 @@ void Engine::Frame(float frameSeconds) {
 
   // 7. Deferred destruction.
   world.FlushDestroyed();
+  time.wallWorkTime =
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - wallNow).count();
 }
 
 void Engine::Run(int64_t maxFrames) {
