@@ -23,6 +23,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "ui/UIControl.h"
 
 namespace {
 
@@ -75,8 +76,10 @@ int main(int argc, char** argv) {
         return 2;
       }
       lc::Screen::SetSize(w, h);
-    } else if (a == "--fps-report")
+    } else if (a == "--fps-report") {
       fpsReport = true;
+      UIControl::showFrameRate = true;  // the counter on screen too, for the developer
+    }
     else if (a == "--render-scale") {
       renderScale = float(std::atof(value("--render-scale")));
       if (!(renderScale > 0 && renderScale <= 1)) {

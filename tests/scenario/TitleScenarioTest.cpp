@@ -188,5 +188,66 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
   EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
 }
 
+TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
+  StartTitle({{"bestScore", 123.46}});
+  Text* best = Find("Canvas/BestScore/Text")->GetComponent<Text>();
+  EXPECT_EQ(best->text, "最高 123.5m");
+  WidgetRect money = Find("Canvas/Money")->GetComponent<RectTransform>()->ScreenRect();
+  WidgetRect shown = Find("Canvas/BestScore")->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_LE(shown.max().y, money.min().y) << "it should sit under the money";
+  EXPECT_NEAR(shown.max().x, money.max().x, 1);
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "Language/NextLanguageBtn");
+  EXPECT_EQ(best->text, "Best 123.5m");
+}
+
+struct TitleScreen {
+  const char* name;
+  int width, height;
+};
+
+class TitleOnScreen : public TitleScenario, public ::testing::WithParamInterface<TitleScreen> {
+ protected:
+  void TearDown() override {
+    TitleScenario::TearDown();
+    Screen::SetSize(1280, 720);
+  }
+  static void ExpectWhollyOnScreen(const char* path) {
+    GameObject* o = Find(path);
+    ASSERT_TRUE(o) << path;
+    WidgetRect r = o->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.min().x, -0.5f) << path;
+    EXPECT_GE(r.min().y, -0.5f) << path;
+    EXPECT_LE(r.max().x, Screen::width() + 0.5f) << path;
+    EXPECT_LE(r.max().y, Screen::height() + 0.5f) << path;
+  }
+};
+
+TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
+  const TitleScreen s = GetParam();
+  bool portrait = s.height > s.width;
+  StartTitle({{"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
+  Screen::SetSize(s.width, s.height);
+  Frames(2);
+  for (const char* path :
+       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
+        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/BestScore",
+        "Canvas/MainPanel/Title"})
+    ExpectWhollyOnScreen(path);
+  Click("Canvas/MainPanel/SettingBtn");
+  ExpectWhollyOnScreen("Canvas/SettingPanel/Window");
+  Click(std::string(kSettings) + "CloseBtn");
+  Click("Canvas/MainPanel/ShopBtn");
+  ExpectWhollyOnScreen("Canvas/ShopPanel");
+}
+
+// The desktop's own upright window on a 720-high screen is 405 wide.
+INSTANTIATE_TEST_SUITE_P(Screens, TitleOnScreen,
+                         ::testing::Values(TitleScreen{"Landscape", 1280, 720},
+                                           TitleScreen{"Portrait9x16", 720, 1280},
+                                           TitleScreen{"Portrait9x19_5", 720, 1560},
+                                           TitleScreen{"NarrowUprightWindow", 405, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lc::test
