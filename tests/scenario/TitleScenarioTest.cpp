@@ -190,10 +190,10 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
 
 TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
   StartTitle({{"bestScore", 123.46}});
-  Text* best = Find("Canvas/BestScore/Text")->GetComponent<Text>();
+  Text* best = Find("Canvas/MainPanel/BestScore/Text")->GetComponent<Text>();
   EXPECT_EQ(best->text, "最高 123.5m");
   WidgetRect money = Find("Canvas/Money")->GetComponent<RectTransform>()->ScreenRect();
-  WidgetRect shown = Find("Canvas/BestScore")->GetComponent<RectTransform>()->ScreenRect();
+  WidgetRect shown = Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_LE(shown.max().y, money.min().y) << "it should sit under the money";
   EXPECT_NEAR(shown.max().x, money.max().x, 1);
   Click("Canvas/MainPanel/SettingBtn");
@@ -231,7 +231,7 @@ TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
   Frames(2);
   for (const char* path :
        {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
-        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/BestScore",
+        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/BestScore",
         "Canvas/MainPanel/Title"})
     ExpectWhollyOnScreen(path);
   Click("Canvas/MainPanel/SettingBtn");
@@ -239,6 +239,7 @@ TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
   Click(std::string(kSettings) + "CloseBtn");
   Click("Canvas/MainPanel/ShopBtn");
   ExpectWhollyOnScreen("Canvas/ShopPanel");
+  EXPECT_FALSE(Find("Canvas/MainPanel/BestScore")->activeInHierarchy()) << "over the shop's tabs";
 }
 
 // The desktop's own upright window on a 720-high screen is 405 wide.
