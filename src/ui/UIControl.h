@@ -1,9 +1,9 @@
 // UIControl: the in-play interface, one per play scene. It shows the cat's power, extra power
 // and hunger bars, the score, money, difficulty title (and, for developers, the frame rate);
-// pops coins and the hiss
-// portrait; forwards the run and hiss buttons to the cat; runs the pause menu (restart, back
-// to the title, the questionnaire, camera projection settings); and holds the death screen
-// with its talking cat, the first-game tutorial and the daily-mission panel.
+// pops coins and the hiss portrait; forwards the run and hiss buttons to the cat; runs the
+// pause menu (restart, back to the title, the questionnaire, camera projection settings); and
+// holds the death screen with its talking cat, the first-game tutorial and the daily-mission
+// panel.
 #pragma once
 
 #include <glm/glm.hpp>
