@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
@@ -199,6 +200,37 @@ TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
   Click("Canvas/MainPanel/SettingBtn");
   Click(std::string(kSettings) + "Language/NextLanguageBtn");
   EXPECT_EQ(best->text, "Best 123.5m");
+}
+
+// The white logo over the living backdrop: a white car passing behind must not swallow it.
+TEST_F(TitleScenario, TheLogoStandsOnADarkPlateWideEnoughForItsTextInBothLanguages) {
+  StartTitle();
+  // Relative luminance of an sRGB colour, as contrast ratios are reckoned.
+  auto luminance = [](glm::vec3 c) {
+    c = glm::pow((c + 0.055f) / 1.055f, glm::vec3(2.4f));
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  };
+  for (int language = 0; language < 2; ++language) {
+    if (language == 1) {
+      Click("Canvas/MainPanel/SettingBtn");
+      Click(std::string(kSettings) + "Language/NextLanguageBtn");
+      Click(std::string(kSettings) + "CloseBtn");
+    }
+    GameObject* plate = Find("Canvas/MainPanel/TitlePlate");
+    ASSERT_TRUE(plate && plate->activeInHierarchy());
+    Text* title = Find("Canvas/MainPanel/Title")->GetComponent<Text>();
+    SCOPED_TRACE(title->text);
+    WidgetRect back = plate->GetComponent<RectTransform>()->ScreenRect();
+    WidgetRect text = title->GetComponent<RectTransform>()->ScreenRect();
+    float scale = Find("Canvas")->GetComponent<Canvas>()->scaleFactor();
+    EXPECT_GE(back.size.x, title->PreferredWidth() * scale) << "the text runs off its plate";
+    EXPECT_NEAR(back.center().x, text.center().x, 1);
+    // Over a white car the plate still leaves the white text a readable contrast.
+    glm::vec4 c = plate->GetComponent<Image>()->color;
+    float under = luminance(glm::vec3(c) * c.a + glm::vec3(1 - c.a));
+    float contrast = (luminance(glm::vec3(title->color)) + 0.05f) / (under + 0.05f);
+    EXPECT_GE(contrast, 3) << "white on the plate over white";
+  }
 }
 
 struct TitleScreen {
