@@ -28,6 +28,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "ui/UIControl.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
     std::printf("%s\n", kUsage);
     return 0;
   }
+  // The frame-rate counter on screen too, for the developer who asked for the report.
+  UIControl::showFrameRate = o.fpsReport;
   lc::EngineConfig config;
   std::string error;
   config.assetRoot = lc::cli::FindAssets(o.assets, error);

@@ -16,6 +16,15 @@ float LimitCanvasScale::ScaleFor(glm::vec2 screen, glm::vec2 reference) {
   return screen.x / reference.x;
 }
 
+float LimitCanvasScale::FactorFor(glm::vec2 screen, glm::vec2 reference) const {
+  float scale = std::clamp(ScaleFor(screen, reference), minScaleFactor, maxScaleFactor);
+  glm::vec2 fit = fitResolution;
+  if ((screen.x < screen.y) != (fit.x < fit.y)) fit = {fit.y, fit.x};
+  if (fit.x > 0) scale = std::min(scale, screen.x / fit.x);
+  if (fit.y > 0) scale = std::min(scale, screen.y / fit.y);
+  return scale;
+}
+
 void LimitCanvasScale::Start() {
   _canvasScaler = GetComponent<lc::CanvasScaler>();
   AdjustCanvasScale();
@@ -30,8 +39,7 @@ void LimitCanvasScale::AdjustCanvasScale() {
   if (!scaler) return;
   const int w = lc::Screen::width(), h = lc::Screen::height();
   adjustedFor_ = {w, h};
-  float scale = ScaleFor({float(w), float(h)}, scaler->referenceResolution);
-  scale = std::clamp(scale, minScaleFactor, maxScaleFactor);
+  float scale = FactorFor({float(w), float(h)}, scaler->referenceResolution);
   scaler->SetScaleFactor(scale);
   lc::Log::Info("当前屏幕分辨率：" + std::to_string(w) + "×" + std::to_string(h) + "，缩放因子：" +
                 FormatNumber(scale, 2));
@@ -39,4 +47,5 @@ void LimitCanvasScale::AdjustCanvasScale() {
 
 LC_REGISTER_COMPONENT(LimitCanvasScale, "LimitCanvasScale",
                       .Field("maxScaleFactor", &LimitCanvasScale::maxScaleFactor)
-                          .Field("minScaleFactor", &LimitCanvasScale::minScaleFactor))
+                          .Field("minScaleFactor", &LimitCanvasScale::minScaleFactor)
+                          .Field("fitResolution", &LimitCanvasScale::fitResolution))

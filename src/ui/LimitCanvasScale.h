@@ -2,7 +2,10 @@
 // the screen side that binds against the scaler's reference resolution (height on a screen
 // wider than the reference, else width) and holds the factor within bounds, so a small phone
 // does not shrink buttons below a thumb and a large screen does not blow them up. It runs
-// before the first frame and again whenever the screen changes size (the phone turns).
+// before the first frame and again whenever the screen changes size (the phone turns). The
+// lower bound never wins over the screen itself: when the canvas's layout (`fitResolution`)
+// would not fit at that bound, the factor is the one at which it just fits, so a narrow window
+// shows smaller widgets rather than cutting panels off.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -17,6 +20,9 @@ class LimitCanvasScale : public lc::Component {
  public:
   float maxScaleFactor = 1.5f;
   float minScaleFactor = 0.8f;
+  /// The canvas size, in units and for a wide screen, that the layout needs to be wholly in
+  /// view (turned with the screen like the reference); zero sides set no such need.
+  glm::vec2 fitResolution{0};
   /// The scaler on the same object, taken before the first frame.
   lc::Ref<lc::CanvasScaler> _canvasScaler;
 
@@ -27,6 +33,9 @@ class LimitCanvasScale : public lc::Component {
   /// The factor for a screen of `screen` pixels against `reference` (turned to the screen's
   /// orientation), before the bounds.
   static float ScaleFor(glm::vec2 screen, glm::vec2 reference);
+  /// The factor to set: ScaleFor held within the bounds, then lowered to the largest factor at
+  /// which `fit` still covers no more than the screen.
+  float FactorFor(glm::vec2 screen, glm::vec2 reference) const;
 
  private:
   glm::ivec2 adjustedFor_{0};  // screen size at the last adjustment

@@ -76,6 +76,7 @@ void TitleSceneControl::Awake() {
   lc::Ref<TitleSceneControl> self(this);
   if (InfoMgr* info = Info()) {
     FreshMoneyText(info->GetMoney());
+    FreshBestScoreText();
     moneySubscription_ = info->MoneyChangeEvent.Add([self](InfoMgr*, float money) {
       if (TitleSceneControl* me = self.Get()) me->FreshMoneyText(money);
     });
@@ -123,6 +124,11 @@ void TitleSceneControl::OpenMainPanel(bool open) { SetActive(MainPanel.Get(), op
 
 void TitleSceneControl::FreshMoneyText(float money) {
   SetText(MoneyText.Get(), FormatNumber(money, 0));
+}
+
+void TitleSceneControl::FreshBestScoreText() {
+  if (InfoMgr* info = Info())
+    SetText(BestScoreText.Get(), FormatLabel(Label("最高纪录"), {FormatNumber(info->BestScore(), 1)}));
 }
 
 // Settings ---------------------------------------------------------------------------------------
@@ -211,6 +217,7 @@ void TitleSceneControl::ChangeLanugage(bool right) {
   SetText(LanguageText.Get(), LanguageName(static_cast<Language>(index)));
   OpenSettingPanel();
   FreshMissionBtn();
+  FreshBestScoreText();
   // Slot names are looked up when a tab is shown; an open shop shows its tab again.
   if (ShopPanel && ShopPanel->activeSelf() && CatSkinBtn)
     ShowAllShopItemSlot(!CatSkinBtn->interactable);
@@ -381,6 +388,7 @@ LC_REGISTER_COMPONENT(TitleSceneControl, "TitleSceneControl",
                       .Field("MainPanel", &TitleSceneControl::MainPanel)
                           .Field("Backdrop", &TitleSceneControl::Backdrop)
                           .Field("MoneyText", &TitleSceneControl::MoneyText)
+                          .Field("BestScoreText", &TitleSceneControl::BestScoreText)
                           .Field("SettingPanel", &TitleSceneControl::SettingPanel)
                           .Field("MuteBtnPoint", &TitleSceneControl::MuteBtnPoint)
                           .Field("ProjectionTypeBtnText", &TitleSceneControl::ProjectionTypeBtnText)

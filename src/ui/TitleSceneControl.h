@@ -33,6 +33,7 @@ class TitleSceneControl : public lc::Component {
   lc::Ref<lc::GameObject> MainPanel;
   lc::Ref<TitleBackdrop> Backdrop;  ///< the world behind the menu, with the selected cat
   lc::Ref<lc::Text> MoneyText;
+  lc::Ref<lc::Text> BestScoreText;  ///< the best distance, under the money
   // Settings.
   lc::Ref<lc::GameObject> SettingPanel;
   lc::Ref<lc::GameObject> MuteBtnPoint;  ///< shown while the sound is on
@@ -62,6 +63,8 @@ class TitleSceneControl : public lc::Component {
   void OpenMainPanel(bool open);
   /// `MoneyText` = the money with no decimals; subscribed to the money-changed event.
   void FreshMoneyText(float money);
+  /// `BestScoreText` = "最高纪录" with the best score to one decimal, in the current language.
+  void FreshBestScoreText();
 
   // Settings.
   /// Shows the panel with the record's settings.

@@ -29,12 +29,16 @@
 #include "ui/TextFormat.h"
 
 lc::Ref<UIControl> UIControl::instance;
+bool UIControl::showFrameRate = false;
 
 namespace {
 
 constexpr float kBarUnitsPerPoint = 800.0f / 100.0f;
 constexpr float kBarHeight = 60;
 constexpr float kIconLift = 60;
+// The on-screen controls' opacity while a keyboard or gamepad player has not touched them.
+constexpr float kUntouchedAlpha = 0.3f;
+constexpr float kTutorialBtnGap = 30;  // between the last page's two buttons
 
 void SetActive(lc::GameObject* o, bool active) {
   if (o) o->SetActive(active);
@@ -92,8 +96,21 @@ void UIControl::Init() {
     if (auto* rt = o->GetComponent<lc::RectTransform>()) rt->anchoredPosition = p;
   };
   if (IsPlaceholderAddress(WenJuanUrl)) SetActive(WenJuan.Get(), false);
+  if (lc::Text* fps = FPSText.Get()) fps->gameObject().SetActive(showFrameRate);
+  SetActive(FPSPanel.Get(), showFrameRate);
   place(AcclerationBtn.Get(), landscapeLeft ? glm::vec2(-390, 160) : glm::vec2(-250, 160));
   place(HaQiBtn.Get(), landscapeLeft ? glm::vec2(-203, 380) : glm::vec2(-63, 380));
+  // The hiss portrait bursts from the hiss button and grows inwards from the screen's edge,
+  // clear of the cat in the middle of the field.
+  auto* haqi = HaQiBtn.Get() ? HaQiBtn->GetComponent<lc::RectTransform>() : nullptr;
+  auto* avatar = Avatar.Get() ? Avatar->GetComponent<lc::RectTransform>() : nullptr;
+  if (haqi && avatar) {
+    avatar->anchorMin = haqi->anchorMin;
+    avatar->anchorMax = haqi->anchorMax;
+    avatar->pivot = {1, 0.5f};
+    avatar->SetAnchoredPosition(haqi->anchoredPosition +
+                                (glm::vec2(1, 0.5f) - haqi->pivot) * haqi->sizeDelta);
+  }
   if (lc::Slider* slider = CameraSizeSlider.Get()) {
     lc::Ref<UIControl> self(this);
     slider->onValueChanged.AddListener([self](float fill) {
@@ -117,6 +134,7 @@ void UIControl::Update() {
 
   // Keyboard, gamepad and simulator actions stand in for the on-screen buttons.
   lc::Input& input = lc::Input::Get();
+  FadeTouchControls(input);
   if (input.GetButtonDown("Run")) CatAcclerate(true);
   if (input.GetButtonUp("Run")) CatAcclerate(false);
   if (input.GetButtonDown("Hiss")) HaQi();
@@ -137,13 +155,50 @@ void UIControl::ReadMenuKeys(const lc::Input& input) {
       BackToMenu();
     return;
   }
-  if (Showing(TutorialPanel)) return;  // it pauses the game already
+  // The tutorial pauses the game already: Enter turns the page (or starts on the last one),
+  // Escape closes it.
+  if (Showing(TutorialPanel)) {
+    if (input.GetButtonDown("Confirm"))
+      Showing(CloseTutorialPanelBtn) ? CloseTutorialPanel() : NextTutorialPage();
+    else if (input.GetButtonDown("Menu"))
+      CloseTutorialPanel();
+    return;
+  }
   if (Showing(MenuList)) {
     if (input.GetButtonDown("Menu")) CloseMenu();
     return;
   }
   // A game the player cannot see must not go on without them.
   if (input.GetButtonDown("Menu") || input.focusLost()) ShowMenu();
+}
+
+lc::GameObject* UIControl::TouchControl(int i) const {
+  const lc::Ref<lc::GameObject>* controls[] = {&StickZone, &AcclerationBtn, &HaQiBtn};
+  return controls[i]->Get();
+}
+
+void UIControl::FadeTouchControls(const lc::Input& input) {
+  if (!touched_) {
+    // The first finger or mouse press on one of the controls shows the player uses them.
+    for (const lc::PointerEvent& e : input.pointerEvents()) {
+      if (e.phase != lc::PointerPhase::Down) continue;
+      glm::vec2 p(e.position.x, float(lc::Screen::height()) - e.position.y);
+      for (int i = 0; i < kTouchControls; ++i) {
+        lc::GameObject* o = TouchControl(i);
+        auto* rt = o ? o->GetComponent<lc::RectTransform>() : nullptr;
+        if (!rt || !o->activeInHierarchy()) continue;
+        if (rt->ScreenRect().Contains(p)) touched_ = true;
+      }
+    }
+  }
+  // A keyboard or gamepad player sees the field through the controls they do not use.
+  float alpha = input.hasKeyboard() && !touched_ ? kUntouchedAlpha : 1.0f;
+  for (int i = 0; i < kTouchControls; ++i)
+    if (lc::GameObject* o = TouchControl(i)) {
+      auto* group = o->GetComponent<lc::CanvasGroup>();
+      if (!group) group = &o->AddComponent<lc::CanvasGroup>();
+      group->alpha = alpha;
+    }
 }
 
 void UIControl::PlaceBar(lc::Image* bar, lc::GameObject* icon, float value) {
@@ -208,6 +263,7 @@ lc::Task UIControl::PopAvatar() {
   avatar->color = {1, 1, 1, 1};
   avatar->transform().SetLocalScale(glm::vec3(1));
   constexpr float kDuration = 0.3f;
+  constexpr float kGrowth = 0.8f;  // added to the scale over the pop: no bigger than its corner
   for (float t = 0; t < kDuration;) {
     co_await lc::NextFrame();
     if (pop != avatarPops_) co_return;
@@ -215,7 +271,7 @@ lc::Task UIControl::PopAvatar() {
     if (!avatar) co_return;
     t += lc::Time::Get().deltaTime;
     float k = std::min(t / kDuration, 1.0f);
-    avatar->transform().SetLocalScale(glm::vec3(1 + 9 * k));
+    avatar->transform().SetLocalScale(glm::vec3(1 + kGrowth * k));
     avatar->color = {1, 1, 1, 1 - k};
   }
   avatar->gameObject().SetActive(false);
@@ -401,6 +457,23 @@ void UIControl::OpenTutorialPageByNum(int num) {
   SetActive(NextTutorialPageBtn.Get(), !last);
   SetActive(PreviousTutorialPageBtn.Get(), !first);
   SetActive(CloseTutorialPanelBtn.Get(), last);
+  // On the last page the way back and the start button make one row centred on the panel;
+  // elsewhere the way back keeps its corner.
+  lc::GameObject* previous = PreviousTutorialPageBtn.Get();
+  lc::GameObject* start = CloseTutorialPanelBtn.Get();
+  auto* back = previous ? previous->GetComponent<lc::RectTransform>() : nullptr;
+  auto* go = start ? start->GetComponent<lc::RectTransform>() : nullptr;
+  if (!back || !go) return;
+  if (!previousPlace_) previousPlace_ = {back->anchorMin, back->pivot, back->anchoredPosition};
+  float left = -(back->sizeDelta.x + kTutorialBtnGap + go->sizeDelta.x) / 2;
+  const BtnPlace middle{{0.5f, 0}, {0, 0}, {left, previousPlace_->position.y}};
+  const BtnPlace& place = last ? middle : *previousPlace_;
+  back->anchorMin = back->anchorMax = place.anchor;
+  back->pivot = place.pivot;
+  back->SetAnchoredPosition(place.position);
+  go->anchorMin = go->anchorMax = {0.5f, 0};
+  go->pivot = {0, 0};
+  go->SetAnchoredPosition({left + back->sizeDelta.x + kTutorialBtnGap, go->anchoredPosition.y});
 }
 
 void UIControl::ClickTutorialNextBtn(bool Next) {
@@ -438,6 +511,8 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Field("MoneyText", &UIControl::MoneyText)
                           .Field("WenJuan", &UIControl::WenJuan)
                           .Field("FPSText", &UIControl::FPSText)
+                          .Field("FPSPanel", &UIControl::FPSPanel)
+                          .Field("StickZone", &UIControl::StickZone)
                           .Field("MissionInfoPart", &UIControl::MissionInfoPart)
                           .Field("MissionDescription", &UIControl::MissionDescription)
                           .Field("MissionSliderFill", &UIControl::MissionSliderFill)

@@ -1,11 +1,13 @@
 // UIControl: the in-play interface, one per play scene. It shows the cat's power, extra power
-// and hunger bars, the score, money, difficulty title and frame rate; pops coins and the hiss
-// portrait; forwards the run and hiss buttons to the cat; runs the pause menu (restart, back
-// to the title, the questionnaire, camera projection settings); and holds the death screen
-// with its talking cat, the first-game tutorial and the daily-mission panel.
+// and hunger bars, the score, money, difficulty title (and, for developers, the frame rate);
+// pops coins and the hiss portrait; forwards the run and hiss buttons to the cat; runs the
+// pause menu (restart, back to the title, the questionnaire, camera projection settings); and
+// holds the death screen with its talking cat, the first-game tutorial and the daily-mission
+// panel.
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 
 #include "cat/CatHost.h"
@@ -31,6 +33,8 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
  public:
   /// The live interface of the current play scene.
   static lc::Ref<UIControl> instance;
+  /// A developer switch: the frame-rate counter shows only while it is on (off for players).
+  static bool showFrameRate;
 
   lc::Ref<lc::GameObject> MenuMask;    ///< dims the game behind menus and the death screen
   lc::Ref<lc::GameObject> ResultList;  ///< the death screen body
@@ -48,6 +52,8 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::Text> MoneyText;
   lc::Ref<lc::GameObject> WenJuan;  ///< the questionnaire button
   lc::Ref<lc::Text> FPSText;
+  lc::Ref<lc::GameObject> FPSPanel;   ///< the frame-rate counter's backing
+  lc::Ref<lc::GameObject> StickZone;  ///< where a finger grabs the on-screen joystick
   lc::Ref<lc::CanvasGroup> MissionInfoPart;
   lc::Ref<lc::Text> MissionDescription;
   lc::Ref<lc::Image> MissionSliderFill;
@@ -86,7 +92,7 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   /// A pooled "Coin" number at the screen point of world position `pos`.
   void ShowCoin(float num, const glm::vec3& pos) override;
   void FreshMoneyText(InfoMgr* sender, float money);
-  /// The hiss portrait pops: scales to 10 and fades out over 0.3 s.
+  /// The hiss portrait pops out of the hiss button: grows to 1.8 times and fades over 0.3 s.
   void ShowAvatar() override;
   void HideMenu() override;
   /// HaQiCdFill, for the cat.
@@ -132,8 +138,18 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void ReadMenuKeys(const lc::Input& input);
   /// With a keyboard at hand, the tutorial pages name the keys.
   void TeachKeys();
+  /// The joystick and the run and hiss buttons are drawn faint for a player on a keyboard or
+  /// gamepad until a finger or the mouse first presses one of them.
+  void FadeTouchControls(const lc::Input& input);
+  static constexpr int kTouchControls = 3;
+  lc::GameObject* TouchControl(int i) const;
   void PlaceBar(lc::Image* bar, lc::GameObject* icon, float value);
   lc::Task PopAvatar();
+  struct BtnPlace {
+    glm::vec2 anchor, pivot, position;
+  };
+  std::optional<BtnPlace> previousPlace_;  // the way back's own place, taken on first use
+  bool touched_ = false;  // a finger or the mouse has pressed an on-screen control
   bool leaving_ = false;  // a restart or the way back to the title has begun
   int avatarPops_ = 0;    // a newer pop ends the running one
   int moneySubscription_ = 0;

@@ -1,10 +1,15 @@
 // What the player meets on screen: the death screen's two ways on (by click and by key), the
-// pause that a lost focus opens, and a cat that stays in sight, clear of every widget, in
-// landscape and on portrait phone screens of 9:16 and 9:19.5.
+// pause that a lost focus opens, a cat that stays in sight, clear of every widget, and panels
+// wholly on the screen, in landscape, on portrait phone screens of 9:16 and 9:19.5 and in a
+// narrow upright desktop window; the on-screen controls faint for a keyboard player, the
+// hunger bar's track, the hiss portrait clear of the field and the hidden frame-rate counter.
 #include <string>
 #include <vector>
 
 #include "platform/app/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/RectTransform.h"
@@ -75,12 +80,17 @@ class ScreenScenario : public ScenarioTest {
     return {lo - glm::vec2(pad, 0), hi - lo + glm::vec2(2 * pad, 0)};
   }
 
+  /// The opacity a widget is drawn with, every group above it counted.
+  float Alpha(const std::string& path) const { return CanvasGroup::EffectiveAlpha(*Widget(path)); }
+
   // Everything drawn over play that the cat could hide behind.
   const std::vector<std::string> kHud = {
       "HUD/Bars/PowerSlider", "HUD/Bars/PowerIcon", "HUD/Bars/HungryIcon",
       "HUD/ScorePanel",       "HUD/Money",          "HUD/PauseBtn",
       "HUD/WenJuan",          "HUD/StickZone/Base", "HUD/AcclerationBtn",
       "HUD/HaQiBtn",          "HUD/FPSPanel"};
+  const std::vector<std::string> kTouchControls = {"HUD/StickZone/Base", "HUD/AcclerationBtn",
+                                                   "HUD/HaQiBtn"};
 };
 
 struct DeathWay {
@@ -229,11 +239,110 @@ TEST_P(CatInSight, TheTutorialFitsTheScreen) {
   EXPECT_TRUE(Inside(Rect("TutorialPanel"), ScreenBounds()));
 }
 
+TEST_P(CatInSight, ThePauseMenuFitsTheScreen) {
+  StartRunOn(GetParam().width, GetParam().height);
+  Click("Canvas/HUD/PauseBtn");
+  ASSERT_TRUE(Shown("MenuList"));
+  EXPECT_TRUE(Inside(Rect("MenuList"), ScreenBounds()));
+}
+
+// The desktop's own upright window on a 720-high screen is 405 wide: narrower than the canvas's
+// lower scale bound allows, so only a smaller scale keeps the panels whole.
 INSTANTIATE_TEST_SUITE_P(Screens, CatInSight,
                          ::testing::Values(ScreenSize{"Landscape", 1280, 720},
                                            ScreenSize{"Portrait9x16", 720, 1280},
-                                           ScreenSize{"Portrait9x19_5", 720, 1560}),
+                                           ScreenSize{"Portrait9x19_5", 720, 1560},
+                                           ScreenSize{"NarrowUprightWindow", 405, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using HudScenario = ScreenScenario;
+
+TEST_F(HudScenario, ForAKeyboardPlayerTheTouchControlsAreFaintUntilAFingerPressesOne) {
+  Input::Get().SetKeyboard(true);
+  StartRun();
+  Hold(0, 0.5f);  // steering by keys leaves them faint
+  Seconds(0.5f);
+  for (const std::string& w : kTouchControls) {
+    EXPECT_GE(Alpha(w), 0.2f) << w << " is gone, not faint";
+    EXPECT_LE(Alpha(w), 0.4f) << w << " hides the traffic";
+  }
+  // A press elsewhere on the screen (the pause button's corner) is not a press on them.
+  WidgetRect money = Rect("HUD/Money");
+  Drive("[{\"at\": 0, \"pointer\": \"down\", \"id\": 1, \"position\": [" +
+        std::to_string(money.center().x) + ", " +
+        std::to_string(Screen::height() - money.center().y) + "]}, {\"at\": 0.02, \"pointer\": \"up\", \"id\": 1, \"position\": [0, 0]}]");
+  Frames(3);
+  EXPECT_LE(Alpha("HUD/HaQiBtn"), 0.4f);
+  Tap(*Widget("HUD/AcclerationBtn"));
+  for (const std::string& w : kTouchControls) EXPECT_FLOAT_EQ(Alpha(w), 1) << w;
+}
+
+TEST_F(HudScenario, OnAPhoneTheTouchControlsAreSolidFromTheStart) {
+  StartRun();  // no keyboard
+  Frames(2);
+  for (const std::string& w : kTouchControls) EXPECT_FLOAT_EQ(Alpha(w), 1) << w;
+}
+
+TEST_F(HudScenario, TheHungerBarFillsADarkTrackAsLongAsThePowerBar) {
+  StartRun();
+  Frames(2);
+  ASSERT_TRUE(Shown("HUD/Bars/HungryTrack"));
+  WidgetRect track = Rect("HUD/Bars/HungryTrack");
+  glm::vec4 c = Widget("HUD/Bars/HungryTrack")->GetComponent<Image>()->color;
+  EXPECT_LT(0.3f * c.r + 0.6f * c.g + 0.1f * c.b, 0.3f) << "the track must read on light lanes";
+  Cat()->currentHungry = 60;
+  Frames(1);
+  WidgetRect bar = Rect("HUD/Bars/HungrySlider");
+  EXPECT_NEAR(bar.size.x, 0.6f * track.size.x, 1) << "the track is 100 points, where it starves";
+  EXPECT_TRUE(Inside(bar, track)) << "the hunger runs off its track";
+  // Drawn behind the bar: an earlier sibling.
+  EXPECT_LT(Widget("HUD/Bars/HungryTrack")->transform().GetSiblingIndex(),
+            Widget("HUD/Bars/HungrySlider")->transform().GetSiblingIndex());
+}
+
+class HissPortrait : public ScreenScenario, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(HissPortrait, PopsFromTheHissButtonAndNeverCoversTheCat) {
+  StartRunOn(GetParam().width, GetParam().height);
+  Drive(R"([{"at": 0, "press": "Hiss"}, {"at": 0.05, "release": "Hiss"}])");
+  bool seen = false;
+  for (int frame = 0; frame < 24; ++frame) {
+    Frames(1);
+    if (!Shown("HUD/Avatar")) continue;
+    seen = true;
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    WidgetRect avatar = Rect("HUD/Avatar");
+    EXPECT_TRUE(Inside(avatar, ScreenBounds()));
+    EXPECT_FALSE(Overlap(avatar, CatOnScreen())) << "the portrait hides the cat";
+    EXPECT_LT(avatar.size.x * avatar.size.y, 0.2f * Screen::width() * Screen::height())
+        << "the portrait hides the field";
+  }
+  EXPECT_TRUE(seen) << "the hiss showed no portrait";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HissPortrait,
+                         ::testing::Values(ScreenSize{"Landscape", 1280, 720},
+                                           ScreenSize{"Portrait9x16", 720, 1280}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudScenario, TheFrameRateShowsOnlyBehindTheDeveloperSwitch) {
+  StartRun();
+  Frames(40);
+  EXPECT_FALSE(Shown("HUD/FPSText"));
+  EXPECT_FALSE(Shown("HUD/FPSPanel"));
+  UIControl::showFrameRate = true;
+  Click("Canvas/HUD/PauseBtn");
+  Click("Canvas/MenuList/Restart");
+  ASSERT_TRUE(SecondsUntil(5, [&] {
+    UIControl* now = UIControl::instance.Get();
+    return now && now != ui && PlayScenesControl::Instance && !SceneManager::Get().HasPending();
+  }));
+  ui = UIControl::instance.Get();
+  UIControl::showFrameRate = false;  // a process-wide switch: off again for the next test
+  Frames(40);
+  EXPECT_TRUE(Shown("HUD/FPSText"));
+  EXPECT_TRUE(Shown("HUD/FPSPanel"));
+}
 
 }  // namespace
 }  // namespace lc::test

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
@@ -187,6 +188,99 @@ TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
   EXPECT_EQ(Screen::orientation(), Screen::kPortrait);
   EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
 }
+
+TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
+  StartTitle({{"bestScore", 123.46}});
+  Text* best = Find("Canvas/MainPanel/BestScore/Text")->GetComponent<Text>();
+  EXPECT_EQ(best->text, "最高 123.5m");
+  WidgetRect money = Find("Canvas/Money")->GetComponent<RectTransform>()->ScreenRect();
+  WidgetRect shown = Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_LE(shown.max().y, money.min().y) << "it should sit under the money";
+  EXPECT_NEAR(shown.max().x, money.max().x, 1);
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "Language/NextLanguageBtn");
+  EXPECT_EQ(best->text, "Best 123.5m");
+}
+
+// The white logo over the living backdrop: a white car passing behind must not swallow it.
+TEST_F(TitleScenario, TheLogoStandsOnADarkPlateWideEnoughForItsTextInBothLanguages) {
+  StartTitle();
+  // Relative luminance of an sRGB colour, as contrast ratios are reckoned.
+  auto luminance = [](glm::vec3 c) {
+    c = glm::pow((c + 0.055f) / 1.055f, glm::vec3(2.4f));
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  };
+  for (int language = 0; language < 2; ++language) {
+    if (language == 1) {
+      Click("Canvas/MainPanel/SettingBtn");
+      Click(std::string(kSettings) + "Language/NextLanguageBtn");
+      Click(std::string(kSettings) + "CloseBtn");
+    }
+    GameObject* plate = Find("Canvas/MainPanel/TitlePlate");
+    ASSERT_TRUE(plate && plate->activeInHierarchy());
+    Text* title = Find("Canvas/MainPanel/Title")->GetComponent<Text>();
+    SCOPED_TRACE(title->text);
+    WidgetRect back = plate->GetComponent<RectTransform>()->ScreenRect();
+    WidgetRect text = title->GetComponent<RectTransform>()->ScreenRect();
+    float scale = Find("Canvas")->GetComponent<Canvas>()->scaleFactor();
+    EXPECT_GE(back.size.x, title->PreferredWidth() * scale) << "the text runs off its plate";
+    EXPECT_NEAR(back.center().x, text.center().x, 1);
+    // Over a white car the plate still leaves the white text a readable contrast.
+    glm::vec4 c = plate->GetComponent<Image>()->color;
+    float under = luminance(glm::vec3(c) * c.a + glm::vec3(1 - c.a));
+    float contrast = (luminance(glm::vec3(title->color)) + 0.05f) / (under + 0.05f);
+    EXPECT_GE(contrast, 3) << "white on the plate over white";
+  }
+}
+
+struct TitleScreen {
+  const char* name;
+  int width, height;
+};
+
+class TitleOnScreen : public TitleScenario, public ::testing::WithParamInterface<TitleScreen> {
+ protected:
+  void TearDown() override {
+    TitleScenario::TearDown();
+    Screen::SetSize(1280, 720);
+  }
+  static void ExpectWhollyOnScreen(const char* path) {
+    GameObject* o = Find(path);
+    ASSERT_TRUE(o) << path;
+    WidgetRect r = o->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.min().x, -0.5f) << path;
+    EXPECT_GE(r.min().y, -0.5f) << path;
+    EXPECT_LE(r.max().x, Screen::width() + 0.5f) << path;
+    EXPECT_LE(r.max().y, Screen::height() + 0.5f) << path;
+  }
+};
+
+TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
+  const TitleScreen s = GetParam();
+  bool portrait = s.height > s.width;
+  StartTitle({{"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
+  Screen::SetSize(s.width, s.height);
+  Frames(2);
+  for (const char* path :
+       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
+        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/BestScore",
+        "Canvas/MainPanel/Title"})
+    ExpectWhollyOnScreen(path);
+  Click("Canvas/MainPanel/SettingBtn");
+  ExpectWhollyOnScreen("Canvas/SettingPanel/Window");
+  Click(std::string(kSettings) + "CloseBtn");
+  Click("Canvas/MainPanel/ShopBtn");
+  ExpectWhollyOnScreen("Canvas/ShopPanel");
+  EXPECT_FALSE(Find("Canvas/MainPanel/BestScore")->activeInHierarchy()) << "over the shop's tabs";
+}
+
+// The desktop's own upright window on a 720-high screen is 405 wide.
+INSTANTIATE_TEST_SUITE_P(Screens, TitleOnScreen,
+                         ::testing::Values(TitleScreen{"Landscape", 1280, 720},
+                                           TitleScreen{"Portrait9x16", 720, 1280},
+                                           TitleScreen{"Portrait9x19_5", 720, 1560},
+                                           TitleScreen{"NarrowUprightWindow", 405, 720}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc::test

@@ -54,6 +54,36 @@ TEST_F(ScreenHelpersTest, TheCanvasScaleBindsToTheNarrowerSideWithinItsBounds) {
   Screen::SetSize(1280, 720);  // the screen outlives the engine: leave it as found
 }
 
+TEST_F(ScreenHelpersTest, TheLowerBoundNeverPushesTheLayoutOffTheScreen) {
+  // The play and title canvases: laid out for 1280x720 and needing all of it in view.
+  LimitCanvasScale limit;
+  limit.fitResolution = {1280, 720};
+  const glm::vec2 reference{1280, 720};
+  struct Case {
+    int w, h;
+    float scale;
+  } cases[] = {
+      {405, 720, 0.5625f},  // a narrow upright window: below the bound, or 506 units across
+      {540, 960, 0.75f},
+      {720, 1280, 1.0f},
+      {720, 1560, 1.0f},  // 9:19.5: the width binds, the height has room
+      {1280, 720, 1.0f},
+      {1024, 768, 0.8f},   // the bound itself still fits
+      {2400, 1080, 1.5f},  // the upper bound is untouched
+      {1280, 540, 0.75f},  // squat: the height binds, below the bound
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    float f = limit.FactorFor({float(c.w), float(c.h)}, reference);
+    EXPECT_NEAR(f, c.scale, 1e-5f);
+    // What matters to the player: the layout's rectangle fits the screen.
+    bool portrait = c.h > c.w;
+    glm::vec2 need = portrait ? glm::vec2(720, 1280) : glm::vec2(1280, 720);
+    EXPECT_LE(need.x * f, c.w + 1e-3f);
+    EXPECT_LE(need.y * f, c.h + 1e-3f);
+  }
+}
+
 TEST_F(ScreenHelpersTest, TheArrowFlipsWithTheListAndRestsPointingDown) {
   for (bool useRotation : {true, false}) {
     SCOPED_TRACE(useRotation ? "turned" : "mirrored");

@@ -45,7 +45,7 @@ class Input {
   void PushPointer(const PointerEvent& e) { pointers_.push_back(e); }
   const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
 
-  /// A click on the widget at an object path ("Canvas/Menu/Restart"), from scripts.
+  /// A click on the widget at an object path ("Canvas/MenuList/Restart"), from scripts.
   void PushClick(const std::string& path) { clicks_.push_back(path); }
   const std::vector<std::string>& clicks() const { return clicks_; }
 
