@@ -17,7 +17,9 @@ class RunTrace : public lc::Component {
 
   void Awake() override;
   /// Remembers a death for the next trace line.
-  void NoteDeath(const std::string& reason) { death_ = reason; }
+  void NoteDeath(const std::string& reason) { death_ = lastDeath_ = reason; }
+  /// The reason key of this run's death; empty while the cat lives.
+  const std::string& lastDeath() const { return lastDeath_; }
   /// Fills this frame's sections; does nothing when no run exists.
   void Write(lc::ordered_json& frame);
 
@@ -30,4 +32,5 @@ class RunTrace : public lc::Component {
   std::vector<Lane> last_;
   std::vector<Lane> now_;
   std::string death_;
+  std::string lastDeath_;
 };

@@ -19,12 +19,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "sim/Autopilot.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--invulnerable] [--window] [--screenshot FILE --at SECONDS]";
+    "[--scene KEY] [--invulnerable] [--autopilot] [--window] [--screenshot FILE --at SECONDS]";
 
 struct Options {
   long long frames = -1;
@@ -33,6 +34,7 @@ struct Options {
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
+  bool autopilot = false;
 };
 
 bool ParseNumber(const std::string& s, long long& out) {
@@ -71,6 +73,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.scene)) return "--scene needs a scene key";
     } else if (arg == "--invulnerable") {
       o.invulnerable = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
     } else if (arg == "--window") {
       o.window = true;
     } else if (arg == "--screenshot") {
@@ -94,12 +98,13 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
 // start of each frame, after whatever the backend itself read.
 class SimBackend : public lc::Backend {
  public:
-  SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script)
-      : inner_(std::move(inner)), script_(std::move(script)) {}
+  SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script, Autopilot* autopilot)
+      : inner_(std::move(inner)), script_(std::move(script)), autopilot_(autopilot) {}
   bool Start(std::string& error) override { return inner_->Start(error); }
   bool PollEvents() override {
     bool go = inner_->PollEvents();
     script_.Apply(lc::Time::Get().unscaledTime);
+    if (autopilot_) autopilot_->Drive();
     return go;
   }
   float FrameSeconds() override { return inner_->FrameSeconds(); }
@@ -112,6 +117,7 @@ class SimBackend : public lc::Backend {
  private:
   std::unique_ptr<lc::Backend> inner_;
   lc::InputScript script_;
+  Autopilot* autopilot_;
 };
 
 }  // namespace
@@ -183,8 +189,13 @@ int main(int argc, char** argv) {
     desktop.fixedFrameSeconds = 1.0f / 60.0f;
     inner = lc::MakeDesktopBackend(desktop);
   }
-  if (!lc::Engine::Get().Init(std::make_unique<SimBackend>(std::move(inner), std::move(script)),
-                              config, error)) {
+  // --autopilot: one run played by the autopilot; the simulation ends once its death screen
+  // is up, and the run's result is printed.
+  std::unique_ptr<Autopilot> autopilot;
+  if (o.autopilot) autopilot = std::make_unique<Autopilot>();
+  if (!lc::Engine::Get().Init(
+          std::make_unique<SimBackend>(std::move(inner), std::move(script), autopilot.get()),
+          config, error)) {
     std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
     return 1;
   }
@@ -194,7 +205,9 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested(); ++f) {
+  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested() &&
+                       !(autopilot && autopilot->finished());
+       ++f) {
     lc::Engine::Get().Frame(1.0f / 60.0f);
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
@@ -213,6 +226,7 @@ int main(int argc, char** argv) {
     frameLog = lc::ordered_json::array();
   }
   lc::Log::RemoveSink(sink);
+  if (autopilot) std::fputs(autopilot->Report(o.seed).c_str(), stdout);
   lc::Engine::Get().Shutdown();
   return 0;
 }
