@@ -97,8 +97,8 @@ void Autopilot::Drive() {
     SetControls({0, 0}, false, false);
     return;
   }
-  if (rc != runId_) {
-    runId_ = rc;
+  if (round_.Get() != rc) {
+    round_ = rc;
     runStart_ = time.time;
     deathNoted_ = false;
     current_ = Result{};
@@ -172,7 +172,7 @@ std::string Autopilot::Report(uint64_t seed) const {
     out += j.dump() + "\n";
   };
   for (const Result& r : results_) line(r);
-  if (runId_ && !deathNoted_) line(current_);
+  if (round_.IsValid() && !deathNoted_) line(current_);
   return out;
 }
 

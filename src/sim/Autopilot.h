@@ -17,6 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Object.h"
+
 class CatControl;
 class RoundControl;
 
@@ -78,7 +80,7 @@ class Autopilot {
   bool finished_ = false;
 
   // The run being played.
-  const void* runId_ = nullptr;  ///< the run controller of the run being played
+  lc::Ref<RoundControl> round_;  ///< the run controller of the run being played
   double runStart_ = 0;
   bool deathNoted_ = false;
   double deathAt_ = 0;
