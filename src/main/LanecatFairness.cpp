@@ -6,31 +6,19 @@
 //   lanecat-fairness SEEDS [--first SEED] [--distance METRES]
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "cat/CatControl.h"
 #include "cat/ColliderInfoSender.h"
-#include "platform/app/Engine.h"
-#include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/physics/Collider.h"
-#include "resources/ResControl.h"
 #include "run/RoundControl.h"
 #include "sim/Fairness.h"
+#include "sim/HeadlessGame.h"
 
 namespace {
 
 constexpr const char* kUsage = "usage: lanecat-fairness SEEDS [--first SEED] [--distance METRES]";
-
-bool StepUntil(bool (*done)(), int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    lc::Engine::Get().Frame(1.0f / 60.0f);
-  }
-  return done();
-}
 
 }  // namespace
 
@@ -66,35 +54,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // A data folder of its own, with a save that has seen the tutorial.
-  std::string dir = (std::filesystem::temp_directory_path() / "lanecat-fairness-XXXXXX").string();
-  if (!mkdtemp(dir.data())) {
-    std::fprintf(stderr, "lanecat-fairness: cannot make a data folder\n");
-    return 1;
-  }
-  std::string error;
-  lc::Files::WriteAllText(lc::Files::Join(dir, "GameSaveData.json"), "{\"playTimes\": 3}", error);
   lc::Log::SetEcho(false);
-  CatControl::invulnerable = true;
-
-  lc::EngineConfig config;
-  config.dataPath = dir;
-  if (!lc::Engine::Get().Init(nullptr, config, error)) {
+  CatControl::invulnerable = true;  // the run stands still while its stream is relaid
+  HeadlessGame game;
+  std::string error;
+  if (!game.Start(nullptr, 1, error)) {
     std::fprintf(stderr, "lanecat-fairness: %s\n", error.c_str());
-    return 1;
-  }
-  lc::SceneManager::Get().LoadSceneAsync("Boot");
-  bool title = StepUntil(
-      [] {
-        return lc::SceneManager::Get().ActiveSceneName() == "Title" &&
-               !lc::SceneManager::Get().HasPending();
-      },
-      1200);
-  if (title && ResControl::instance) ResControl::instance->GoPlayScene();
-  if (!title || !StepUntil([] { return RoundControl::Instance && RoundControl::Instance->isActive; },
-                           1200)) {
-    std::fprintf(stderr, "lanecat-fairness: the play scene never started\n");
-    lc::Engine::Get().Shutdown();
     return 1;
   }
 
@@ -117,8 +82,5 @@ int main(int argc, char** argv) {
   std::printf("cat: walks %.2f m/s, %.2f m wide, %.2f m deep; %.0f m of stream per seed\n",
               double(cat.walkSpeed), double(cat.width), double(cat.depth), distance);
   std::fputs(FairnessChecker::Format(report).c_str(), stdout);
-  lc::Engine::Get().Shutdown();
-  std::error_code ec;
-  std::filesystem::remove_all(dir, ec);
   return report.unfair.empty() ? 0 : 1;
 }
