@@ -74,8 +74,10 @@ struct StreamScene {
 
 void BM_PhysicsStep(benchmark::State& state) {
   StreamScene scene;
-  AllocScope allocs(state);
-  for (auto _ : state) scene.Step();
+  {
+    AllocScope allocs(state);
+    for (auto _ : state) scene.Step();
+  }
   state.counters["volumes"] = scene.physics->volumeCount();
 }
 BENCHMARK(BM_PhysicsStep)->Name("Physics/Step")->Unit(benchmark::kMicrosecond);

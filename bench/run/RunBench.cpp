@@ -180,7 +180,7 @@ void RunFrames(benchmark::State& state, bool topTier) {
   const float startZ = w.driver.cat->transform().position().z;
   const long rssBefore = StatusKb("VmRSS");
   const double objectsBefore = PooledObjects();
-  uint64_t secondHalfStart = 0;
+  uint64_t secondHalfStart = 0, secondHalfAllocs = 0;
   {
     lc::bench::AllocScope allocs(state);
     using Clock = std::chrono::steady_clock;
@@ -193,11 +193,13 @@ void RunFrames(benchmark::State& state, bool topTier) {
       if (us.size() < us.capacity())
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
-    if (secondHalfStart)
-      state.counters["allocs_2nd_half"] =
-          static_cast<double>(lc::bench::AllocationCount() - secondHalfStart) /
-          static_cast<double>(us.size() - static_cast<size_t>(kMeasuredFrames / 2));
+    if (secondHalfStart) secondHalfAllocs = lc::bench::AllocationCount() - secondHalfStart;
   }
+  // Set outside the counted span: a new counter is itself an allocation.
+  if (secondHalfStart)
+    state.counters["allocs_2nd_half"] =
+        static_cast<double>(secondHalfAllocs) /
+        static_cast<double>(us.size() - static_cast<size_t>(kMeasuredFrames / 2));
   const long rssAfter = StatusKb("VmRSS");
   std::sort(us.begin(), us.end());
   auto at = [&](double q) {

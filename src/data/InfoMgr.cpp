@@ -27,11 +27,14 @@ void InfoMgr::Load() {
   if (lc::Files::Exists(path)) {
     std::string text, error;
     ::SaveInfo parsed;
-    if (lc::Files::ReadAllText(path, text, error) && ::SaveInfo::FromJson(text, parsed, error)) {
-      record = std::move(parsed);
-    } else {
-      lc::Log::Error("存档加载错误:" + error);
+    if (!lc::Files::ReadAllText(path, text, error, kMaxSaveBytes)) {
+      lc::Log::Error("存档加载错误:" + error);  // names the file already
       damagedSave_ = true;
+    } else if (!::SaveInfo::FromJson(text, parsed, error, path)) {
+      lc::Log::Error("存档加载错误:" + path + ": " + error);
+      damagedSave_ = true;
+    } else {
+      record = std::move(parsed);
     }
   } else {
     lc::Log::Info("无本地存档");
@@ -143,6 +146,23 @@ void InfoMgr::LoadInactiveMission() {
 
 std::string InfoMgr::GetCurrentMissionDescription() const {
   return ActiveMission ? ActiveMission->GetDescription() : std::string();
+}
+
+float InfoMgr::GetMissionProgress(const MissionInfo& mission) const {
+  return mission.process + GetMissionAddtionByType(mission.missionType);
+}
+
+bool InfoMgr::IsMissionReached(const MissionInfo& mission) const {
+  return mission.target <= GetMissionProgress(mission);
+}
+
+void InfoMgr::ClaimReward() {
+  if (!ActiveMission) return;
+  AddMoney(ActiveMission->GetReward());
+  std::erase(InactivesMissions, ActiveMission);
+  ActiveMission.reset();
+  LoadInactiveMission();
+  Save();
 }
 
 lc::Task InfoMgr::FreshLoginTime() {

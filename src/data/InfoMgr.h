@@ -22,7 +22,9 @@ class InfoMgr : public lc::Component {
  public:
   static lc::Ref<InfoMgr> instance;
   /// The file name inside the persistent data folder.
-  static constexpr const char* kSaveFileName = "GameSaveData.json";
+  static constexpr const char* kSaveFileName = ::SaveInfo::kFileName;
+  /// A save is a few hundred bytes; a file far beyond that is not read, and counts as damaged.
+  static constexpr size_t kMaxSaveBytes = 1 << 20;
   /// Where a save that failed to load is kept before the first Save replaces it.
   static constexpr const char* kCorruptSuffix = ".corrupt";
 
@@ -86,6 +88,14 @@ class InfoMgr : public lc::Component {
   void LoadInactiveMission();
   MissionInfo* GetCurrentMissionInfo() const { return ActiveMission.get(); }
   std::string GetCurrentMissionDescription() const;
+  /// The mission's own progress plus the count of its kind reported since the start.
+  float GetMissionProgress(const MissionInfo& mission) const;
+  /// The target is reached by GetMissionProgress: what the death screen and the title offer
+  /// to claim. (MissionInfo::IsComplete reads the mission's own progress only.)
+  bool IsMissionReached(const MissionInfo& mission) const;
+  /// Pays 40 to 60 (mostly 40), moves on to the next mission of the list (or none) and saves.
+  /// The caller checks that the active mission is reached; with none it pays nothing.
+  void ClaimReward();
   /// Forever: the daily check, then a wait of 5000 frames. Started by Init after a save read.
   lc::Task FreshLoginTime();
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/Tools.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "resources/ResControl.h"
@@ -26,6 +27,8 @@ MissionInfo::MissionInfo()
 
 MissionInfo::MissionInfo(MissionType type)
     : UUID(Stamp(lc::Clock::Now())), missionType(type), target(GetMissionTypeInfo(type).target) {}
+
+float MissionInfo::GetReward() const { return Tools::GetNormalFloatRandom(40, 60); }
 
 std::string MissionInfo::GetDescription() const {
   const std::string& label = GetMissionTypeInfo(missionType).descriptionLabel;

@@ -24,6 +24,8 @@ class MissionInfo {
   MissionType GetMissionType() const { return missionType; }
   float GetTarget() const { return target; }
   float GetProcess() const { return process; }
+  /// A reward drawn as a claim pays it: 40 to 60, about half of all draws exactly 40.
+  float GetReward() const;
   /// The localised description: its {0} holds the target with no decimals, except for
   /// 开始一把新游戏, whose text is used as it stands.
   std::string GetDescription() const;

@@ -1,12 +1,15 @@
 // RunTrace: the play scene's part of the simulator's per-frame trace. While a run exists it
-// adds `run` (score, tier, the cat's position, life, power and hunger), the lanes laid and
-// recycled since the last frame (found by comparing the run's lane list with the last one),
-// and `death`, the reason key, in the frame the cat dies.
+// adds `run` (score, tier, money, the cat's position, life, power and hunger), the lanes laid
+// and recycled since the last frame (found by comparing the run's lane list with the last one),
+// `picked`, the item kinds the cat collected this frame, and `death`, the reason key, in the
+// frame the cat dies. Outside tools read the economy and the stream from it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/ItemType.h"
 #include "platform/assets/Json.h"
 #include "platform/core/Component.h"
 
@@ -20,6 +23,8 @@ class RunTrace : public lc::Component {
   void NoteDeath(const std::string& reason) { death_ = lastDeath_ = reason; }
   /// The reason key of this run's death; empty while the cat lives.
   const std::string& lastDeath() const { return lastDeath_; }
+  /// Remembers an item the cat collected, for this frame's line; nothing without a play scene.
+  static void NotePicked(ItemType type);
   /// Fills this frame's sections; does nothing when no run exists.
   void Write(lc::ordered_json& frame);
 
@@ -33,4 +38,7 @@ class RunTrace : public lc::Component {
   std::vector<Lane> now_;
   std::string death_;
   std::string lastDeath_;
+  // This frame's picks only: a game that writes no trace never piles them up.
+  std::vector<ItemType> picked_;
+  int64_t pickedFrame_ = -1;
 };

@@ -117,8 +117,11 @@ std::vector<glm::vec3>& LineBase::GetAvailablePosList() {
 
 void LineBase::CreateItemOnGround() {
   if (ItemGenerationInfoList.empty()) return;
-  std::vector<glm::vec3>& P = GetAvailablePosList();
-  if (P.empty()) return;
+  PlaceItems(GetAvailablePosList());
+}
+
+void LineBase::PlaceItems(std::vector<glm::vec3>& P) {
+  if (ItemGenerationInfoList.empty() || P.empty()) return;
   ResControl* res = ResControl::instance.Get();
   size_t index = 0;
   int tries = static_cast<int>(ItemGenerationInfoList.size()) + 10;

@@ -54,6 +54,9 @@ class LineBase : public lc::Component {
  protected:
   /// Fills `out` with the base's grid of positions: 2 m cells, column by column from -X.
   void BuildGrid(std::vector<glm::vec3>& out) const;
+  /// The item loop over the spots `P` (world positions, consumed): table order, MaxNum chances
+  /// per row, each item at a spot taken out of `P` plus 1 m, born at once.
+  void PlaceItems(std::vector<glm::vec3>& P);
 
  private:
   /// Kills the dogs whose volumes (tagged "Dog") lie over the lane; returns the volumes hit.

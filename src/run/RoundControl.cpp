@@ -148,10 +148,6 @@ void RoundControl::LayGrass() {
 
 void RoundControl::AddMap() {
   std::string k = GetMapName();
-  // Rivers and ground areas come with their own lanes; until then such a draw lays a grass
-  // block.
-  if (k == "River" || k == "Ground") k = "Grass";
-
   if (k == "Grass") {
     int n = lc::Random::Range(minGrassLineWidth, maxGrassLineWidth + 1);
     for (int i = 0; i < n; ++i) LayGrass();
@@ -174,6 +170,28 @@ void RoundControl::AddMap() {
       for (int i = 0; i < n; ++i) CreateLine("TrainRoad", true);
       lastmap = "TrainRoad";
     }
+  } else if (k == "Ground") {
+    // Areas framed by roads: road triple, area, road triple, area, ..., area.
+    if (lastmap == "CarLine") CreateLine("CarRoadBorad", true);
+    int n = lc::Random::Range(minGroundWidth, maxGroundWidth + 1);
+    auto roadTriple = [this] {
+      CreateLine("CarLine", true);
+      CreateLine("CarRoadBorad", true);
+      CreateLine("CarLine", true);
+    };
+    roadTriple();
+    for (int i = 1; i <= n; ++i) {
+      CreateLine(roundMapList[static_cast<size_t>(
+                     lc::Random::Range(0, static_cast<int>(roundMapList.size())))],
+                 true);
+      if (i < n) roadTriple();
+    }
+    lastmap = "Ground";
+  } else if (k == "River") {
+    // The upper bound is never drawn: a river block has 2 to 5 lanes.
+    int n = lc::Random::Range(minRiverLineWidth, maxRiverLineWidth);
+    for (int i = 0; i < n; ++i) CreateLine("River", true);
+    lastmap = "River";
   }
 }
 

@@ -54,6 +54,17 @@ InfoMgr* Info() {
   return info && info->SaveInfo ? info : nullptr;
 }
 
+// No questionnaire is running yet: the scene's address is empty or on a domain reserved for
+// examples, and a button opening a dead page would only confuse the player.
+bool IsPlaceholderAddress(const std::string& url) {
+  if (url.empty()) return true;
+  for (const char* host : {"example.org", "example.com", "example.net"})
+    if (url.find(std::string("://") + host) != std::string::npos ||
+        url.find(std::string(".") + host) != std::string::npos)
+      return true;
+  return false;
+}
+
 CatControl* Cat() {
   RoundControl* rc = RoundControl::Instance.Get();
   RunCat* cat = rc ? rc->Cat.Get() : nullptr;
@@ -80,6 +91,7 @@ void UIControl::Init() {
     if (!o) return;
     if (auto* rt = o->GetComponent<lc::RectTransform>()) rt->anchoredPosition = p;
   };
+  if (IsPlaceholderAddress(WenJuanUrl)) SetActive(WenJuan.Get(), false);
   place(AcclerationBtn.Get(), landscapeLeft ? glm::vec2(-390, 160) : glm::vec2(-250, 160));
   place(HaQiBtn.Get(), landscapeLeft ? glm::vec2(-203, 380) : glm::vec2(-63, 380));
   if (lc::Slider* slider = CameraSizeSlider.Get()) {
@@ -92,10 +104,11 @@ void UIControl::Init() {
 
 void UIControl::Update() {
   const lc::Time& time = lc::Time::Get();
-  // Real frame time, so the rate still reads while the game is paused.
-  // Averaged over half a second: one frame's time jitters too much to read.
+  // Wall-clock frame time, so the rate still reads while the game is paused and tells the
+  // truth when frames are given a fixed time. Averaged over half a second: one frame's time
+  // jitters too much to read.
   fpsFrames_ += 1;
-  fpsSeconds_ += time.unscaledDeltaTime;
+  fpsSeconds_ += time.wallDeltaTime;
   if (fpsSeconds_ >= 0.5f) {
     if (lc::Text* fps = FPSText.Get()) fps->text = FormatNumber(float(fpsFrames_) / fpsSeconds_, 0);
     fpsFrames_ = 0;
@@ -246,7 +259,9 @@ void UIControl::BackToMenu() {
   }
 }
 
-void UIControl::OpenWenJuan() { lc::Application::OpenURL(WenJuanUrl); }
+void UIControl::OpenWenJuan() {
+  if (!IsPlaceholderAddress(WenJuanUrl)) lc::Application::OpenURL(WenJuanUrl);
+}
 
 void UIControl::CatAcclerate(bool TrueOrNot) {
   if (CatControl* cat = Cat()) cat->ClickAcclerate(TrueOrNot);
@@ -401,22 +416,6 @@ void UIControl::CloseTutorialPanel() {
   SetActive(MenuMask.Get(), false);
 }
 
-// Until daily missions are counted in play, the panel only says that there is no mission.
-void UIControl::ShowMissionInfo() {
-  if (lc::CanvasGroup* group = MissionInfoPart.Get()) {
-    group->alpha = 1;
-    group->gameObject().SetActive(true);
-  }
-  SetText(MissionDescription.Get(), Label("无任务"));
-  SetText(MissionCompleteInfoText.Get(), "");
-  if (lc::Image* fill = MissionSliderFill.Get()) fill->fillAmount = 0;
-  // Nothing to claim: the claim button stays out of sight rather than an empty block.
-  if (lc::Button* btn = MissionCompleteBtn.Get()) {
-    btn->interactable = false;
-    btn->gameObject().SetActive(false);
-  }
-}
-
 void UIControl::OnDestroy() {
   if (InfoMgr* info = InfoMgr::instance.Get(); info && moneySubscription_)
     info->MoneyChangeEvent.Remove(moneySubscription_);
@@ -472,4 +471,5 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Method("PressAcclerate", &UIControl::PressAcclerate)
                           .Method("ReleaseAcclerate", &UIControl::ReleaseAcclerate)
                           .Method("NextTutorialPage", &UIControl::NextTutorialPage)
-                          .Method("PreviousTutorialPage", &UIControl::PreviousTutorialPage))
+                          .Method("PreviousTutorialPage", &UIControl::PreviousTutorialPage)
+                          .Method("ClaimReward", &UIControl::ClaimReward))

@@ -69,7 +69,8 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::GameObject> PreviousTutorialPageBtn;
   lc::Ref<lc::GameObject> CloseTutorialPanelBtn;
   int TutorialNum = 0;
-  /// The questionnaire page the pause menu opens.
+  /// The questionnaire page the pause menu opens, set in the play scene. While it is empty or
+  /// an example address the questionnaire button stays hidden.
   std::string WenJuanUrl = "https://example.org/lanecat/questionnaire";
 
   /// Registers the interface (a second one destroys its object), follows the money and
@@ -117,8 +118,11 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void NextTutorialPage() { ClickTutorialNextBtn(true); }
   void PreviousTutorialPage() { ClickTutorialNextBtn(false); }
   void CloseTutorialPanel();
-  /// The daily-mission panel of the death screen.
+  /// The daily-mission panel of the death screen: the run's progress tweens up the bar and a
+  /// reached mission offers "领取".
   void ShowMissionInfo();
+  /// Bound to the panel's claim button: pays, fades the panel out and shows the next mission.
+  void ClaimReward();
 
   void OnDestroy() override;
 

@@ -17,10 +17,16 @@
 #include "items/ItemBase.h"
 #include "platform/app/Backend.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/Screen.h"
 #include "platform/app/Trace.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/RectTransform.h"
 #include "run/RoundControl.h"
 
 namespace lc::test {
@@ -59,6 +65,63 @@ class ScenarioTest : public PlayTest {
   void StartRun(json save = json::object()) {
     WriteVeteranSave(std::move(save));
     StartPlay();
+  }
+
+  /// Boots as the game opens and stays on the title. `save` fields go over a veteran's save;
+  /// a null `save` starts with no save file at all, as a first start does.
+  void StartTitle(json save = json::object()) {
+    if (!save.is_null()) WriteVeteranSave(std::move(save));
+    SceneManager::Get().LoadSceneAsync("Boot");
+    ASSERT_TRUE(StepUntil([] {
+      return SceneManager::Get().ActiveSceneName() == "Title" && !SceneManager::Get().HasPending();
+    })) << "never reached the title";
+  }
+
+  /// The object at `path` ("Canvas/MainPanel/StartBtn") in the open scenes; null when none.
+  static GameObject* Find(const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& scene : World::Get().scenes())
+      for (auto& root : scene->roots()) {
+        if (root->name() != first) continue;
+        if (slash == std::string::npos) return root.get();
+        if (Transform* t = root->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+      }
+    return nullptr;
+  }
+  /// Clicks the widget at `path` as lanecat-sim's "click" action does, and runs that frame.
+  void Click(const std::string& path) {
+    int misses = log.Count("no widget to click");
+    Drive("[{\"at\": 0, \"click\": \"" + path + "\"}]");
+    Frames(1);
+    EXPECT_EQ(log.Count("no widget to click"), misses) << "nothing to click at " << path;
+  }
+  /// The path of the first active button whose scene-bound click calls `method`.
+  static std::string ButtonCalling(const std::string& method) {
+    std::vector<Button*> buttons;
+    World::Get().FindObjectsOfType(buttons);
+    for (Button* b : buttons)
+      for (const WidgetCall& call : b->onClick.calls)
+        if (call.method == method) return b->gameObject().Path();
+    ADD_FAILURE() << "no button calls " << method;
+    return {};
+  }
+  /// A finger taps the widget at `path`, at `where` across its rectangle (0..1 from its
+  /// lower-left corner): down in one frame, up in the next.
+  void Tap(const std::string& path, glm::vec2 where = {0.5f, 0.5f}) {
+    GameObject* o = Find(path);
+    ASSERT_TRUE(o) << path;
+    Tap(*o, where);
+  }
+  /// As above, for a widget that shares its path with others (slots of one template).
+  void Tap(GameObject& widget, glm::vec2 where = {0.5f, 0.5f}) {
+    WidgetRect r = widget.GetComponent<RectTransform>()->ScreenRect();
+    glm::vec2 p = r.position + r.size * where;
+    std::string at =
+        "[" + std::to_string(p.x) + ", " + std::to_string(Screen::height() - p.y) + "]";
+    Drive("[{\"at\": 0, \"pointer\": \"down\", \"id\": 1, \"position\": " + at +
+          "}, {\"at\": 0.01, \"pointer\": \"up\", \"id\": 1, \"position\": " + at + "}]");
+    Frames(2);
   }
 
   /// Replaces the input with a script in lanecat-sim's format; its "at" times count from now.

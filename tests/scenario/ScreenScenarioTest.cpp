@@ -185,8 +185,10 @@ TEST_P(CatInSight, TheCatStaysClearOfEveryWidgetWhileItWalks) {
     WidgetRect cat = CatOnScreen();
     SCOPED_TRACE("at " + std::to_string(sample * 0.5f + 0.5f) + " s");
     EXPECT_TRUE(Inside(cat, ScreenBounds()));
-    for (const std::string& w : kHud)
+    for (const std::string& w : kHud) {
+      if (!Shown(w)) continue;  // a hidden widget covers nothing
       EXPECT_FALSE(Overlap(cat, Rect(w))) << "the cat is under " << w;
+    }
     if (portrait) {
       float h = float(Screen::height());
       EXPECT_GT(cat.min().y, h / 3) << "the cat is in the lower third";
@@ -198,6 +200,7 @@ TEST_P(CatInSight, TheCatStaysClearOfEveryWidgetWhileItWalks) {
   for (size_t i = 0; i < kHud.size(); ++i) {
     for (size_t j = i + 1; j < kHud.size(); ++j) {
       if (icon(kHud[i]) || icon(kHud[j])) continue;
+      if (!Shown(kHud[i]) || !Shown(kHud[j])) continue;  // a hidden widget covers nothing
       EXPECT_FALSE(Overlap(Rect(kHud[i]), Rect(kHud[j]))) << kHud[i] << " and " << kHud[j];
     }
   }

@@ -47,7 +47,7 @@ TEST_F(TitleSceneControlTest, TheStartButtonClearsTheTitleAndStartsARun) {
   World::Get().FindObjectsOfType(buttons);
   Button* start = nullptr;
   for (Button* b : buttons)
-    if (b->gameObject().Path() == "Canvas/StartBtn") start = b;
+    if (b->gameObject().Path() == "Canvas/MainPanel/StartBtn") start = b;
   ASSERT_TRUE(start);
   start->onClick.Invoke();
   EXPECT_EQ(InfoMgr::instance->MoneyChangeEvent.Count(), 0u);

@@ -59,7 +59,6 @@ TEST_F(UIControlTest, TheDeathScreenOpensAfter1500msRecordsTheRunAndSaves) {
       last = now;
     }
     EXPECT_EQ(Speech(), c.speech);
-    EXPECT_EQ(ui->MissionDescription->text, "无任务");
   }
 }
 

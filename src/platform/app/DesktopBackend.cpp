@@ -354,7 +354,7 @@ void DesktopBackend::Present() {
       const RenderStats& st = Engine::Get().System<RenderSystem>().stats();
       Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
                 "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
-                " draw calls, " + std::to_string(st.meshInstances) + " meshes, " +
+                " draw calls (" + std::to_string(st.widgetDrawCalls) + " interface), " + std::to_string(st.meshInstances) + " meshes, " +
                 (st.shadowMapped ? std::string("shadow map, ")
                                  : std::to_string(st.shadows) + " blob shadows, ") +
                 std::to_string(st.particles) + " particles)");

@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
@@ -71,15 +72,21 @@ void Engine::Frame(float frameSeconds) {
   World& world = World::Get();
   if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
   float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
-
-  // 0. A scene load requested last frame.
-  SceneManager::Get().ProcessPending();
+  const auto wallNow = std::chrono::steady_clock::now();
+  if (time.frameCount > 0)
+    time.wallDeltaTime = std::chrono::duration<float>(wallNow - lastFrameStart_).count();
+  lastFrameStart_ = wallNow;
 
   time.frameCount++;
   time.unscaledDeltaTime = real;
   time.deltaTime = real * time.timeScale;
   time.unscaledTime += real;
   time.time += time.deltaTime;
+
+  // 0. A scene load requested last frame. It belongs to this frame (its count and time), so a
+  // wait started while the scene wakes ends in a later frame, as one started in Update would.
+  // A time scale the new scene sets takes effect from the next frame.
+  SceneManager::Get().ProcessPending();
 
   // 1. Input.
   Input::Get().BeginFrame();
@@ -115,6 +122,8 @@ void Engine::Frame(float frameSeconds) {
 
   // 7. Deferred destruction.
   world.FlushDestroyed();
+  time.wallWorkTime =
+      std::chrono::duration<float>(std::chrono::steady_clock::now() - wallNow).count();
 }
 
 void Engine::Run(int64_t maxFrames) {

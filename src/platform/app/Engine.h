@@ -6,6 +6,7 @@
 // The headless backend makes this deterministic: a fixed frame time and no wall clock.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -66,6 +67,7 @@ class Engine {
   std::vector<EngineSystem*> ordered_;
   bool initialised_ = false;
   bool quit_ = false;
+  std::chrono::steady_clock::time_point lastFrameStart_;
 };
 
 }  // namespace lc

@@ -709,6 +709,9 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
   }
 }
 
+// The time this file was compiled: any change to the synthesiser rebuilds it.
+const char* SynthesiserBuild() { return "synth " __DATE__ " " __TIME__; }
+
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               std::string& error) {
   FILE* f = std::fopen(path.c_str(), "wb");

@@ -19,6 +19,10 @@ struct SynthResult {
 /// Renders `recipe`. False with a reason (naming the offending key) when the recipe is invalid.
 bool Synthesize(const json& recipe, SynthResult& out, std::string& error);
 
+/// Names this build of the synthesiser (changes whenever it is rebuilt), so that clips kept
+/// from another build are not taken for its own.
+const char* SynthesiserBuild();
+
 /// Writes mono float samples as a 16-bit PCM WAV file. False with a reason on failure.
 bool WriteWav(const std::string& path, const std::vector<float>& samples, int sampleRate,
               std::string& error);

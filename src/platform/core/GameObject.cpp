@@ -168,13 +168,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     scene_ = scene ? scene : &World::Get().activeScene();
     scene_->roots_.push_back(std::move(self));
   }
+  transform_->Touch();  // a new chain of parents: cached world poses below here are stale
   if (worldPositionStays) {
     transform_->SetPosition(pos);
     transform_->SetRotation(rot);
     glm::vec3 parentScale = parent ? parent->transform_->lossyScale() : glm::vec3(1);
     transform_->SetLocalScale(scale / glm::max(parentScale, glm::vec3(1e-6f)));
-  } else {
-    transform_->Touch();
   }
   RefreshActive(parent ? parent->activeInHierarchy_ : true);
 }

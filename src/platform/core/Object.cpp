@@ -12,6 +12,7 @@ struct SlotTable {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used, so a zero id means none
   std::vector<uint32_t> freeList;
   uint32_t nextGeneration = 1;
+  uint64_t churn = 0;
 };
 
 SlotTable& Table() {
@@ -32,6 +33,7 @@ Object::Object() {
     t.slots.push_back({});
   }
   id_ = {index, t.nextGeneration++};
+  ++t.churn;
   t.slots[index] = {this, id_.generation};
 }
 
@@ -39,7 +41,10 @@ Object::~Object() {
   SlotTable& t = Table();
   t.slots[id_.index] = {};
   t.freeList.push_back(id_.index);
+  ++t.churn;
 }
+
+uint64_t Object::Churn() { return Table().churn; }
 
 Object* Object::Find(ObjectId id) {
   if (id.generation == 0) return nullptr;

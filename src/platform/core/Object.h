@@ -29,6 +29,9 @@ class Object {
 
   /// Looks up a live object by id; nullptr when it has been destroyed.
   static Object* Find(ObjectId id);
+  /// Objects made plus objects freed so far in the process: lets a cache of what exists (the
+  /// widget layout) tell cheaply that nothing came or went since it was built.
+  static uint64_t Churn();
 
  private:
   ObjectId id_;

@@ -13,6 +13,12 @@ struct Time {
 
   float deltaTime = 0;          ///< scaled frame time (0 while paused); seconds
   float unscaledDeltaTime = 0;  ///< real frame time, clamped to kMaxFrameTime
+  /// Wall-clock seconds since the previous frame began, whatever frame time the backend
+  /// reported (a fixed one in reproducible runs): for frame-rate counters, never for rules.
+  float wallDeltaTime = 0;
+  /// Wall-clock seconds the previous frame spent working, from the end of its wait for its
+  /// turn to the end of its drawing: what a faster or slower frame would change.
+  float wallWorkTime = 0;
   double time = 0;              ///< scaled seconds since start
   double unscaledTime = 0;      ///< unscaled seconds since start
   float timeScale = 1;

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -15,11 +16,41 @@ const Transform* ParentOf(const Transform& t) {
 }
 }  // namespace
 
-void Transform::Touch() { ++version_; }
+void Transform::Touch() { version_ = NextStamp(); }
 
 uint64_t Transform::version() const {
+  uint64_t v = version_;
+  for (const GameObject* p = gameObject().parent(); p; p = p->parent())
+    v = std::max(v, p->transform().version_);
+  return v;
+}
+
+const Transform::WorldPose& Transform::Pose() const {
+  const uint64_t v = version();
+  if (pose_.version == v) return pose_;
+  if (const Transform* p = ParentOf(*this)) {
+    const WorldPose& up = p->Pose();
+    pose_.position = up.position + up.rotation * (up.scale * localPosition_);
+    pose_.rotation = up.rotation * localRotation_;
+    pose_.scale = up.scale * localScale_;
+  } else {
+    pose_.position = localPosition_;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
+  }
+  pose_.version = v;
+  return pose_;
+}
+
+const glm::mat4& Transform::Matrix() const {
+  const uint64_t v = version();
+  if (matrixVersion_ == v) return matrix_;
+  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(glm::mat4(1), localScale_);
   const Transform* p = ParentOf(*this);
-  return version_ + (p ? p->version() : 0);
+  matrix_ = p ? p->Matrix() * local : local;
+  matrixVersion_ = v;
+  return matrix_;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -57,21 +88,13 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(EulerToQuat(degrees));
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-  glm::mat4 local = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(glm::mat4(1), localScale_);
-  const Transform* p = ParentOf(*this);
-  return p ? p->localToWorldMatrix() * local : local;
-}
+glm::mat4 Transform::localToWorldMatrix() const { return Matrix(); }
 
-glm::vec3 Transform::position() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
+glm::vec3 Transform::position() const { return Pose().position; }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  glm::vec3 v = position() + rotation() * (lossyScale() * local);
-  return v;
+  const WorldPose& w = Pose();
+  return w.position + w.rotation * (w.scale * local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
@@ -83,10 +106,7 @@ void Transform::SetPosition(const glm::vec3& p) {
   SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
-glm::quat Transform::rotation() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
+glm::quat Transform::rotation() const { return Pose().rotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
   const Transform* p = ParentOf(*this);
@@ -96,10 +116,7 @@ void Transform::SetRotation(const glm::quat& q) {
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
 
-glm::vec3 Transform::lossyScale() const {
-  const Transform* p = ParentOf(*this);
-  return p ? p->lossyScale() * localScale_ : localScale_;
-}
+glm::vec3 Transform::lossyScale() const { return Pose().scale; }
 
 void Transform::SetForward(const glm::vec3& direction) {
   if (glm::length(direction) < 1e-6f) return;

@@ -1,6 +1,11 @@
 // Transform: where a scene object is, relative to its parent. Every object has exactly one, its
 // first component. The world is laid out with +X right, +Y up and +Z forward (the direction the
 // lanes run); Euler angles are in degrees, applied Z, then X, then Y.
+//
+// World placements are read far more often than they change (physics, renderer and game code
+// ask every frame), so each transform keeps its last world pose and matrix, stamped with the
+// version they were computed at; a read recomputes only when the stamp no longer matches, from
+// the parent's own cached values, so the results are exactly those of a walk up the chain.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -58,8 +63,9 @@ class Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
 
-  /// Bumped on every change of this transform or an ancestor: lets caches (physics, renderer)
-  /// tell cheaply whether a world placement may have moved.
+  /// Changes on every change of this transform, an ancestor or the chain of parents: lets
+  /// caches (physics, renderer, this transform's own) tell cheaply whether a world placement may
+  /// have moved. Only equality means anything; a value never comes back once it changed.
   uint64_t version() const;
 
   static glm::quat EulerToQuat(const glm::vec3& degrees);
@@ -67,11 +73,30 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
+  struct WorldPose {
+    uint64_t version = 0;  // 0: never computed
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+  };
+  /// Stamps this transform with a value no transform has had before.
   void Touch();
+  const WorldPose& Pose() const;
+  const glm::mat4& Matrix() const;
+
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
-  uint64_t version_ = 1;
+  uint64_t version_ = NextStamp();
+  mutable WorldPose pose_;
+  mutable uint64_t matrixVersion_ = 0;
+  mutable glm::mat4 matrix_{1.0f};
+
+  // A transform's version is the largest stamp along its chain, so any change there shows.
+  static uint64_t NextStamp() {
+    static uint64_t last = 0;
+    return ++last;
+  }
 };
 
 }  // namespace lc

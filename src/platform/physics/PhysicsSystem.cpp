@@ -4,6 +4,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -92,6 +95,10 @@ uintptr_t ChainSignature(const GameObject& o) {
 struct BodyRec;
 
 constexpr int kVolumeBatch = 256;
+// Bodies come in batches too, each with room for this many parts and riding triggers: a body
+// record is reused with its lists, so only a new peak of live bodies would allocate.
+constexpr int kBodyBatch = 64;
+constexpr size_t kBodyParts = 8, kBodyTriggers = 4;
 
 // One registered collider.
 struct VolRec {
@@ -133,6 +140,9 @@ struct BodyRec {
   glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
   glm::vec3 written{0};      // the pose last written back to the transform
   glm::quat writtenRot{1, 0, 0, 0};
+  // The simulated pose before and after the last step, for drawing in between.
+  glm::vec3 stepFrom{0}, stepTo{0};
+  glm::quat stepFromRot{1, 0, 0, 0}, stepToRot{1, 0, 0, 0};
 };
 
 struct PairEntry {
@@ -242,6 +252,12 @@ struct PhysicsWorld {
   std::vector<PendingEvent> events;
   bool dispatching = false;
 
+  // The system's buffers the Physics facade fills.
+  struct Fitted {
+    std::vector<RaycastHit>*rayHits, *sphereHits, *boxHits;
+    std::vector<Collider*>* overlaps;
+  } fitted{};
+
   // Scratch buffers, kept to avoid allocating per step or query.
   std::vector<Collider*> readd;
   std::vector<Collider*> subtree;
@@ -279,6 +295,7 @@ struct PhysicsWorld {
   void Flush() {
     while (!pendingBodies.empty() || !pendingVols.empty()) {
       if (!pendingBodies.empty()) {
+        bodyBatch.reserve(pendingBodies.capacity());  // the two trade places: both with room
         bodyBatch.swap(pendingBodies);
         for (auto& ref : bodyBatch) {
           Rigidbody* rb = ref.Get();
@@ -288,6 +305,7 @@ struct PhysicsWorld {
         bodyBatch.clear();
         continue;
       }
+      volBatch.reserve(pendingVols.capacity());
       volBatch.swap(pendingVols);
       for (auto& ref : volBatch) {
         Collider* c = ref.Get();
@@ -414,12 +432,29 @@ struct PhysicsWorld {
     b.posed = false;
   }
 
+  // A query finds at most every volume, and a step's touching pairs and events are about as
+  // many: their buffers get room for all the volumes that may be registered whenever that
+  // number grows (a batch at a time), so steps and queries do not allocate at each new high.
+  void FitToVolumes() {
+    const size_t n = vols.capacity();
+    for (auto* pairs : {&trigPrev, &trigCur, &colPrev, &colCur}) pairs->reserve(n);
+    events.reserve(n);
+    pendingVols.reserve(n);  // (the batch being added is given room in Flush, not while in use)
+    candidates.reserve(n);
+    fitted.rayHits->reserve(n);
+    fitted.sphereHits->reserve(n);
+    fitted.boxHits->reserve(n);
+    fitted.overlaps->reserve(n);
+  }
+
   void AddVolume(Collider& c) {
     if (spareVols.empty()) {
       // Records come in batches: a growing stream reaches new numbers of live volumes now and
       // then for a long while, and each batch covers many of those steps at once.
       vols.reserve(vols.size() + kVolumeBatch);
       spareVols.reserve(vols.size() + kVolumeBatch);
+      spareObjects.reserve(vols.size() + kVolumeBatch);
+      FitToVolumes();
       for (int i = 0; i < kVolumeBatch; ++i) spareVols.push_back(std::make_unique<VolRec>());
     }
     std::unique_ptr<VolRec> owned = std::move(spareVols.back());
@@ -587,19 +622,26 @@ struct PhysicsWorld {
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<VolRec*> parts, triggers;
-    if (!spareBodies.empty()) {
-      owned = std::move(spareBodies.back());
-      spareBodies.pop_back();
-      compound = std::move(owned->compound);  // emptied by the removal, so as good as new
-      body = std::move(owned->body);
-      parts = std::move(owned->parts);
-      triggers = std::move(owned->triggers);
-      *owned = BodyRec{};
-      owned->parts = std::move(parts);
-      owned->triggers = std::move(triggers);
-    } else {
-      owned = std::make_unique<BodyRec>();
+    if (spareBodies.empty()) {
+      bodies.reserve(bodies.size() + kBodyBatch);
+      spareBodies.reserve(bodies.size() + kBodyBatch);
+      pendingBodies.reserve(bodies.capacity());
+      for (int i = 0; i < kBodyBatch; ++i) {
+        auto rec = std::make_unique<BodyRec>();
+        rec->parts.reserve(kBodyParts);
+        rec->triggers.reserve(kBodyTriggers);
+        spareBodies.push_back(std::move(rec));
+      }
     }
+    owned = std::move(spareBodies.back());
+    spareBodies.pop_back();
+    compound = std::move(owned->compound);  // emptied by the removal, so as good as new
+    body = std::move(owned->body);
+    parts = std::move(owned->parts);
+    triggers = std::move(owned->triggers);
+    *owned = BodyRec{};
+    owned->parts = std::move(parts);
+    owned->triggers = std::move(triggers);
     BodyRec& b = *owned;
     b.rb = &rb;
     b.index = bodies.size();
@@ -624,6 +666,8 @@ struct PhysicsWorld {
     b.body->setWorldTransform(pose);
     b.body->setInterpolationWorldTransform(pose);
     b.version = t.version();
+    b.stepFrom = b.stepTo = t.position();
+    b.stepFromRot = b.stepToRot = t.rotation();
     ConfigureBody(b);
     world.addRigidBody(b.body.get());
     if (!b.kinematic) {
@@ -740,7 +784,13 @@ struct PhysicsWorld {
 
   void Step(float dt) {
     SyncAll();
-    for (auto& b : bodies) b->preVelocity = ToGlm(b->body->getLinearVelocity());
+    for (auto& owned : bodies) {
+      BodyRec& b = *owned;
+      b.preVelocity = ToGlm(b.body->getLinearVelocity());
+      const btTransform& pose = b.body->getWorldTransform();
+      b.stepFrom = ToGlm(pose.getOrigin());
+      b.stepFromRot = ToGlm(pose.getRotation());
+    }
     world.stepSimulation(dt, 1, dt);
     // Dynamic bodies write their pose back; their triggers follow.
     for (auto& owned : bodies) {
@@ -749,6 +799,8 @@ struct PhysicsWorld {
       const btTransform& pose = b.body->getWorldTransform();
       glm::vec3 p = ToGlm(pose.getOrigin());
       glm::quat q = ToGlm(pose.getRotation());
+      b.stepTo = p;
+      b.stepToRot = q;
       if (p == b.written && (b.freeze || q == b.writtenRot)) continue;  // at rest
       b.written = p;
       b.writtenRot = q;
@@ -1029,7 +1081,9 @@ struct PhysicsWorld {
 
 // PhysicsSystem ---------------------------------------------------------------------------------
 
-PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {}
+PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
+  world_->fitted = {&rayHits, &sphereHits, &boxHits, &overlaps};
+}
 PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem& PhysicsSystem::Get() { return Engine::Get().System<PhysicsSystem>(); }
@@ -1155,6 +1209,43 @@ void PhysicsSystem::OverlapSphere(const glm::vec3& center, float radius, uint32_
 }
 
 void PhysicsSystem::SyncTransforms() { world_->SyncAll(); }
+
+bool PhysicsSystem::DrawnPose(const Rigidbody& rb, glm::vec3& position, glm::quat& rotation) const {
+  const BodyRec* b = PhysicsWorld::RecOf(rb);
+  if (!b || b->kinematic) return false;
+  const Transform& t = rb.transform();
+  position = t.position();
+  rotation = t.rotation();
+  // Game code placed it since the step: that placement is what to draw.
+  if (position != b->stepTo) return false;
+  const Time& time = Time::Get();
+  const float along = std::clamp(time.fixedTimeOwed / time.fixedDeltaTime, 0.0f, 1.0f);
+  position = glm::mix(b->stepFrom, b->stepTo, along);
+  // A rotation set by game code (a turning cat) is already fresh every frame.
+  if (!b->freeze && rotation == b->stepToRot)
+    rotation = glm::slerp(b->stepFromRot, b->stepToRot, along);
+  return true;
+}
+
+const std::vector<PhysicsSystem::DrawShift>& PhysicsSystem::DrawShifts() {
+  const int64_t frame = Time::Get().frameCount;
+  if (frame == shiftsFrame_) return shifts_;
+  shiftsFrame_ = frame;
+  shifts_.clear();
+  for (auto& b : world_->bodies) {
+    glm::vec3 p;
+    glm::quat q;
+    if (!DrawnPose(*b->rb, p, q)) continue;
+    const Transform& t = b->rb->transform();
+    const glm::vec3 now = t.position();
+    const glm::quat nowRot = t.rotation();
+    if (p == now && q == nowRot) continue;
+    glm::mat4 shift = glm::translate(glm::mat4(1), p);
+    if (q != nowRot) shift *= glm::mat4_cast(q * glm::inverse(nowRot));
+    shifts_.push_back({&b->rb->gameObject(), glm::translate(shift, -now)});
+  }
+  return shifts_;
+}
 
 glm::vec3 PhysicsSystem::gravity() const { return ToGlm(world_->world.getGravity()); }
 void PhysicsSystem::SetGravity(const glm::vec3& g) { world_->world.setGravity(ToBt(g)); }

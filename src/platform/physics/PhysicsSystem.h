@@ -34,6 +34,7 @@
 namespace lc {
 
 class Collider;
+class GameObject;
 struct PhysicsWorld;
 
 class PhysicsSystem final : public EngineSystem {
@@ -72,10 +73,25 @@ class PhysicsSystem final : public EngineSystem {
   void OverlapSphere(const glm::vec3& center, float radius, uint32_t mask, bool triggers,
                      std::vector<Collider*>& out);
   void SyncTransforms();
+
+  /// Where a body moved by the simulation is drawn this frame: between its poses before and
+  /// after the last step, as far as the frame has come towards the next step, so that drawn
+  /// motion advances every display frame although steps come every 0.02 s. Lags the simulated
+  /// pose by up to one step; game rules keep reading the transform. False (and the transform's
+  /// pose) for kinematic bodies and for a body that game code has placed since the step.
+  bool DrawnPose(const Rigidbody& rb, glm::vec3& position, glm::quat& rotation) const;
+  /// Per body drawn away from its transform this frame, the world-space change from its
+  /// transform's pose to its drawn one; everything under the body is drawn moved by it.
+  struct DrawShift {
+    const GameObject* body;
+    glm::mat4 shift;
+  };
+  const std::vector<DrawShift>& DrawShifts();
+
   glm::vec3 gravity() const;
   void SetGravity(const glm::vec3& g);
 
-  /// Buffers the Physics facade hands out.
+  /// Buffers the Physics facade hands out; they have room for every registered volume.
   std::vector<RaycastHit> rayHits, sphereHits, boxHits;
   std::vector<Collider*> overlaps;
 
@@ -86,6 +102,8 @@ class PhysicsSystem final : public EngineSystem {
 
  private:
   std::unique_ptr<PhysicsWorld> world_;
+  std::vector<DrawShift> shifts_;
+  int64_t shiftsFrame_ = -1;
 };
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include <SDL_opengl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
@@ -221,6 +222,9 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(quadProgram_);
   glDeleteProgram(depthProgram_);
   glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteFramebuffers(1, &sceneFbo_);
+  GLuint sceneBuffers[] = {sceneColor_, sceneDepth_};
+  glDeleteRenderbuffers(2, sceneBuffers);
   glDeleteTextures(1, &shadowTexture_);
 }
 
@@ -345,13 +349,43 @@ int GlRenderer::DrawMeshDepth(const Model& model, const std::vector<MeshInstance
 void GlRenderer::EndShadowPass() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
+}
+
+bool GlRenderer::SceneBuffers(int width, int height) {
+  if (sceneFbo_ && width == fboWidth_ && height == fboHeight_) return sceneReady_;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  sceneReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, frame_.width, frame_.height);
+  if (!sceneReady_) Log::Error("renderer: no buffer for a lower render scale; drawing at full size");
+  fboWidth_ = width;
+  fboHeight_ = height;
+  return sceneReady_;
 }
 
 void GlRenderer::BeginFrame(const FrameParams& p) {
   frame_ = p;
-  glViewport(0, 0, p.width, p.height);
+  int w = std::max(1, int(std::lround(float(p.width) * p.renderScale)));
+  int h = std::max(1, int(std::lround(float(p.height) * p.renderScale)));
+  const bool lowered = (w < p.width || h < p.height) && SceneBuffers(w, h);
+  sceneTarget_ = lowered ? sceneFbo_ : 0;
+  sceneWidth_ = lowered ? w : p.width;
+  sceneHeight_ = lowered ? h : p.height;
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget_);
+  glViewport(0, 0, sceneWidth_, sceneHeight_);
   glClearColor(p.clearColor.r, p.clearColor.g, p.clearColor.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -493,6 +527,18 @@ int GlRenderer::DrawQuads(const Sprite* sprite, const QuadInstance* quads, size_
 void GlRenderer::EndFrame() {
   glBindVertexArray(0);
   glUseProgram(0);
+  if (sceneTarget_) {
+    // The smaller picture of the world, stretched over the window; the interface comes after
+    // at full resolution. Its depth has no use there, so the window's is only cleared.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frame_.width, frame_.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, frame_.width, frame_.height);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    sceneTarget_ = 0;
+  }
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -28,6 +28,9 @@ struct FrameParams {
   bool shadowMap = false;
   glm::mat4 lightViewProjection{1};  ///< world to the shadow map's clip space
   int width = 1, height = 1;
+  /// The world is drawn at this fraction of the window's size and stretched over it (1: at
+  /// full size, straight into the window).
+  float renderScale = 1;
 };
 
 /// A camera-facing or oriented quad: centre, half-extent axes, colour, texture rectangle.
@@ -78,10 +81,17 @@ class GlRenderer {
     size_t bytes = 0;
   };
   ModelBuffers& BuffersFor(const Model& model);
+  /// Makes (or resizes) the off-screen target of a lowered render scale; false if GL cannot.
+  bool SceneBuffers(int width, int height);
   unsigned TextureFor(const Sprite& sprite);
 
   unsigned meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  bool sceneReady_ = false;
+  unsigned sceneTarget_ = 0;  // this frame's: the off-screen target or the window (0)
+  int sceneWidth_ = 1, sceneHeight_ = 1;  // this frame's viewport of the world
+  int fboWidth_ = 0, fboHeight_ = 0;
   bool shadowMapReady_ = false;
   int depthLightViewProj_ = -1, meshLightViewProj_ = -1, meshShadowMap_ = -1, meshShadow_ = -1;
   unsigned quadVao_ = 0, quadCorners_ = 0, quadInstances_ = 0;

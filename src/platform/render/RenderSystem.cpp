@@ -5,9 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Screen.h"
+#include "platform/assets/Json.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
@@ -93,6 +97,30 @@ glm::mat4 ShadowMatrix(const Camera& camera, glm::vec3 sun, float halfSize, int 
          rotation;
 }
 
+// The matrix to draw an object with: its transform's, moved as the body it rides on is drawn
+// (physics steps and display frames do not line up; see PhysicsSystem::DrawnPose).
+const glm::mat4* ShiftOf(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  if (shifts.empty()) return nullptr;
+  for (const GameObject* o = &t.gameObject(); o; o = o->parent())
+    for (const PhysicsSystem::DrawShift& s : shifts)
+      if (s.body == o) return &s.shift;
+  return nullptr;
+}
+glm::mat4 Drawn(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  const glm::mat4* shift = ShiftOf(t, shifts);
+  return shift ? *shift * t.localToWorldMatrix() : t.localToWorldMatrix();
+}
+glm::vec3 DrawnPosition(const Transform& t, const std::vector<PhysicsSystem::DrawShift>& shifts) {
+  const glm::mat4* shift = ShiftOf(t, shifts);
+  return shift ? glm::vec3(*shift * glm::vec4(t.position(), 1.0f)) : t.position();
+}
+
+const std::vector<PhysicsSystem::DrawShift>& CurrentShifts() {
+  static const std::vector<PhysicsSystem::DrawShift> none;
+  PhysicsSystem* physics = PhysicsSystem::Find();
+  return physics ? physics->DrawShifts() : none;
+}
+
 Model& ParticleCube() {
   static Model cube = [] {
     Model m;
@@ -112,10 +140,71 @@ void RenderSystem::Register(MeshRenderer& r) { meshes_.push_back(&r); }
 void RenderSystem::Unregister(MeshRenderer& r) { std::erase(meshes_, &r); }
 void RenderSystem::Register(SpriteRenderer& s) { sprites_.push_back(&s); }
 void RenderSystem::Unregister(SpriteRenderer& s) { std::erase(sprites_, &s); }
-void RenderSystem::Register(ParticleSystem& p) { particles_.push_back(&p); }
+void RenderSystem::Register(ParticleSystem& p) {
+  particles_.push_back(&p);
+  simulating_.reserve(particles_.capacity());  // so the per-frame snapshot never allocates
+}
 void RenderSystem::Unregister(ParticleSystem& p) {
   std::erase(particles_, &p);
   std::replace(simulating_.begin(), simulating_.end(), &p, static_cast<ParticleSystem*>(nullptr));
+}
+
+glm::mat4 RenderSystem::DrawnMatrix(const Transform& t) { return Drawn(t, CurrentShifts()); }
+
+void RenderSystem::SetRenderScale(float scale) {
+  renderScale_ = std::clamp(scale, 0.25f, 1.0f);
+  autoScale_ = false;
+}
+
+float RenderSystem::RenderScaleFloor(int width, int height) {
+  const int shortSide = std::max(1, std::min(width, height));
+  return std::clamp(360.0f / float(shortSide), 0.35f, 1.0f);
+}
+
+void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
+  autoScale_ = true;
+  scaleSettingsPath_ = settingsPath;
+  scaleFrames_ = 0;
+  scaleWall_ = scaleWork_ = 0;
+  std::string text, error;
+  if (settingsPath.empty() || !Files::Exists(settingsPath)) return;
+  if (!Files::ReadAllText(settingsPath, text, error)) {
+    Log::Error("render scale: " + error);
+    return;
+  }
+  const json settings = json::parse(text, nullptr, false);
+  if (settings.is_object() && settings.contains("renderScale") &&
+      settings["renderScale"].is_number())
+    renderScale_ = std::clamp(settings["renderScale"].get<float>(), 0.25f, 1.0f);
+  else
+    Log::Error("render scale: " + settingsPath + ": renderScale is not a number");
+}
+
+void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
+  if (!autoScale_) return;
+  ++scaleFrames_;
+  scaleWall_ += wallSeconds;
+  scaleWork_ += workSeconds;
+  if (scaleWall_ < 1.0f - 1e-4f) return;  // a second, give or take rounding
+  const float wall = scaleWall_ / float(scaleFrames_), work = scaleWork_ / float(scaleFrames_);
+  scaleFrames_ = 0;
+  scaleWall_ = scaleWork_ = 0;
+  const float floor = RenderScaleFloor(Screen::width(), Screen::height());
+  float next = std::max(renderScale_, floor);
+  if (wall > 1.0f / 57.0f) {
+    next = std::max(floor, next - 0.1f);
+  } else if (next < 1.0f) {
+    // The world's cost goes with its pixels: a tenth up costs this much more.
+    const float up = std::min(1.0f, next + 0.1f);
+    if (work * (up * up) / (next * next) < 0.013f) next = up;
+  }
+  if (next == renderScale_) return;
+  renderScale_ = next;
+  if (scaleSettingsPath_.empty()) return;
+  std::string error;
+  json settings = {{"renderScale", renderScale_}};
+  if (!Files::WriteAllText(scaleSettingsPath_, settings.dump(), error))
+    Log::Error("render scale: " + error);
 }
 
 uint32_t RenderSystem::NextParticleSeed() {
@@ -150,10 +239,11 @@ void RenderSystem::CollectBatches(const Camera& camera) {
   glm::vec3 sunStep = sun.y < -0.2f ? sun / -sun.y : glm::vec3(0);
   const RenderSettings* look = RenderSettings::main();
   const glm::vec3* ground = look && look->shadowMap ? &sunStep : nullptr;
+  const std::vector<PhysicsSystem::DrawShift>& shifts = CurrentShifts();
   for (MeshRenderer* r : meshes_) {
     Model* model = r->ResolvedModel();
     if (!model || model->vertices.empty()) continue;
-    glm::mat4 m = r->transform().localToWorldMatrix();
+    const glm::mat4 m = Drawn(r->transform(), shifts);
     glm::vec3 center = glm::vec3(m * glm::vec4(model->boundsCenter(), 1.0f));
     float radius = model->boundsRadius() * MaxScale(m);
     // Just outside the view, a caster may still throw its shadow into it: where the sun
@@ -203,10 +293,14 @@ void RenderSystem::Render() {
     }
   }
   stats_ = RenderStats{};
+  const Time& time = Time::Get();
+  if (time.frameCount > 1) ObserveFrame(time.wallDeltaTime, time.wallWorkTime);
   Camera* camera = Camera::main();
   FrameParams p;
   p.width = Screen::width();
   p.height = Screen::height();
+  p.renderScale =
+      autoScale_ ? std::max(renderScale_, RenderScaleFloor(p.width, p.height)) : renderScale_;
   if (camera) p.clearColor = camera->backgroundColor;
   p.toLight = -SunDirection();
   if (const Light* light = Light::main())
@@ -282,6 +376,7 @@ void RenderSystem::Render() {
   stats_.shadowMapped = mapped;
 
   // Sprites and particle quads, far first; runs of one picture are one call.
+  const std::vector<PhysicsSystem::DrawShift>& shifts = CurrentShifts();
   s.sprites.clear();
   for (SpriteRenderer* sr : sprites_) {
     const Sprite* sprite = sr->sprite;
@@ -289,11 +384,11 @@ void RenderSystem::Render() {
         sprite && sprite->height > 0 ? float(sprite->width) / float(sprite->height) : 1.0f;
     const Transform& t = sr->transform();
     glm::vec3 scale = t.lossyScale();
+    const glm::vec3 drawnPos = DrawnPosition(t, shifts);
     float h = sr->size * scale.y, w = sr->size * aspect * scale.x;
     glm::vec3 right = sr->billboard ? camRight : t.right();
     glm::vec3 up = sr->billboard ? camUp : t.up();
-    glm::vec3 pos = t.position();
-    glm::vec3 center = pos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
+    glm::vec3 center = drawnPos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
     // Sprite rows start at the top, so v runs downward.
     glm::vec4 uv = sr->flipX ? glm::vec4(1, 1, 0, 0) : glm::vec4(0, 1, 1, 0);
     QuadInstance q{center, 0, right * (w * 0.5f), 0, up * (h * 0.5f), 0, sr->color, uv};

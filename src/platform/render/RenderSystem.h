@@ -5,8 +5,10 @@
 //
 // Order 100 within a phase. Interface drawing comes after the world: UI systems use an Order()
 // above 100. During Render() the window's GL context is current and the viewport is the whole
-// drawable (lc::Screen::width() x height()). After the world is drawn the depth buffer holds
-// the scene, depth testing is still on (a UI drawer turns it off), face culling is off and
+// drawable (lc::Screen::width() x height()). The world may be drawn at a lower render scale
+// off screen and stretched over the window (the interface stays sharp at full size). After the
+// world is drawn the depth buffer holds the scene (or, at a lower scale, is cleared), depth
+// testing is still on (a UI drawer turns it off), face culling is off and
 // alpha blending (source alpha, one minus source alpha) is on; no program or vertex array is
 // bound. Headless (no window) Render() is never called; the late-phase particle simulation
 // runs on every backend, and CollectBatches shows what a frame would draw.
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -28,10 +31,12 @@ class Model;
 class ParticleSystem;
 class SpriteRenderer;
 class GlRenderer;
+class Transform;
 
 /// What the last drawn frame cost.
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;        ///< every draw call the frame issued: the world and the widgets
+  int widgetDrawCalls = 0;  ///< of which drawing the interface
   int meshInstances = 0;  ///< mesh renderers drawn (after culling)
   int culled = 0;         ///< mesh renderers outside the view
   int shadows = 0;
@@ -72,6 +77,33 @@ class RenderSystem : public EngineSystem {
   void Unregister(ParticleSystem& p);
 
   const RenderStats& stats() const { return stats_; }
+  /// The fraction of the window's size the world is drawn at before it is stretched over the
+  /// window; the interface is always drawn at full size. 1 unless set or chosen.
+  float renderScale() const { return renderScale_; }
+  /// Fixes the render scale (clamped to [0.25, 1]) and stops choosing it.
+  void SetRenderScale(float scale);
+  /// Chooses the render scale from now on from the measured frames (see ObserveFrame), starting
+  /// from the one kept in `settingsPath` (a file of its own, not part of the game's save) and
+  /// keeping each new choice there. Empty path: nothing kept.
+  void AutoRenderScale(const std::string& settingsPath);
+  /// One frame's wall-clock time and working time (seconds), as the chooser sees it: over each
+  /// second, frames slower than 57 a second lower the scale a tenth, down to a floor (0.35, and
+  /// at least 360 rows on the short side: the flat-coloured world stays readable there); frames
+  /// whose work would still fit 13 ms at the next tenth up raise it. Render() calls it; exposed
+  /// for tests.
+  void ObserveFrame(float wallSeconds, float workSeconds);
+  /// The lowest scale the chooser goes to on a window of this size.
+  static float RenderScaleFloor(int width, int height);
+
+  /// Counts draw calls a later drawer (the interface) issued this frame.
+  void CountWidgetDrawCalls(int calls) {
+    stats_.drawCalls += calls;
+    stats_.widgetDrawCalls += calls;
+  }
+
+  /// The object-to-world matrix `t` is drawn with this frame: its own, or moved along with the
+  /// body it rides on where that body is drawn between physics steps.
+  static glm::mat4 DrawnMatrix(const Transform& t);
 
   /// Seeds for particle systems that name none: a fixed sequence per engine run, so a run
   /// repeats exactly without the effects drawing on the game's random numbers.
@@ -92,6 +124,11 @@ class RenderSystem : public EngineSystem {
   std::vector<MeshBatch*> activeBatches_;
   RenderStats stats_;
   uint32_t particleSeed_ = 0x9E3779B9u;
+  float renderScale_ = 1;
+  bool autoScale_ = false;
+  std::string scaleSettingsPath_;
+  int scaleFrames_ = 0;
+  float scaleWall_ = 0, scaleWork_ = 0;
   std::unique_ptr<GlRenderer> gl_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlShader.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetSystem.h"
@@ -141,6 +142,7 @@ void WidgetRenderSystem::Render() {
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh_.vertices.size() * sizeof(WidgetVertex)),
                mesh_.vertices.data(), GL_STREAM_DRAW);
   Font* font = Font::Default();
+  int calls = 0;
   for (const WidgetBatch& b : mesh_.batches) {
     if (b.sprite) {
       gl_->Bind(b.sprite, b.sprite->width, b.sprite->height, b.sprite->pixels.data(),
@@ -152,7 +154,10 @@ void WidgetRenderSystem::Render() {
       continue;
     }
     glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
+    ++calls;
   }
+  if (RenderSystem* render = Engine::Get().FindSystem<RenderSystem>())
+    render->CountWidgetDrawCalls(calls);
   glBindVertexArray(0);
   glUseProgram(0);
   if (depth) glEnable(GL_DEPTH_TEST);

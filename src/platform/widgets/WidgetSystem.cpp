@@ -41,9 +41,13 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
 void WidgetSystem::AddCanvas(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
     canvases_.push_back(&canvas);
+  ++canvasesChanged_;
 }
 
-void WidgetSystem::RemoveCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void WidgetSystem::RemoveCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  ++canvasesChanged_;
+}
 
 void WidgetSystem::SetExpandedDropdown(Dropdown* dropdown) { expanded_ = dropdown; }
 
@@ -65,6 +69,12 @@ void WidgetSystem::UpdateLayout() {
     for (size_t j = i; j > 0 && draws_[j].canvas->SortOrder() < draws_[j - 1].canvas->SortOrder();
          --j)
       std::swap(draws_[j], draws_[j - 1]);
+  laidOut_ = {Object::Churn(), Screen::width(), Screen::height(), canvasesChanged_};
+}
+
+bool WidgetSystem::LayoutStale() const {
+  return laidOut_.churn != Object::Churn() || laidOut_.width != Screen::width() ||
+         laidOut_.height != Screen::height() || laidOut_.canvasesChanged != canvasesChanged_;
 }
 
 void WidgetSystem::LayoutSubtree(GameObject& object, glm::vec2 parentSize, glm::vec2 parentPivot,
@@ -218,10 +228,13 @@ bool WidgetSystem::Click(const std::string& path) {
 }
 
 void WidgetSystem::BeginFrame() {
-  UpdateLayout();
   const Input& input = Input::Get();
   float height = float(Screen::height());
   const auto& events = input.pointerEvents();
+  // Last frame's late pass laid out what the frame's work did. Since then only a scene load,
+  // destruction or a new screen size can have moved anything, and pointers need the layout
+  // they are aimed at; otherwise that pass stands, so a frame lays out once.
+  if (LayoutStale() || !events.empty() || !input.clicks().empty()) UpdateLayout();
   for (size_t i = 0; i < events.size(); ++i) {
     if (i > 0) UpdateLayout();  // the last event may have opened or moved widgets
     const PointerEvent& ev = events[i];

@@ -3,7 +3,10 @@
 // over the canvases (higher sort order first) and their graphics (later siblings first); the
 // front-most target takes it and blocks everything behind. It also performs the clicks that
 // scripts ask for by object path. After the late work (tweens) it lays out again so drawing
-// and the next frame see where tweens put things.
+// and the next frame see where tweens put things; that pass also serves the next frame's start
+// unless objects came or went, the screen changed size or pointers arrive, so a steady frame
+// lays out once. (Work after the late pass, such as a particle stop listener switching a widget
+// on, shows in the next late pass.)
 #pragma once
 
 #include <glm/glm.hpp>
@@ -70,7 +73,14 @@ class WidgetSystem final : public EngineSystem {
   void Dispatch(int id, int phase, glm::vec2 position);
   void LayoutSubtree(GameObject& object, glm::vec2 parentSize, glm::vec2 parentPivot,
                      size_t drawIndex, bool blocks);
+  bool LayoutStale() const;
   std::vector<Canvas*> canvases_;
+  uint64_t canvasesChanged_ = 0;
+  struct LaidOut {
+    uint64_t churn = ~0ull;  // Object::Churn() when last laid out; never a real count at first
+    int width = 0, height = 0;
+    uint64_t canvasesChanged = 0;
+  } laidOut_;
   std::vector<CanvasDraw> draws_;
   size_t drawCount_ = 0;
   std::vector<PointerState> pointers_;

@@ -81,6 +81,33 @@ TEST_P(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProje
   }
 }
 
+// A lower render scale draws the world into a smaller picture stretched over the window:
+// everything stays where it was, only coarser.
+TEST_P(DesktopRenderTest, ALowerRenderScaleStillFillsTheWindowWithTheSameWorld) {
+  GameObject& camObject = GameObject::Create("Camera");
+  Camera& cam = camObject.AddComponent<Camera>();
+  cam.backgroundColor = {0, 1, 0, 1};
+  GameObject::Create("Sun").AddComponent<Light>().color = {1, 1, 1, 1};
+  RenderSettings& look = GameObject::Create("Look").AddComponent<RenderSettings>();
+  look.fog = false;
+  look.ambientColor = {0.15f, 0.15f, 0.15f, 1};
+  Place({3, 0, 10}, {1, 0, 0, 1});
+  Place({-3, 0, 10}, {0, 0, 1, 1});
+  for (float scale : {0.5f, 0.75f, 1.0f}) {
+    Engine::Get().System<RenderSystem>().SetRenderScale(scale);
+    test::FramePixels img = Capture("scaled");
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+    glm::ivec3 red = img.At(cam.WorldToScreenPoint({3, 0, 10}));
+    glm::ivec3 blue = img.At(cam.WorldToScreenPoint({-3, 0, 10}));
+    EXPECT_GT(red.r, 200) << scale;
+    EXPECT_LT(red.g + red.b, 40) << scale;
+    EXPECT_GT(blue.b, 200) << scale;
+    EXPECT_EQ(img.At({2, 2, 0}), glm::ivec3(0, 255, 0)) << scale;
+    EXPECT_EQ(img.At({637, 357, 0}), glm::ivec3(0, 255, 0)) << scale << ": the far corner too";
+  }
+}
+
 TEST_P(DesktopRenderTest, ObjectsOfAModelShareOneDrawCallAndOverridesPaintThemWhole) {
   GameObject& camObject = GameObject::Create("Camera");
   camObject.transform().SetPosition({0, 0, -20});

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -93,6 +96,44 @@ TEST_F(RenderSystemTest, TheDemoSceneLoadsHeadlessWithACameraAndPlayingEffects) 
   rs.CollectBatches(*Camera::main());
   EXPECT_GE(rs.batches().size(), 8u);
   EXPECT_GT(rs.stats().meshInstances, 100);
+}
+
+// The render-scale chooser: slow seconds step the world's scale down to its floor, seconds with
+// room step it back up, and each choice is kept for the next start in its own file.
+TEST_F(RenderSystemTest, TheRenderScaleFollowsTheFrameRateWithinItsFloorAndIsKept) {
+  namespace fs = std::filesystem;
+  const std::string path = (fs::temp_directory_path() / "lanecat-render-scale.json").string();
+  fs::remove(path);
+  const int w = Screen::width(), h = Screen::height();
+  Screen::SetSize(1920, 1080);
+  RenderSystem& render = Engine::Get().System<RenderSystem>();
+  render.AutoRenderScale(path);
+  auto second = [&](float fps, float work) {
+    for (int i = 0; i < int(fps); ++i) render.ObserveFrame(1.0f / fps, work);
+  };
+  EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
+  second(40, 0.025f);
+  EXPECT_NEAR(render.renderScale(), 0.9f, 1e-5);
+  for (int i = 0; i < 10; ++i) second(40, 0.025f);
+  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5) << "the floor at 1080 rows";
+  EXPECT_NEAR(RenderSystem::RenderScaleFloor(1280, 720), 0.5f, 1e-5) << "360 rows at the least";
+  EXPECT_NEAR(RenderSystem::RenderScaleFloor(720, 1280), 0.5f, 1e-5) << "of the short side";
+  // 60 fps with 5 ms of work: a tenth up costs (0.45/0.35)^2 of that, within 13 ms.
+  second(60, 0.005f);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
+  // At 60 fps but with work near the budget, it stays.
+  second(60, 0.012f);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
+
+  RenderSystem fresh;
+  fresh.AutoRenderScale(path);
+  EXPECT_NEAR(fresh.renderScale(), 0.45f, 1e-5) << "the last choice is where the next start begins";
+  fresh.SetRenderScale(0.8f);
+  for (int i = 0; i < 3; ++i)
+    for (int f = 0; f < 40; ++f) fresh.ObserveFrame(1.0f / 40, 0.025f);
+  EXPECT_FLOAT_EQ(fresh.renderScale(), 0.8f) << "a fixed scale is not chosen over";
+  Screen::SetSize(w, h);
+  fs::remove(path);
 }
 
 }  // namespace

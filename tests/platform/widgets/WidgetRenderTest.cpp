@@ -67,6 +67,10 @@ TEST_P(WidgetRenderTest, ImagesTextAndFillsDrawInSiblingOrderOverTheWorld) {
 
   FramePixels pic = Capture();
   ASSERT_EQ(pic.width, 640);
+  // The frame's draw calls count the interface's as well as the world's.
+  const RenderStats& stats = Engine::Get().System<RenderSystem>().stats();
+  EXPECT_GE(stats.widgetDrawCalls, 1);
+  EXPECT_GE(stats.drawCalls, stats.widgetDrawCalls);
   EXPECT_EQ(pic.At(60, 70), glm::ivec3(255, 0, 0));
   EXPECT_EQ(pic.At(200, 70), glm::ivec3(0, 0, 255));
   glm::ivec3 background = pic.At(600, 340);

@@ -1,0 +1,33 @@
+#include "lanes/DecorationBuilding.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "resources/ResControl.h"
+
+void DecorationBuilding::OnEnable() {
+  const int h = MaxHeight > 0 ? lc::Random::Range(-MaxHeight, 0) : 0;
+  if (lc::Transform* body = Body.Get()) body->SetLocalPosition({0, static_cast<float>(h), 0});
+}
+
+void DecorationBuildingPos::OnEnable() {
+  ResControl* res = ResControl::instance.Get();
+  lc::GameObject* o = res ? res->GetRandomDecorationBuilding(&gameObject()) : nullptr;
+  if (!o) return;
+  db = o->GetComponent<DecorationBuilding>();
+  o->transform().SetLocalPosition(glm::vec3(0));
+  o->SetActive(true);
+}
+
+void DecorationBuildingPos::OnDisable() {
+  DecorationBuilding* b = db.Get();
+  if (!b) return;
+  // The marker may be going down with its whole area; the building leaves it for the pool.
+  if (ResControl* res = ResControl::instance.Get()) res->Reycle(b->gameObject());
+  db = nullptr;
+}
+
+LC_REGISTER_COMPONENT(
+    DecorationBuilding, "DecorationBuilding",
+    .Field("MaxHeight", &DecorationBuilding::MaxHeight).Field("Body", &DecorationBuilding::Body));
+LC_REGISTER_COMPONENT(DecorationBuildingPos, "DecorationBuildingPos");

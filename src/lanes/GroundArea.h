@@ -1,0 +1,47 @@
+// GroundArea: a hand-made map (construction site, harbour, park, ...) laid by the stream inside
+// a ground block, framed by roads. Each activation parks random cars on the map's car spots and
+// raises rows of background buildings along its sides; a frame later it probes the ground from
+// above for free spots and lays its pick-ups there. While the cat is on it, dogs appear at its
+// spawn point (the run controller reads DogCreatePos). Recycling gives back the buildings and
+// the parked cars it laid, so a pooled map shows only the cars of its current life.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics.h"
+#include "platform/tasks/Task.h"
+#include "run/RunArea.h"
+
+class GroundArea : public RunArea {
+ public:
+  float DecorationBuildingDistance = 0;  ///< X distance of the decoration rows (template), m
+  bool LeftDecoration = false;           ///< a row on the -X side (template)
+  bool RightDecoration = false;          ///< a row on the +X side (template)
+  std::vector<lc::Ref<lc::GameObject>> buildings;  ///< decoration buildings of this activation
+  std::vector<lc::Ref<lc::Transform>> CarPosList;  ///< spots (position and facing) for parked cars
+  float CarBornRate = 0;                           ///< chance per spot of a parked car (template)
+  std::vector<std::string> carList;                ///< templates of the parked cars
+  std::vector<lc::Ref<lc::GameObject>> cars;       ///< parked cars of this activation
+
+  GroundArea();
+
+  /// Installs the pick-up table (the area's creation step).
+  void Awake() override;
+  /// Parks cars, raises the decoration rows and starts the recycling watch.
+  void Active() override;
+  /// Probes for spots and lays the pick-ups one frame later.
+  void CreateItemOnGround() override;
+  /// Gives back the decoration buildings and the parked cars, then the base's recycling.
+  void Reycle() override;
+
+  /// Probes 100 random spots from 20 m above, keeps those over floor and off obstacles, and
+  /// lays the pick-ups on them.
+  lc::Task GetItemPos();
+
+ private:
+  std::vector<glm::vec3> spots_;
+  std::vector<lc::RaycastHit> hits_;  // used within one probe only
+};

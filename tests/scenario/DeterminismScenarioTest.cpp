@@ -1,0 +1,98 @@
+// A long seeded run replays bit for bit: one minute of an invulnerable cat zigzagging, running and
+// stopping through the real play scene, hashed frame by frame (each trace line as lanecat-sim
+// writes it, plus the exact world pose of every active volume every tenth frame) and compared
+// with a recorded value. Engine work that must not change the game (caches, faster sync,
+// interpolated drawing) keeps the hash; a deliberate change of a game rule changes it.
+//
+// To re-record after such a change: run
+//   ./build/asan/lanecat-tests --gtest_filter='GoldenRunScenario.*'
+// and copy the hash the failure prints ("recorded golden hash is ..., this run gives ...")
+// into kGoldenHash below, saying in the commit which rule changed the run.
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "scenario/ScenarioFixture.h"
+
+namespace lc::test {
+namespace {
+
+constexpr uint64_t kGoldenHash = 0x4aadfa63687e46e3;
+
+// FNV-1a, 64 bits.
+struct Hash {
+  uint64_t value = 1469598103934665603ull;
+  void Bytes(const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
+  }
+  void Floats(const float* f, int n) {
+    for (int i = 0; i < n; ++i) {
+      uint32_t bits = std::bit_cast<uint32_t>(f[i]);
+      Bytes(&bits, sizeof bits);
+    }
+  }
+};
+
+class GoldenRunScenario : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    CatControl::invulnerable = true;
+  }
+  void TearDown() override {
+    CatControl::invulnerable = false;
+    ScenarioTest::TearDown();
+  }
+};
+
+TEST_F(GoldenRunScenario, ASeededRunReplaysItsRecordedTraceBitForBit) {
+  StartRun();
+  ASSERT_TRUE(Cat());
+  // Forward with sidesteps both ways, runs of a few seconds, a stop and a diagonal back.
+  Drive(R"([
+    {"at": 0, "stick": [0, 1]},
+    {"at": 2, "press": "Run"}, {"at": 5, "release": "Run"},
+    {"at": 6, "stick": [1, 0.4]}, {"at": 7.5, "stick": [0, 1]},
+    {"at": 11, "stick": [-1, 0.3]}, {"at": 13, "stick": [0, 1]},
+    {"at": 16, "press": "Run"}, {"at": 19, "release": "Run"},
+    {"at": 22, "stick": [0, 0]}, {"at": 24, "stick": [-0.6, -0.6]},
+    {"at": 25, "stick": [0.2, 1]},
+    {"at": 30, "press": "Run"}, {"at": 34, "release": "Run"},
+    {"at": 38, "stick": [1, 0.2]}, {"at": 40, "stick": [0, 1]},
+    {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
+    {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
+  ])");
+  Hash hash;
+  std::vector<Collider*> volumes;
+  constexpr int kFrames = 3600;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    Frames(1);
+    const std::string line = trace.back().dump();
+    hash.Bytes(line.data(), line.size());
+    if (frame % 10 != 0) continue;
+    volumes.clear();
+    World::Get().FindObjectsOfType<Collider>(volumes);
+    for (Collider* c : volumes) {
+      const glm::vec3 p = c->transform().position();
+      const glm::quat q = c->transform().rotation();
+      const float pose[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
+      hash.Floats(pose, 7);
+    }
+  }
+  trace.clear();
+  // The run went somewhere: the hash covers real play, not a cat standing at the start.
+  EXPECT_GT(CatPos().z, 40.0f);
+  char message[160];
+  std::snprintf(message, sizeof message,
+                "recorded golden hash is 0x%016llx, this run gives 0x%016llx",
+                static_cast<unsigned long long>(kGoldenHash),
+                static_cast<unsigned long long>(hash.value));
+  EXPECT_EQ(hash.value, kGoldenHash) << message;
+}
+
+}  // namespace
+}  // namespace lc::test

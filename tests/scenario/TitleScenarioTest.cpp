@@ -1,0 +1,192 @@
+// The title menu in the assembled game: the settings panel reaching the save and the next run,
+// the language arrows re-texting everything shown, and the screen turning to portrait with
+// the menu still on the screen, all through the real widgets.
+#include "common/Language.h"
+#include "data/LanguageBody.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/render/Camera.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Slider.h"
+#include "platform/widgets/Text.h"
+#include "resources/AudioBoy.h"
+#include "scenario/ScenarioFixture.h"
+#include "ui/ShopSlot.h"
+#include "ui/TitleSceneControl.h"
+
+namespace lc::test {
+namespace {
+
+constexpr const char* kSettings = "Canvas/SettingPanel/Window/";
+
+class TitleScenario : public ScenarioTest {
+ protected:
+  // The screen outlives the engine: leave it as a landscape phone for the next test.
+  void TearDown() override {
+    ScenarioTest::TearDown();
+    Screen::SetOrientation(Screen::kLandscapeLeft);
+  }
+  static TitleSceneControl& Title() { return *TitleSceneControl::Instance; }
+  static GameObject* Settings() { return Find("Canvas/SettingPanel"); }
+  static float CanvasScale(const char* root) {
+    return Find(root)->GetComponent<Canvas>()->scaleFactor();
+  }
+  /// Every localised text shown holds its label's text in `language`.
+  static void ExpectEveryShownTextIn(Language language) {
+    std::vector<LanguageBody*> bodies;
+    World::Get().FindObjectsOfType(bodies, false);
+    ASSERT_GE(bodies.size(), 4u);
+    const auto& table = ResControl::instance->dic_languageInfo;
+    for (LanguageBody* body : bodies) {
+      Text* text = body->GetComponentInChildren<Text>(true);
+      ASSERT_TRUE(text) << body->gameObject().Path();
+      EXPECT_EQ(text->text, table.at(body->LabelName).at(size_t(language)))
+          << body->gameObject().Path();
+    }
+  }
+};
+
+TEST_F(TitleScenario, SettingsReachTheSaveWhenThePanelClosesAndTheNextRunUsesThem) {
+  StartTitle();
+  Click("Canvas/MainPanel/SettingBtn");
+  ASSERT_TRUE(Settings()->activeSelf());
+  EXPECT_TRUE(Title().MuteBtnPoint->activeSelf());
+  EXPECT_EQ(Title().ProjectionTypeBtnText->text, "透视视角");
+  EXPECT_EQ(Title().ProjectionSizeTex->text, "25");
+  EXPECT_NEAR(Title().ProjectionSizeScrollBar->value, (25.f - 15) / (30 - 15), 1e-5);
+
+  Click(std::string(kSettings) + "Sound/MuteBtn");
+  EXPECT_FALSE(Title().MuteBtnPoint->activeSelf());
+  EXPECT_TRUE(Title().bgmAB->isPlayling());  // the title music plays on
+  Click(std::string(kSettings) + "Camera/ProjectionTypeBtn");
+  EXPECT_EQ(Title().ProjectionTypeBtnText->text, "正交视角");
+  // The scroll bar now sets the orthographic size, within its own bounds.
+  Tap(std::string(kSettings) + "Camera/ProjectionSizeScrollBar", {0.99f, 0.5f});
+  EXPECT_EQ(Title().ProjectionSizeTex->text, "18");
+  EXPECT_FLOAT_EQ(Info().SaveInfo->orthographicSize, 18);
+  EXPECT_FLOAT_EQ(Info().SaveInfo->fieldOfView, 25);
+  json before = ReadSave();
+  EXPECT_EQ(before["isMute"], false);
+  EXPECT_EQ(before["cameraIsOrthographic"], false);
+
+  Click(std::string(kSettings) + "CloseBtn");
+  EXPECT_FALSE(Settings()->activeSelf());
+  json after = ReadSave();
+  EXPECT_EQ(after["isMute"], true);
+  EXPECT_EQ(after["cameraIsOrthographic"], true);
+  EXPECT_FLOAT_EQ(after["orthographicSize"].get<float>(), 18);
+  EXPECT_FLOAT_EQ(after["fieldOfView"].get<float>(), 25);
+  Click("Canvas/MainPanel/SettingBtn");
+  EXPECT_EQ(Title().ProjectionSizeTex->text, "18");
+  EXPECT_NEAR(Title().ProjectionSizeScrollBar->value, 1, 1e-5);
+  Click(std::string(kSettings) + "CloseBtn");
+
+  Click("Canvas/MainPanel/StartBtn");
+  ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
+  Frames(2);
+  Camera* cam = Camera::main();
+  EXPECT_TRUE(cam->orthographic);
+  EXPECT_FLOAT_EQ(cam->orthographicSize, 18);
+  AudioBoy* sound = PlayScenesControl::Instance->PlayASound({"点击"}, false, true);
+  ASSERT_TRUE(sound);
+  EXPECT_TRUE(sound->GetComponent<AudioSource>()->mute);
+}
+
+TEST_F(TitleScenario, OnAKeyboardEscapeClosesAPanelAndEnterStartsAGame) {
+  StartTitle();
+  auto press = [&](const char* button) {
+    Drive(std::string(R"([{"at": 0, "press": ")") + button + R"("}, {"at": 0.02, "release": ")" +
+          button + R"("}])");
+    Frames(3);
+  };
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "Sound/MuteBtn");
+  press("Confirm");  // no game starts over an open panel
+  EXPECT_TRUE(TitleSceneControl::Instance.IsValid());
+  press("Menu");
+  EXPECT_FALSE(Settings()->activeSelf());
+  EXPECT_EQ(ReadSave()["isMute"], true);  // closed as by its button: saved
+  Click("Canvas/MainPanel/ShopBtn");
+  press("Menu");
+  EXPECT_FALSE(Find("Canvas/ShopPanel")->activeSelf());
+  EXPECT_TRUE(Find("Canvas/MainPanel")->activeSelf());
+  press("Confirm");
+  EXPECT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
+}
+
+TEST_F(TitleScenario, ClosingTheSettingsWritesTheSaveEvenWithNothingChanged) {
+  StartTitle(json());  // a first start: no file yet
+  EXPECT_FALSE(std::filesystem::exists(SavePath()));
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "CloseBtn");
+  ASSERT_TRUE(std::filesystem::exists(SavePath()));
+  EXPECT_EQ(ReadSave()["Money"], 100);
+}
+
+TEST_F(TitleScenario, TheLanguageArrowsWrapRoundAndEveryShownTextFollows) {
+  StartTitle();
+  Click("Canvas/MainPanel/SettingBtn");
+  ExpectEveryShownTextIn(Language::简体中文);
+  EXPECT_EQ(Title().LanguageText->text, "简体中文");
+
+  Click(std::string(kSettings) + "Language/NextLanguageBtn");
+  ExpectEveryShownTextIn(Language::English);
+  EXPECT_EQ(Title().LanguageText->text, "English");
+  EXPECT_EQ(Title().ProjectionTypeBtnText->text, "Perspective");
+  EXPECT_EQ(Title().OrientationBtnText->text, "Landscape");
+  EXPECT_EQ(Title().DailyMissionBtnText->text, "Daily mission");
+  EXPECT_EQ(Title().MissionTipText->text, Info().GetCurrentMissionDescription());
+  EXPECT_EQ(ReadSave()["language"], 0);  // not written before the panel closes
+
+  Click(std::string(kSettings) + "Language/NextLanguageBtn");  // from English wraps round
+  ExpectEveryShownTextIn(Language::简体中文);
+  EXPECT_EQ(Title().ProjectionTypeBtnText->text, "透视视角");
+  Click(std::string(kSettings) + "Language/PreviousLanguageBtn");  // and back the other way
+  ExpectEveryShownTextIn(Language::English);
+  Click(std::string(kSettings) + "CloseBtn");
+  EXPECT_EQ(ReadSave()["language"], 1);
+
+  // Panels hidden during the change show the new language when they open.
+  Click("Canvas/MainPanel/ShopBtn");
+  ExpectEveryShownTextIn(Language::English);
+  EXPECT_EQ(Title().shopSlots.front()->NameText->text, "Ginger Cat");
+}
+
+TEST_F(TitleScenario, TheOrientationButtonTurnsTheScreenAndTheMenuStaysOnIt) {
+  StartTitle();
+  EXPECT_EQ(Screen::orientation(), Screen::kLandscapeLeft);
+  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
+  Click("Canvas/MainPanel/SettingBtn");
+  EXPECT_EQ(Title().OrientationBtnText->text, "横屏");
+  Click(std::string(kSettings) + "Orientation/OrientationBtn");
+  Frames(1);
+  EXPECT_TRUE(log.Contains("SwitchOrientation"));
+  EXPECT_EQ(Screen::orientation(), Screen::kPortrait);
+  EXPECT_EQ(Screen::width(), 720);
+  EXPECT_EQ(Screen::height(), 1280);
+  EXPECT_EQ(Title().OrientationBtnText->text, "竖屏");
+  // Held upright the interface keeps its size: the canvas is the screen, 720 units across.
+  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
+  Click(std::string(kSettings) + "CloseBtn");
+  EXPECT_EQ(ReadSave()["screenOrientation"], 1);
+
+  // Upright, every control of the main menu is still wholly on the screen.
+  for (const char* path :
+       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
+        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/Title"}) {
+    WidgetRect r = Find(path)->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_GE(r.min().x, 0) << path;
+    EXPECT_GE(r.min().y, 0) << path;
+    EXPECT_LE(r.max().x, 720) << path;
+    EXPECT_LE(r.max().y, 1280) << path;
+  }
+
+  // The run starts upright too, its canvas at the same scale.
+  Click("Canvas/MainPanel/StartBtn");
+  ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
+  Frames(2);
+  EXPECT_EQ(Screen::orientation(), Screen::kPortrait);
+  EXPECT_FLOAT_EQ(CanvasScale("Canvas"), 1);
+}
+
+}  // namespace
+}  // namespace lc::test
