@@ -2,6 +2,7 @@
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
 //   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
 //           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]
+//           [--record FILE | --replay FILE]
 // --fps-report prints how long the first title frame took from the start, then every two
 // seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it). The world's render scale is chosen from the frame rate
 // (kept in RenderScale.json in the data folder) unless --render-scale fixes it; screenshots
@@ -13,10 +14,13 @@
 #include <filesystem>
 #include <string>
 
+#include "cat/CatControl.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Recording.h"
 #include "platform/app/Screen.h"
 #include "platform/assets/AssetStore.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -30,7 +34,8 @@ void Usage() {
   std::fprintf(stderr,
                "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
                "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n"
-               "               [--size WxH] [--fps-report] [--render-scale S]\n");
+               "               [--size WxH] [--fps-report] [--render-scale S]\n"
+               "               [--record FILE | --replay FILE]\n");
 }
 
 }  // namespace
@@ -39,7 +44,7 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   lc::DesktopOptions options;
   lc::EngineConfig config;
-  std::string scene;
+  std::string scene, record, replay;
   bool portrait = false, orthographic = false, fpsReport = false;
   float renderScale = 0;  // 0: chosen from the frame rate
   for (int i = 1; i < argc; ++i) {
@@ -85,6 +90,10 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
+    else if (a == "--record")
+      record = value("--record");
+    else if (a == "--replay")
+      replay = value("--replay");
     else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -99,8 +108,24 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(config.dataPath, ec);
 
+  // --record keeps this run (the clock then runs from now with game time); --replay plays a
+  // recorded one, from its own save in a folder of its own.
   std::string error;
-  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(options), config, error)) {
+  lc::RecordSession session;
+  {
+    lc::RecordSession::Run run{config.seed, config.dataPath, scene, false, lc::Clock::Now()};
+    std::string madeWith = "lanecat";
+    for (int i = 1; i < argc; ++i) madeWith += std::string(" ") + argv[i];
+    if (!session.Prepare(record, replay, madeWith, run, error)) {
+      std::fprintf(stderr, "lanecat: %s\n", error.c_str());
+      return 2;
+    }
+    config.seed = run.seed;
+    config.dataPath = run.dataDir;
+    scene = run.scene;
+    CatControl::invulnerable = run.invulnerable;
+  }
+  if (!lc::Engine::Get().Init(session.Wrap(lc::MakeDesktopBackend(options)), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
@@ -134,7 +159,7 @@ int main(int argc, char** argv) {
   int reportFrames = 0;
   double reportSeconds = 0;
   bool titleShown = false;
-  while (!lc::Engine::Get().quitRequested()) {
+  while (!lc::Engine::Get().quitRequested() && !session.Stop()) {
     lc::Engine::Get().Frame();
     if (fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
       titleShown = true;  // a scene switches as a frame begins: this one showed the title
@@ -162,6 +187,7 @@ int main(int argc, char** argv) {
       lc::SceneManager::Get().LoadSceneAsync(scene, loaded(scene));
     }
   }
+  const int recorded = session.Finish("lanecat");
   lc::Engine::Get().Shutdown();
-  return status;
+  return status != 0 ? status : recorded;
 }

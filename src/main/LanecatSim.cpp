@@ -13,6 +13,7 @@
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/Recording.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -25,12 +26,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--invulnerable] [--autopilot] [--window] [--screenshot FILE --at SECONDS]";
+    "[--scene KEY] [--invulnerable] [--autopilot] [--record FILE | --replay FILE] [--window] [--screenshot FILE --at SECONDS]";
 
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, inputPath, tracePath, scene, screenshot;
+  std::string dataDir, inputPath, tracePath, scene, screenshot, record, replay;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
@@ -75,6 +76,8 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.invulnerable = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--record" || arg == "--replay") {
+      if (!value(arg == "--record" ? o.record : o.replay)) return arg + " needs a file";
     } else if (arg == "--window") {
       o.window = true;
     } else if (arg == "--screenshot") {
@@ -88,7 +91,9 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       return "unknown argument " + arg;
     }
   }
-  if (o.frames < 0) return "--frames is required";
+  if (!o.replay.empty() && (o.autopilot || !o.inputPath.empty()))
+    return "--replay plays the recorded input; it takes no --input or --autopilot";
+  if (o.frames < 0 && o.replay.empty()) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
   if (!o.screenshot.empty()) o.window = true;
   return {};
@@ -159,12 +164,23 @@ int main(int argc, char** argv) {
     o.dataDir = buf.data();
   }
 
-  // Reproducible wall clock: a fixed start that advances with unscaled game time.
-  lc::Clock::Set([] {
-    long long s = static_cast<long long>(lc::Time::Get().unscaledTime) + 12 * 3600;
-    return lc::DateTime{2026, 6, 1, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
-                        static_cast<int>(s % 60)};
-  });
+  // Reproducible wall clock: a fixed start that advances with unscaled game time. A replay
+  // takes the recording's start, seed, scene and save instead.
+  lc::RecordSession session;
+  {
+    lc::RecordSession::Run run{o.seed, o.dataDir, o.scene, o.invulnerable, {2026, 6, 1, 12, 0, 0}};
+    lc::PinClock(run.clock);
+    std::string madeWith = "lanecat-sim", error;
+    for (int i = 1; i < argc; ++i) madeWith += std::string(" ") + argv[i];
+    if (!session.Prepare(o.record, o.replay, madeWith, run, error)) {
+      std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+      return 2;
+    }
+    o.seed = run.seed;
+    o.dataDir = run.dataDir;
+    o.scene = run.scene;
+    o.invulnerable = run.invulnerable;
+  }
 
   lc::Log::SetEcho(trace.is_open() ? false : true);
   lc::ordered_json frameLog = lc::ordered_json::array();
@@ -193,9 +209,9 @@ int main(int argc, char** argv) {
   // is up, and the run's result is printed.
   std::unique_ptr<Autopilot> autopilot;
   if (o.autopilot) autopilot = std::make_unique<Autopilot>();
-  if (!lc::Engine::Get().Init(
-          std::make_unique<SimBackend>(std::move(inner), std::move(script), autopilot.get()),
-          config, error)) {
+  if (!lc::Engine::Get().Init(session.Wrap(std::make_unique<SimBackend>(
+                                  std::move(inner), std::move(script), autopilot.get())),
+                              config, error)) {
     std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
     return 1;
   }
@@ -205,10 +221,11 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested() &&
-                       !(autopilot && autopilot->finished());
+  for (long long f = 0; (session.replaying() || f < o.frames) &&
+                       !lc::Engine::Get().quitRequested() &&
+                       !(autopilot && autopilot->finished()) && !session.Stop();
        ++f) {
-    lc::Engine::Get().Frame(1.0f / 60.0f);
+    lc::Engine::Get().Frame();
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
       jumped = true;
@@ -227,6 +244,7 @@ int main(int argc, char** argv) {
   }
   lc::Log::RemoveSink(sink);
   if (autopilot) std::fputs(autopilot->Report(o.seed).c_str(), stdout);
+  int status = session.Finish("lanecat-sim");
   lc::Engine::Get().Shutdown();
-  return 0;
+  return status;
 }
