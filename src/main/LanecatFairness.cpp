@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   FairnessCat cat;
   if (CatControl* c = rc.Cat.Get() ? rc.Cat->GetComponent<CatControl>() : nullptr) {
     cat.walkSpeed = c->moveSpeed;
+    if (c->PowerLoseInWater > 0) cat.swimSeconds = c->DefaultMaxPower / c->PowerLoseInWater;
     ColliderInfoSender* hit = c->TriggerInfo.Get();
     if (auto* box = hit ? hit->GetComponent<lc::BoxCollider>() : nullptr) {
       cat.width = box->size.x;

@@ -8,6 +8,7 @@
 #include "lanes/CarBorn.h"
 #include "lanes/GrassLine1.h"
 #include "lanes/LineBase.h"
+#include "lanes/River.h"
 #include "lanes/TrainLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -164,6 +165,35 @@ FairnessRule GrassRule(float fieldHalfWidth) {
   return rule;
 }
 
+FairnessRule RiverRule() {
+  FairnessRule rule;
+  rule.kind = "River";
+  rule.Applies = [](const LineBase& l) { return dynamic_cast<const River*>(&l) != nullptr; };
+  rule.Judge = [](const LineBase& l, const RoundControl& rc, const FairnessCat& cat) {
+    // Footholds (wood, animals, stones and turtles) only help: a cat can always swim, for as
+    // long as its power lasts. Open water (no footholds) next to open water must be swum in
+    // one go: the stretch up to this lane is judged here, the whole of it at its last lane.
+    float swim = float(l.Width);
+    if (static_cast<const River&>(l).Type == -1) {
+      auto at = std::find_if(rc.lines.begin(), rc.lines.end(),
+                             [&](const lc::Ref<LineBase>& r) { return r.Get() == &l; });
+      while (at != rc.lines.begin()) {
+        const auto* before = dynamic_cast<const River*>((at - 1)->Get());
+        if (!before || before->Type != -1) break;
+        swim += float(before->Width);
+        --at;
+      }
+    }
+    const float seconds = (swim + cat.depth) / cat.walkSpeed;
+    FairnessVerdict v;
+    v.slack = cat.swimSeconds - seconds;
+    v.why = Fixed(swim, 0) + " m to swim take " + Fixed(seconds) + " s; power lasts " +
+            Fixed(cat.swimSeconds) + " s in water";
+    return v;
+  };
+  return rule;
+}
+
 FairnessRule DividerRule() {
   FairnessRule rule;
   rule.kind = "CarRoadBorad";
@@ -190,6 +220,7 @@ FairnessChecker::FairnessChecker(RoundControl& rc, FairnessCat cat) : rc_(rc), c
   AddRule(RoadRule(LargestCar()));
   AddRule(RailRule(cat_.fieldHalfWidth));
   AddRule(GrassRule(cat_.fieldHalfWidth));
+  AddRule(RiverRule());
   AddRule(DividerRule());
 }
 
@@ -260,10 +291,10 @@ void FairnessChecker::CheckSeed(uint64_t seed, float distance, Report& report) {
 std::string FairnessChecker::Format(const Report& r, size_t limit) {
   std::string out = std::to_string(r.seeds) + " seeds, " + std::to_string(r.blocks) + " blocks:";
   for (const auto& [kind, n] : r.blocksByKind) out += " " + kind + " " + std::to_string(n);
-  out += "\nlane kind        lanes     unfair  worst slack\n";
+  out += "\nlane kind                    lanes     unfair  worst slack\n";
   for (const auto& [kind, s] : r.lanes) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-15s %7ld %10ld  %s\n", kind.c_str(), s.lanes, s.unfair,
+    std::snprintf(line, sizeof line, "%-26s %7ld %10ld  %s\n", kind.c_str(), s.lanes, s.unfair,
                   s.worst < 1e8f ? Fixed(s.worst).c_str() : "-");
     out += line;
   }

@@ -3,7 +3,8 @@
 // at each distance), runs no frames, and checks each lane of a block against what its kind
 // promises a player: a road's shortest gap between cars against the time to walk across its
 // cars' path, a rail lane's warning and the train's approach against the time to walk across
-// the track, a grass lane's obstacle row against the cat's width. Each lane kind brings its own
+// the track, a grass lane's obstacle row against the cat's width, a stretch of open water
+// against how long the cat's power lasts when it swims. Each lane kind brings its own
 // rule (`FairnessRule`); a kind without one is counted as unchecked, so a new kind shows up in
 // the table until its rule is written.
 #pragma once
@@ -23,6 +24,7 @@ struct FairnessCat {
   float width = 0.6f;  ///< across X, facing forward
   float depth = 0.9f;  ///< along Z, facing forward
   float fieldHalfWidth = 30.5f;  ///< the side walls' inner faces, either side of x = 0
+  float swimSeconds = 8;         ///< how long a rested cat's power lasts in water
 };
 
 /// One lane judged: the slack is how many seconds (or metres, for rows) the cat has to spare
@@ -61,7 +63,7 @@ class FairnessChecker {
   };
 
   /// Works on the run controller of a loaded play scene; its stream is laid anew per seed.
-  /// The built-in rules are road, rail, grass and the road divider.
+  /// The built-in rules are road, rail, grass, river and the road divider.
   FairnessChecker(RoundControl& rc, FairnessCat cat);
 
   /// Adds (or replaces, by kind) the rule of a lane kind.
