@@ -11,6 +11,7 @@
 #include "lanes/CarBorn.h"
 #include "lanes/GrassLine1.h"
 #include "lanes/LineBase.h"
+#include "lanes/River.h"
 #include "lanes/TrainLine.h"
 #include "platform/assets/Json.h"
 #include "platform/core/GameObject.h"
@@ -201,12 +202,35 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
   std::vector<Car*> cars;
   std::vector<lc::BoxCollider*> boxes;
   std::vector<ItemBase*> items;
-  for (const lc::Ref<LineBase>& ref : rc.lines) {
-    LineBase* lane = ref.Get();
+  for (size_t at = 0; at < rc.lines.size(); ++at) {
+    LineBase* lane = rc.lines[at].Get();
     if (!lane) continue;
     const float z0 = lane->transform().position().z, z1 = z0 + float(lane->Width);
     if (z1 < nearZ || z0 > farZ) continue;
 
+    if (dynamic_cast<River*>(lane)) {
+      // Water is swum straight across, on power that drains fast: the cat waits on the bank
+      // until it has enough for the whole stretch of river (or all it can have), then goes.
+      size_t last = at;
+      while (last + 1 < rc.lines.size() && dynamic_cast<River*>(rc.lines[last + 1].Get())) ++last;
+      const float far = rc.lines[last]->transform().position().z + float(rc.lines[last]->Width);
+      const float needed = (far - z0 + 1) / cat.moveSpeed * cat.PowerLoseInWater;
+      const bool go = cat.InWater() || cat.GetPower() >= needed * 1.15f ||
+                      cat.GetPower() >= cat.GetMaxPower() * 0.95f;
+      Mover water;
+      water.z0 = z0;
+      water.z1 = far;
+      if (go) {
+        water.rowsOnly = true;
+        movers_.push_back(water);
+      } else {
+        water.x0 = -kFieldEdge - 10;
+        water.x1 = kFieldEdge + 10;
+        obstacles_.push_back(water);
+      }
+      at = last;
+      continue;
+    }
     if (auto* road = dynamic_cast<CarBorn*>(lane)) {
       cars.clear();
       road->gameObject().GetComponentsInChildren<Car>(cars);
