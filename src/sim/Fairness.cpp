@@ -1,12 +1,14 @@
 #include "sim/Fairness.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <typeinfo>
 
 #include "lanes/Car.h"
 #include "lanes/CarBorn.h"
 #include "lanes/GrassLine1.h"
+#include "lanes/GroundArea.h"
 #include "lanes/LineBase.h"
 #include "lanes/River.h"
 #include "lanes/TrainLine.h"
@@ -194,6 +196,70 @@ FairnessRule RiverRule() {
   return rule;
 }
 
+// Whether the cat, `radius` metres round, finds a way from the near edge of [z0, z1] to its far
+// edge between the walls, past `blocks` (X and Z ranges). A grid of half-metre cells.
+bool WayAcross(const std::vector<WorldBox>& blocks, float z0, float z1, float half, float radius) {
+  constexpr float kCell = 0.5f;
+  const int nx = int(2 * half / kCell), nz = std::max(1, int((z1 - z0) / kCell));
+  std::vector<char> open(size_t(nx) * size_t(nz), 1);
+  auto cell = [&](int i, int j) -> char& { return open[size_t(j) * size_t(nx) + size_t(i)]; };
+  for (const WorldBox& b : blocks) {
+    // Every cell whose centre lies within `radius` of the box is closed.
+    int i0 = std::max(0, int(std::floor((b.min.x - radius + half) / kCell)));
+    int i1 = std::min(nx - 1, int(std::floor((b.max.x + radius + half) / kCell)));
+    int j0 = std::max(0, int(std::floor((b.min.z - radius - z0) / kCell)));
+    int j1 = std::min(nz - 1, int(std::floor((b.max.z + radius - z0) / kCell)));
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) cell(i, j) = 0;
+  }
+  std::vector<std::pair<int, int>> todo;
+  for (int i = 0; i < nx; ++i)
+    if (cell(i, 0)) todo.push_back({i, 0}), cell(i, 0) = 2;
+  while (!todo.empty()) {
+    auto [i, j] = todo.back();
+    todo.pop_back();
+    if (j == nz - 1) return true;
+    const int di[] = {1, -1, 0, 0}, dj[] = {0, 0, 1, -1};
+    for (int k = 0; k < 4; ++k) {
+      int a = i + di[k], c = j + dj[k];
+      if (a < 0 || a >= nx || c < 0 || c >= nz || cell(a, c) != 1) continue;
+      cell(a, c) = 2;
+      todo.push_back({a, c});
+    }
+  }
+  return false;
+}
+
+FairnessRule AreaRule(float fieldHalfWidth) {
+  FairnessRule rule;
+  rule.kind = "GroundArea";
+  rule.Applies = [](const LineBase& l) { return dynamic_cast<const GroundArea*>(&l) != nullptr; };
+  rule.Judge = [fieldHalfWidth](const LineBase& l, const RoundControl&, const FairnessCat& cat) {
+    // What stands in the cat's way: the solid volumes of the area and of what it placed (its
+    // buildings, parked cars), between the floor and the cat's height. Their boxes are taken
+    // square to the axes, so a turned wall may look thicker than it is, never thinner.
+    std::vector<lc::Collider*> volumes;
+    l.gameObject().GetComponentsInChildren<lc::Collider>(volumes);
+    std::vector<WorldBox> blocks;
+    for (const lc::Collider* v : volumes) {
+      WorldBox b;
+      if (v->isTrigger || !BoxBounds(v, b)) continue;
+      if (b.max.y < 0.3f || b.min.y > 1.2f) continue;  // the floor, or overhead
+      blocks.push_back(b);
+    }
+    const float z0 = l.transform().position().z, z1 = z0 + float(l.Width);
+    const float radius = cat.width / 2;
+    FairnessVerdict v;
+    v.slack = -1;
+    for (float extra : {0.0f, 0.25f, 0.5f, 1.0f})
+      if (WayAcross(blocks, z0, z1, fieldHalfWidth, radius + extra)) v.slack = extra;
+    v.why = v.slack < 0 ? std::to_string(blocks.size()) + " solid volumes leave no way across"
+                        : "a way across for a cat " + Fixed(2 * (radius + v.slack)) + " m wide";
+    return v;
+  };
+  return rule;
+}
+
 FairnessRule DividerRule() {
   FairnessRule rule;
   rule.kind = "CarRoadBorad";
@@ -221,6 +287,7 @@ FairnessChecker::FairnessChecker(RoundControl& rc, FairnessCat cat) : rc_(rc), c
   AddRule(RailRule(cat_.fieldHalfWidth));
   AddRule(GrassRule(cat_.fieldHalfWidth));
   AddRule(RiverRule());
+  AddRule(AreaRule(cat_.fieldHalfWidth));
   AddRule(DividerRule());
 }
 

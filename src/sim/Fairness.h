@@ -4,7 +4,8 @@
 // promises a player: a road's shortest gap between cars against the time to walk across its
 // cars' path, a rail lane's warning and the train's approach against the time to walk across
 // the track, a grass lane's obstacle row against the cat's width, a stretch of open water
-// against how long the cat's power lasts when it swims. Each lane kind brings its own
+// against how long the cat's power lasts when it swims, a ground area's solid volumes against
+// a way from its near edge to its far edge. Each lane kind brings its own
 // rule (`FairnessRule`); a kind without one is counted as unchecked, so a new kind shows up in
 // the table until its rule is written.
 #pragma once
@@ -63,7 +64,7 @@ class FairnessChecker {
   };
 
   /// Works on the run controller of a loaded play scene; its stream is laid anew per seed.
-  /// The built-in rules are road, rail, grass, river and the road divider.
+  /// The built-in rules are road, rail, grass, river, ground area and the road divider.
   FairnessChecker(RoundControl& rc, FairnessCat cat);
 
   /// Adds (or replaces, by kind) the rule of a lane kind.

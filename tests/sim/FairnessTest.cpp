@@ -1,6 +1,6 @@
-// The fairness checker on the shipped game: every road, rail and grass lane its stream lays can
-// be crossed by the real cat at walking speed, and a cat that could not keep up is told so,
-// lane kind by kind.
+// The fairness checker on the shipped game: every road, rail, grass and ground-area lane its
+// stream lays can be crossed by the real cat at walking speed, and a cat that could not keep up
+// is told so, lane kind by kind.
 #include "scenario/ScenarioFixture.h"
 #include "sim/Fairness.h"
 
@@ -23,20 +23,18 @@ class FairnessTest : public ScenarioTest {
   }
 };
 
-TEST_F(FairnessTest, EveryRoadRailAndGrassLaneOfTheShippedStreamCanBeWalkedAcross) {
+TEST_F(FairnessTest, EveryRoadRailGrassAndAreaLaneOfTheShippedStreamCanBeWalkedAcross) {
   StartRun();
   FairnessChecker::Report report = Check(RealCat(*Cat()), 6);
   EXPECT_EQ(report.seeds, 6);
   EXPECT_GT(report.blocks, 6 * 50);
-  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "River"})
+  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "River", "GroundArea"})
     EXPECT_GT(report.lanes[kind].lanes, 0) << kind << " never laid";
-  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad"})
+  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "GroundArea"})
     EXPECT_EQ(report.lanes[kind].unfair, 0) << FairnessChecker::Format(report);
-  // Every lane kind has its rule but the ground areas, whose passages are not judged yet.
-  for (const auto& [kind, stats] : report.lanes) {
-    const bool unchecked = kind.rfind("unchecked", 0) == 0;
-    EXPECT_TRUE(!unchecked || kind.rfind("unchecked Map_", 0) == 0) << kind;
-  }
+  // Every lane kind of the stream has its rule.
+  for (const auto& [kind, stats] : report.lanes)
+    EXPECT_EQ(kind.rfind("unchecked", 0), std::string::npos) << kind;
 }
 
 struct SlowCatCase {
@@ -66,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SlowCatCase{"Crawling", {0.5f, 0.6f, 0.9f, 30.5f, 8}, "CarLine"},
                       SlowCatCase{"Dawdling", {1.5f, 0.6f, 0.9f, 30.5f, 8}, "TrainRoad"},
                       SlowCatCase{"Wide", {4.5f, 40.0f, 0.9f, 30.5f, 8}, "Grass"},
-                      SlowCatCase{"ShortOfBreath", {4.5f, 0.6f, 0.9f, 30.5f, 0.5f}, "River"}),
+                      SlowCatCase{"ShortOfBreath", {4.5f, 0.6f, 0.9f, 30.5f, 0.5f}, "River"},
+                      SlowCatCase{"Broad", {4.5f, 16.0f, 0.9f, 30.5f, 8}, "GroundArea"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FairnessTest, ALaneKindWithoutARuleIsCountedAsUnchecked) {
