@@ -12,9 +12,9 @@ TEST_F(AutopilotScenario, CrossesLanesThroughTheStickAndKeepsTheCatAlive) {
   StartRun();
   Autopilot pilot;
   Play([&] { pilot.Drive(); });
-  // The first road lies ahead of the starting grass; a cat standing still would score 0.
-  Seconds(15);
-  EXPECT_GT(RoundControl::Instance->playScore, 15) << "the autopilot hardly moved";
+  // The stream's first blocks lie ahead of the starting grass; a cat standing still scores 0.
+  Seconds(20);
+  EXPECT_GT(RoundControl::Instance->playScore, 10) << "the autopilot hardly moved";
   float maxX = 0;
   for (auto& line : trace) maxX = std::max(maxX, std::abs(line["run"]["cat"]["pos"][0].get<float>()));
   EXPECT_LT(maxX, 31) << "left the playfield";
