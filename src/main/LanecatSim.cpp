@@ -26,7 +26,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--invulnerable] [--autopilot] [--record FILE | --replay FILE] [--window] [--screenshot FILE --at SECONDS]";
+    "[--scene KEY] [--invulnerable] [--autopilot] [--record FILE | --replay FILE] [--window] "
+    "[--screenshot FILE --at SECONDS]";
 
 struct Options {
   long long frames = -1;
@@ -221,9 +222,9 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; (session.replaying() || f < o.frames) &&
-                       !lc::Engine::Get().quitRequested() &&
-                       !(autopilot && autopilot->finished()) && !session.Stop();
+  for (long long f = 0;
+       (session.replaying() || f < o.frames) && !lc::Engine::Get().quitRequested() &&
+       !(autopilot && autopilot->finished()) && !session.Stop();
        ++f) {
     lc::Engine::Get().Frame();
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();

@@ -106,8 +106,8 @@ int main(int argc, char** argv) {
   for (long f = 1; f <= total; ++f) {
     auto t0 = std::chrono::steady_clock::now();
     lc::Engine::Get().Frame(1.0f / 60.0f);
-    costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                        .count());
+    costs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     if (f % kFramesPerSample != 0 && f != total) continue;
     Sample s;
     s.minute = double(f) / kFramesPerSample;

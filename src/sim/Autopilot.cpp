@@ -26,25 +26,25 @@
 
 namespace {
 
-constexpr float kStep = 0.1f;         // seconds per planning step
-constexpr int kSteps = 25;            // planning horizon: 2.5 s
-constexpr int kRestSteps = 8;         // a plan should end where the cat can stand this long
-constexpr int kHalfWidth = 12;        // grid cells either side of the cat
+constexpr float kStep = 0.1f;   // seconds per planning step
+constexpr int kSteps = 25;      // planning horizon: 2.5 s
+constexpr int kRestSteps = 8;   // a plan should end where the cat can stand this long
+constexpr int kHalfWidth = 12;  // grid cells either side of the cat
 // Grid rows behind and ahead of the cat: further ahead than a run reaches within the horizon,
 // so that the grid never caps a plan.
 constexpr int kBack = 16, kAhead = 4 * kSteps + 4;
 constexpr int kColumns = 2 * kHalfWidth + 1, kRows = kBack + kAhead + 1;
-constexpr float kCatHalf = 0.55f;     // the hit box (0.6 by 0.9), whichever way the cat faces
+constexpr float kCatHalf = 0.55f;  // the hit box (0.6 by 0.9), whichever way the cat faces
 // Room kept from anything that moves: along Z for the cat's own error of place (movers keep
 // their Z), along X for the error of time.
 constexpr float kMarginZ = 0.12f, kMarginX = 0.3f;
-constexpr float kFieldEdge = 29.5f;   // the side walls' inner faces, less the cat
+constexpr float kFieldEdge = 29.5f;  // the side walls' inner faces, less the cat
 constexpr int kFramesPerPlan = 3;
-constexpr float kLead = 0.25f;        // seconds of room kept from anything that moves
-constexpr float kMaxLead = 3;         // metres: a train's second of warning says enough
+constexpr float kLead = 0.25f;             // seconds of room kept from anything that moves
+constexpr float kMaxLead = 3;              // metres: a train's second of warning says enough
 constexpr float kAnswerDelay = 1.5f / 60;  // seconds before the cat answers the stick
-constexpr float kTrainWarning = 1.0f;  // seconds between a rail lane's light and its train
-constexpr float kRoadEnd = 50;         // where a road sends its cars from
+constexpr float kTrainWarning = 1.0f;      // seconds between a rail lane's light and its train
+constexpr float kRoadEnd = 50;             // where a road sends its cars from
 
 struct Move {
   int dx, dz;
@@ -52,9 +52,9 @@ struct Move {
 };
 // In columns and rows (half a column). A creep is half a step and then a stop. Going on comes
 // first: of two plans that end in the same place, the one that claims it first wins.
-constexpr Move kMoves[] = {{0, 2, false}, {0, 4, true},   {0, 1, false},  {-1, 0, false},
-                           {1, 0, false}, {0, 0, false},  {0, -1, false}, {0, -2, false},
-                           {0, -4, true}};
+constexpr Move kMoves[] = {{0, 2, false},  {0, 4, true},   {0, 1, false},
+                           {-1, 0, false}, {1, 0, false},  {0, 0, false},
+                           {0, -1, false}, {0, -2, false}, {0, -4, true}};
 constexpr signed char kForward = 0, kStay = 5;
 
 bool Showing(const lc::Ref<lc::GameObject>& panel) {
@@ -344,8 +344,7 @@ bool Autopilot::Safe(float x, float z, int step) const {
     }
     // A few frames pass between seeing and the cat answering: movers are given that lead.
     const float lead = std::min(std::abs(m.vx) * kLead, kMaxLead);
-    if (x + r > m.x0 + std::min(a, b) - lead && x - r < m.x1 + std::max(a, b) + lead)
-      return false;
+    if (x + r > m.x0 + std::min(a, b) - lead && x - r < m.x1 + std::max(a, b) + lead) return false;
   }
   return true;
 }
@@ -406,9 +405,8 @@ glm::vec2 Autopilot::Plan(const glm::vec3& origin, glm::vec2 heading, float cell
   // The way each move faces; standing keeps the cat's own.
   std::vector<glm::vec2> facing;
   for (const Move& mv : kMoves)
-    facing.push_back(mv.dx == 0 && mv.dz == 0
-                         ? heading
-                         : glm::normalize(glm::vec2(float(mv.dx), float(mv.dz))));
+    facing.push_back(
+        mv.dx == 0 && mv.dz == 0 ? heading : glm::normalize(glm::vec2(float(mv.dx), float(mv.dz))));
 
   // Beside the first move, each cell keeps the plan's first real move: the way the cat faces
   // from then on. While it has not left its place it turns as it does now (and drifts); once

@@ -6,9 +6,11 @@
 // may still come from a road's end and trains that may be announced at any moment are assumed
 // to come as soon as they could.
 //
-// Planning is a search over a short future on a grid of walking steps: every 0.1 s it finds the
-// furthest point the cat can reach within 2.5 s without meeting a predicted mover, preferring to
-// end where it can stand, and takes the first step of that plan.
+// Planning is a search over a short future on a grid of walking steps: every three frames it
+// finds the furthest point the cat can reach within 2.5 s without meeting a predicted mover,
+// crossing roads and tracks straight and without stopping, preferring to end where it can stand,
+// and takes the first step of that plan. A hungry cat goes for the food it sees; a river is swum
+// straight across once the cat has the power for all of it.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +33,9 @@ class Autopilot {
   };
   /// One finished run.
   struct Result {
-    float score = 0;      ///< the run's score, metres
-    std::string death;    ///< the death reason's label key
-    double seconds = 0;   ///< game seconds from the start of the run to the death
+    float score = 0;     ///< the run's score, metres
+    std::string death;   ///< the death reason's label key
+    double seconds = 0;  ///< game seconds from the start of the run to the death
   };
 
   Autopilot() = default;

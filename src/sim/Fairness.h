@@ -22,8 +22,8 @@ class RoundControl;
 /// What the rules know about the cat: sizes in metres, speed in m/s.
 struct FairnessCat {
   float walkSpeed = 4.5f;
-  float width = 0.6f;  ///< across X, facing forward
-  float depth = 0.9f;  ///< along Z, facing forward
+  float width = 0.6f;            ///< across X, facing forward
+  float depth = 0.9f;            ///< along Z, facing forward
   float fieldHalfWidth = 30.5f;  ///< the side walls' inner faces, either side of x = 0
   float swimSeconds = 8;         ///< how long a rested cat's power lasts in water
 };
@@ -46,10 +46,10 @@ class FairnessChecker {
  public:
   struct Finding {
     uint64_t seed = 0;
-    int block = 0;      ///< blocks laid before it in this seed's stream
-    std::string kind;   ///< the lane kind
+    int block = 0;          ///< blocks laid before it in this seed's stream
+    std::string kind;       ///< the lane kind
     std::string blockKind;  ///< the block it belongs to ("CarLine", "Grass", ...)
-    float z = 0;        ///< the lane's near edge
+    float z = 0;            ///< the lane's near edge
     FairnessVerdict verdict;
   };
   struct KindStats {

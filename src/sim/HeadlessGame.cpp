@@ -29,8 +29,7 @@ HeadlessGame::~HeadlessGame() {
   if (!dataDir_.empty()) std::filesystem::remove_all(dataDir_, ec);
 }
 
-bool HeadlessGame::Start(std::unique_ptr<lc::Backend> backend, uint64_t seed,
-                         std::string& error) {
+bool HeadlessGame::Start(std::unique_ptr<lc::Backend> backend, uint64_t seed, std::string& error) {
   std::string dir = (std::filesystem::temp_directory_path() / "lanecat-tool-XXXXXX").string();
   if (!mkdtemp(dir.data())) {
     error = "cannot make a data folder";
@@ -56,8 +55,7 @@ bool HeadlessGame::Start(std::unique_ptr<lc::Backend> backend, uint64_t seed,
     return false;
   }
   ResControl::instance->GoPlayScene();
-  if (!StepUntil([] { return RoundControl::Instance && RoundControl::Instance->isActive; },
-                 1200)) {
+  if (!StepUntil([] { return RoundControl::Instance && RoundControl::Instance->isActive; }, 1200)) {
     error = "the play scene never started a run";
     return false;
   }

@@ -16,7 +16,8 @@ TEST_F(AutopilotScenario, CrossesLanesThroughTheStickAndKeepsTheCatAlive) {
   Seconds(20);
   EXPECT_GT(RoundControl::Instance->playScore, 10) << "the autopilot hardly moved";
   float maxX = 0;
-  for (auto& line : trace) maxX = std::max(maxX, std::abs(line["run"]["cat"]["pos"][0].get<float>()));
+  for (auto& line : trace)
+    maxX = std::max(maxX, std::abs(line["run"]["cat"]["pos"][0].get<float>()));
   EXPECT_LT(maxX, 31) << "left the playfield";
   EXPECT_TRUE(Cat()->isAlive || !Death().empty());
 }

@@ -43,8 +43,7 @@ struct SlowCatCase {
   const char* unfairKind;
 };
 
-class FairnessCatTest : public FairnessTest,
-                        public ::testing::WithParamInterface<SlowCatCase> {};
+class FairnessCatTest : public FairnessTest, public ::testing::WithParamInterface<SlowCatCase> {};
 
 TEST_P(FairnessCatTest, ACatThatCannotKeepUpFindsTheLanesItCannotCross) {
   StartRun();
@@ -73,10 +72,9 @@ TEST_F(FairnessTest, ALaneKindWithoutARuleIsCountedAsUnchecked) {
   FairnessChecker checker(*RoundControl::Instance, RealCat(*Cat()));
   // A rule that takes the road's lanes away from the road rule and judges nothing: replacing
   // by kind keeps one rule per kind, and a rule that applies to nothing leaves lanes unchecked.
-  checker.AddRule({"CarLine", [](const LineBase&) { return false; },
-                   [](const LineBase&, const RoundControl&, const FairnessCat&) {
-                     return FairnessVerdict{};
-                   }});
+  checker.AddRule(
+      {"CarLine", [](const LineBase&) { return false; },
+       [](const LineBase&, const RoundControl&, const FairnessCat&) { return FairnessVerdict{}; }});
   FairnessChecker::Report report;
   checker.CheckSeed(1, 1000, report);
   EXPECT_EQ(report.lanes.count("CarLine"), 0u);

@@ -45,7 +45,9 @@ struct Fnv {
   }
 };
 
-int PhaseNumber(PointerPhase p) { return p == PointerPhase::Down ? 0 : p == PointerPhase::Move ? 1 : 2; }
+int PhaseNumber(PointerPhase p) {
+  return p == PointerPhase::Down ? 0 : p == PointerPhase::Move ? 1 : 2;
+}
 PointerPhase PhaseOf(int n) {
   return n == 0 ? PointerPhase::Down : n == 1 ? PointerPhase::Move : PointerPhase::Up;
 }
@@ -102,8 +104,12 @@ void PinClock(const DateTime& start) {
   Clock::Set([start] {
     long long s = static_cast<long long>(Time::Get().unscaledTime) + start.hour * 3600 +
                   start.minute * 60 + start.second;
-    return DateTime{start.year, start.month, start.day, static_cast<int>(s / 3600 % 24),
-                    static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
+    return DateTime{start.year,
+                    start.month,
+                    start.day,
+                    static_cast<int>(s / 3600 % 24),
+                    static_cast<int>(s / 60 % 60),
+                    static_cast<int>(s % 60)};
   });
 }
 
@@ -125,8 +131,8 @@ void RecordingBackend::Capture() {
   const int64_t f = Time::Get().frameCount;
   frames_ = f;
   const float dt = Time::Get().unscaledDeltaTime;
-  if (!frameTimes_.empty() && std::bit_cast<uint32_t>(frameTimes_.back().first) ==
-                                  std::bit_cast<uint32_t>(dt))
+  if (!frameTimes_.empty() &&
+      std::bit_cast<uint32_t>(frameTimes_.back().first) == std::bit_cast<uint32_t>(dt))
     frameTimes_.back().second += 1;
   else
     frameTimes_.push_back({dt, 1});
@@ -139,8 +145,8 @@ void RecordingBackend::Capture() {
   }
   for (const char* b : kButtons)
     if (input.GetButtonDown(b) || input.GetButtonUp(b))
-      events_.push_back({f, "button", b, input.GetButton(b), input.GetButtonDown(b),
-                         input.GetButtonUp(b)});
+      events_.push_back(
+          {f, "button", b, input.GetButton(b), input.GetButtonDown(b), input.GetButtonUp(b)});
   for (const char* k : kKeys)
     if (input.GetKeyDown(k)) events_.push_back({f, "key", k});
   for (const PointerEvent& p : input.pointerEvents())
@@ -281,7 +287,8 @@ bool ReplayBackend::PollEvents() {
     if (kind == "stick") {
       input.SetStick({e[2].get<float>(), e[3].get<float>()});
     } else if (kind == "button") {
-      ReplayButton(input, e[2].get<std::string>(), e[3].get<bool>(), e[4].get<bool>(), e[5].get<bool>());
+      ReplayButton(input, e[2].get<std::string>(), e[3].get<bool>(), e[4].get<bool>(),
+                   e[5].get<bool>());
     } else if (kind == "key") {
       input.SetKey(e[2].get<std::string>(), false);
       input.SetKey(e[2].get<std::string>(), true);
@@ -316,10 +323,10 @@ bool ReplayBackend::PollEvents() {
 
 std::string ReplayBackend::Finish() {
   std::string content = ContentHash();
-  std::string note = content == rec_.start.content
-                         ? ""
-                         : " (recorded with other content: " + rec_.start.content + ", now " +
-                               content + ")";
+  std::string note =
+      content == rec_.start.content
+          ? ""
+          : " (recorded with other content: " + rec_.start.content + ", now " + content + ")";
   const std::string now = StateHash();
   if (mismatch_.empty() && now != rec_.finalHash)
     mismatch_ = "the replay ends in another state than the recording: state hash " + now +
@@ -402,8 +409,8 @@ int RecordSession::Finish(const char* program) {
   if (record_) {
     std::string error;
     if (!record_->Save(recordPath_, ContentHash(), error)) {
-      std::fprintf(stderr, "%s: cannot write the recording %s: %s\n", program,
-                   recordPath_.c_str(), error.c_str());
+      std::fprintf(stderr, "%s: cannot write the recording %s: %s\n", program, recordPath_.c_str(),
+                   error.c_str());
       return 1;
     }
     std::printf("%s: recorded %s (state hash %s)\n", program, recordPath_.c_str(),

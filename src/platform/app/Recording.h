@@ -23,13 +23,13 @@ namespace lc {
 /// How a run started: what a replay must set up before the engine's first frame.
 struct RecordingStart {
   uint64_t seed = 1;
-  std::string content;       ///< ContentHash() of the recording build
-  bool hasSave = false;      ///< a save file existed at the start
-  std::string save;          ///< its text
-  DateTime clock;            ///< the clock at the start; it then runs with unscaled time
-  std::string scene;         ///< the scene gone to after the title ("" stays on the title)
+  std::string content;   ///< ContentHash() of the recording build
+  bool hasSave = false;  ///< a save file existed at the start
+  std::string save;      ///< its text
+  DateTime clock;        ///< the clock at the start; it then runs with unscaled time
+  std::string scene;     ///< the scene gone to after the title ("" stays on the title)
   bool invulnerable = false;
-  std::string madeWith;      ///< the command line that made it, to make it again
+  std::string madeWith;  ///< the command line that made it, to make it again
 };
 
 /// FNV-1a (64 bits) of every file under the asset root, path and bytes, in path order.
@@ -124,7 +124,7 @@ class RecordSession {
     std::string dataDir;  ///< a replay gets a fresh folder with the recorded save
     std::string scene;
     bool invulnerable = false;
-    DateTime clock;       ///< where the clock starts (pinned) when recording
+    DateTime clock;  ///< where the clock starts (pinned) when recording
   };
 
   /// Before Engine::Init. At most one of the paths is set; `madeWith` is the command line.
