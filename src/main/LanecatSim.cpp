@@ -293,8 +293,8 @@ int main(int argc, char** argv) {
   bool jumped = o.scene.empty();
 
   for (long long f = 0; (session.replaying() || f < o.frames) &&
-                       !lc::Engine::Get().quitRequested() && lc::Application::failure().empty() &&
-                       !(autopilot && autopilot->finished()) && !session.Stop();
+                        !lc::Engine::Get().quitRequested() && lc::Application::failure().empty() &&
+                        !(autopilot && autopilot->finished()) && !session.Stop();
        ++f) {
     lc::Engine::Get().Frame();
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
