@@ -20,7 +20,9 @@ class RunTrace : public lc::Component {
 
   void Awake() override;
   /// Remembers a death for the next trace line.
-  void NoteDeath(const std::string& reason) { death_ = reason; }
+  void NoteDeath(const std::string& reason) { death_ = lastDeath_ = reason; }
+  /// The reason key of this run's death; empty while the cat lives.
+  const std::string& lastDeath() const { return lastDeath_; }
   /// Remembers an item the cat collected, for this frame's line; nothing without a play scene.
   static void NotePicked(ItemType type);
   /// Fills this frame's sections; does nothing when no run exists.
@@ -35,6 +37,7 @@ class RunTrace : public lc::Component {
   std::vector<Lane> last_;
   std::vector<Lane> now_;
   std::string death_;
+  std::string lastDeath_;
   // This frame's picks only: a game that writes no trace never piles them up.
   std::vector<ItemType> picked_;
   int64_t pickedFrame_ = -1;

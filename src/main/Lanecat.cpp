@@ -1,6 +1,7 @@
 // lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
-// Every launch lays a fresh map unless --seed fixes the random stream.
+// Every launch lays a fresh map unless --seed fixes the random stream. --record FILE keeps the
+// session to play again (in lanecat-sim too) with --replay FILE.
 // --fps-report prints how long the first title frame took from the start, then every two
 // seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it).
 // The world's render scale is chosen from the frame rate (kept in RenderScale.json in the data
@@ -11,11 +12,14 @@
 #include <random>
 #include <string>
 
+#include "cat/CatControl.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
+#include "platform/app/Recording.h"
 #include "platform/app/Screen.h"
+#include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -35,11 +39,12 @@ namespace {
 constexpr const char* kUsage =
     "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]\n"
     "               [--data-dir DIR] [--assets DIR] [--seed N] [--fixed-dt SECONDS]\n"
-    "               [--title TEXT] [--size WxH] [--fps-report] [--render-scale S] [--help]";
+    "               [--title TEXT] [--size WxH] [--fps-report] [--render-scale S]\n"
+    "               [--record FILE | --replay FILE] [--help]";
 
 struct Options {
   lc::DesktopOptions desktop;
-  std::string scene, dataDir, assets;
+  std::string scene, dataDir, assets, record, replay;
   std::optional<uint64_t> seed;
   bool portrait = false, orthographic = false, help = false;
   bool atGiven = false;
@@ -98,6 +103,9 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!w || !h) return "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
       o.width = int(*w);
       o.height = int(*h);
+    } else if (a == "--record" || a == "--replay") {
+      if (!value() || v.empty()) return a + " needs a file";
+      (a == "--record" ? o.record : o.replay) = v;
     } else if (a == "--fps-report") {
       o.fpsReport = true;
     } else if (a == "--render-scale") {
@@ -177,7 +185,20 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(config.dataPath, ec);
 
-  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(o.desktop), config, error)) {
+  // --record keeps this run (the clock then runs from now with game time); --replay plays a
+  // recorded one, from its own save in a folder of its own.
+  lc::RecordSession session;
+  {
+    lc::RecordSession::Run run{config.seed, config.dataPath, o.scene, false, lc::Clock::Now()};
+    std::string madeWith = "lanecat";
+    for (int i = 1; i < argc; ++i) madeWith += std::string(" ") + argv[i];
+    if (!session.Prepare(o.record, o.replay, madeWith, run, error)) return BadArguments(error);
+    config.seed = run.seed;
+    config.dataPath = run.dataDir;
+    o.scene = run.scene;
+    CatControl::invulnerable = run.invulnerable;
+  }
+  if (!lc::Engine::Get().Init(session.Wrap(lc::MakeDesktopBackend(o.desktop)), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
@@ -209,7 +230,7 @@ int main(int argc, char** argv) {
   int reportFrames = 0;
   double reportSeconds = 0;
   bool titleShown = false;
-  while (!lc::Engine::Get().quitRequested()) {
+  while (!lc::Engine::Get().quitRequested() && !session.Stop()) {
     lc::Engine::Get().Frame();
     if (o.fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
       titleShown = true;  // a scene switches as a frame begins: this one showed the title
@@ -246,6 +267,7 @@ int main(int argc, char** argv) {
       lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
   }
+  const int recorded = session.Finish("lanecat");
   lc::Engine::Get().Shutdown();
-  return errorShown ? 1 : 0;
+  return errorShown ? 1 : recorded;
 }

@@ -17,6 +17,7 @@
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
+#include "platform/app/Recording.h"
 #include "platform/app/Trace.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ObjectTemplate.h"
@@ -25,12 +26,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "sim/Autopilot.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
-    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--window]\n"
+    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--autopilot]\n"
+    "                   [--record FILE | --replay FILE] [--window]\n"
     "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]";
 
 // A billion frames is more than half a year of play at 60 fps.
@@ -39,10 +42,11 @@ constexpr uint64_t kMaxFrames = 1000000000;
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, assets, inputPath, tracePath, scene, screenshot;
+  std::string dataDir, assets, inputPath, tracePath, scene, screenshot, record, replay;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
+  bool autopilot = false;
   bool checkAssets = false;
   bool help = false;
 };
@@ -79,6 +83,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.scene)) return "--scene needs a scene key";
     } else if (arg == "--invulnerable") {
       o.invulnerable = true;
+    } else if (arg == "--autopilot") {
+      o.autopilot = true;
+    } else if (arg == "--record" || arg == "--replay") {
+      if (!value(arg == "--record" ? o.record : o.replay)) return arg + " needs a file";
     } else if (arg == "--window") {
       o.window = true;
     } else if (arg == "--check-assets") {
@@ -94,7 +102,9 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     }
   }
   if (o.help || o.checkAssets) return {};
-  if (o.frames < 0) return "--frames is required";
+  if (!o.replay.empty() && (o.autopilot || !o.inputPath.empty()))
+    return "--replay plays the recorded input; it takes no --input or --autopilot";
+  if (o.frames < 0 && o.replay.empty()) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
   if (o.screenshot.empty() && o.screenshotAt >= 0) return "--at needs --screenshot";
   if (!o.screenshot.empty()) o.window = true;
@@ -155,12 +165,13 @@ int BadArguments(const std::string& problem) {
 // start of each frame, after whatever the backend itself read.
 class SimBackend : public lc::Backend {
  public:
-  SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script)
-      : inner_(std::move(inner)), script_(std::move(script)) {}
+  SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script, Autopilot* autopilot)
+      : inner_(std::move(inner)), script_(std::move(script)), autopilot_(autopilot) {}
   bool Start(std::string& error) override { return inner_->Start(error); }
   bool PollEvents() override {
     bool go = inner_->PollEvents();
     script_.Apply(lc::Time::Get().unscaledTime);
+    if (autopilot_) autopilot_->Drive();
     return go;
   }
   float FrameSeconds() override { return inner_->FrameSeconds(); }
@@ -173,6 +184,7 @@ class SimBackend : public lc::Backend {
  private:
   std::unique_ptr<lc::Backend> inner_;
   lc::InputScript script_;
+  Autopilot* autopilot_;
 };
 
 }  // namespace
@@ -225,12 +237,20 @@ int main(int argc, char** argv) {
     o.dataDir = buf.data();
   }
 
-  // Reproducible wall clock: a fixed start that advances with unscaled game time.
-  lc::Clock::Set([] {
-    long long s = static_cast<long long>(lc::Time::Get().unscaledTime) + 12 * 3600;
-    return lc::DateTime{2026, 6, 1, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
-                        static_cast<int>(s % 60)};
-  });
+  // Reproducible wall clock: a fixed start that advances with unscaled game time. A replay
+  // takes the recording's start, seed, scene and save instead.
+  lc::RecordSession session;
+  {
+    lc::RecordSession::Run run{o.seed, o.dataDir, o.scene, o.invulnerable, {2026, 6, 1, 12, 0, 0}};
+    lc::PinClock(run.clock);
+    std::string madeWith = "lanecat-sim", error;
+    for (int i = 1; i < argc; ++i) madeWith += std::string(" ") + argv[i];
+    if (!session.Prepare(o.record, o.replay, madeWith, run, error)) return BadArguments(error);
+    o.seed = run.seed;
+    o.dataDir = run.dataDir;
+    o.scene = run.scene;
+    o.invulnerable = run.invulnerable;
+  }
 
   lc::Log::SetEcho(trace.is_open() ? false : true);
   lc::ordered_json frameLog = lc::ordered_json::array();
@@ -256,7 +276,12 @@ int main(int argc, char** argv) {
     desktop.fixedFrameSeconds = 1.0f / 60.0f;
     inner = lc::MakeDesktopBackend(desktop);
   }
-  if (!lc::Engine::Get().Init(std::make_unique<SimBackend>(std::move(inner), std::move(script)),
+  // --autopilot: one run played by the autopilot; the simulation ends once its death screen
+  // is up, and the run's result is printed.
+  std::unique_ptr<Autopilot> autopilot;
+  if (o.autopilot) autopilot = std::make_unique<Autopilot>();
+  if (!lc::Engine::Get().Init(session.Wrap(std::make_unique<SimBackend>(
+                                  std::move(inner), std::move(script), autopilot.get())),
                               config, error)) {
     std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
     return 1;
@@ -267,10 +292,11 @@ int main(int argc, char** argv) {
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0;
-       f < o.frames && !lc::Engine::Get().quitRequested() && lc::Application::failure().empty();
+  for (long long f = 0; (session.replaying() || f < o.frames) &&
+                        !lc::Engine::Get().quitRequested() && lc::Application::failure().empty() &&
+                        !(autopilot && autopilot->finished()) && !session.Stop();
        ++f) {
-    lc::Engine::Get().Frame(1.0f / 60.0f);
+    lc::Engine::Get().Frame();
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
       jumped = true;
@@ -289,11 +315,13 @@ int main(int argc, char** argv) {
     frameLog = lc::ordered_json::array();
   }
   lc::Log::RemoveSink(sink);
+  if (autopilot) std::fputs(autopilot->Report(o.seed).c_str(), stdout);
+  const int recorded = session.Finish("lanecat-sim");
   std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();
   if (!failure.empty()) {
     std::fprintf(stderr, "lanecat-sim: %s\n", failure.c_str());
     return 1;
   }
-  return 0;
+  return recorded;
 }

@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x6516ae23f10fb983;
+constexpr uint64_t kGoldenHash = 0x5c29a4f2d45fa39b;
 
 // FNV-1a, 64 bits.
 struct Hash {

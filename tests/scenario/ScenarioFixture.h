@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,13 +32,16 @@
 namespace lc::test {
 
 /// The headless backend with an input script applied each frame, its times counted from the
-/// moment the script was given.
+/// moment the script was given, and then any other input source (an autopilot) given.
 class ScriptedBackend : public Backend {
  public:
   bool PollEvents() override {
     if (script_) script_->Apply(Time::Get().unscaledTime - start_);
+    if (player) player();
     return true;
   }
+  /// Called in each frame's input phase after the script, to play as a player would.
+  std::function<void()> player;
   void Drive(std::unique_ptr<InputScript> script) {
     script_ = std::move(script);
     start_ = Time::Get().unscaledTime;
@@ -143,6 +147,8 @@ class ScenarioTest : public PlayTest {
     }
   }
   void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+  /// Lets `play` work the controls in every frame's input phase from now on (empty: stop).
+  void Play(std::function<void()> play) { backend_->player = std::move(play); }
   /// Runs frames until `done` holds, at most `seconds`; false if it never did.
   template <class F>
   bool SecondsUntil(float seconds, F done) {

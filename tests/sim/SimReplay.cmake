@@ -1,0 +1,55 @@
+# Whole-program checks of recording and replaying with lanecat-sim. The golden recording guards
+# determinism across changes: when a rule of the game changes on purpose, the replay names the
+# first second that differs and the command that records it again (run it from the repository
+# root; say in the commit which rule changed the run). Run by ctest as:
+#   cmake -DSIM=... -DWORK=... -DGOLDEN=... -P SimReplay.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(run_sim code)
+  execute_process(COMMAND "${SIM}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT rc EQUAL ${code})
+    message(FATAL_ERROR "expected exit ${code}, got ${rc} from: ${ARGN}\n${out}\n${err}")
+  endif()
+  set(last "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_text text)
+  string(FIND "${last}" "${text}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "expected \"${text}\" in:\n${last}")
+  endif()
+endfunction()
+
+# The golden recording plays back as it was recorded.
+run_sim(0 --replay "${GOLDEN}")
+expect_text("as recorded")
+
+# A run the autopilot plays to its death, recorded and replayed: the same state to the bit.
+run_sim(0 --frames 1800 --seed 3 --scene Play --autopilot --record "${WORK}/run.json")
+string(REGEX MATCH "state hash [0-9a-f]+" recorded "${last}")
+run_sim(0 --replay "${WORK}/run.json")
+expect_text("as recorded")
+expect_text("${recorded}")
+
+# Other input from the same start: the replay stops at the first second that differs.
+file(READ "${WORK}/run.json" text)
+string(REPLACE "\"stick\",0.0,1.0]" "\"stick\",0.0,-1.0]" changed "${text}")
+if(changed STREQUAL text)
+  message(FATAL_ERROR "the autopilot never walked forward in the recording")
+endif()
+file(WRITE "${WORK}/changed.json" "${changed}")
+run_sim(1 --replay "${WORK}/changed.json")
+expect_text("differs from the recording at frame")
+expect_text("to record it again: lanecat-sim --frames 1800")
+
+# A file that is not a recording, or a recording cut short, is refused with a reason.
+file(WRITE "${WORK}/not.json" "{\"lanecat\": \"save\"}")
+run_sim(2 --replay "${WORK}/not.json")
+expect_text("not a lanecat recording")
+string(REPLACE "\"frames\":" "\"frames\":1" longer "${text}")
+file(WRITE "${WORK}/longer.json" "${longer}")
+run_sim(2 --replay "${WORK}/longer.json")
+expect_text("do not cover the frames")
+run_sim(2 --replay "${WORK}/run.json" --autopilot)
