@@ -88,22 +88,35 @@ TEST_F(RiverScenario, ACatSwimsAcrossOneLaneOfOpenWaterAndClimbsOutSpent) {
   EXPECT_GT(Cat()->GetPower(), 70);
 }
 
-TEST_F(RiverScenario, ACatWalkingStraightIntoAWideRiverDrownsBeforeTheFarBank) {
-  StartAtTheBank();
-  for (int i = 0; i < 5; ++i) LayRiver(-1, i % 2 == 0);
-  Hold(0, 1);
-  ASSERT_TRUE(SecondsUntil(3, [&] { return Cat()->InWater(); }));
-  // From one river into the next without climbing out in between, until its power is gone.
-  bool leftTheWater = false;
-  ASSERT_TRUE(SecondsUntil(5, [&] {
-    leftTheWater = leftTheWater || !Cat()->InWater();
-    return !Cat()->isAlive;
-  }));
-  EXPECT_FALSE(leftTheWater);
-  EXPECT_EQ(Death(), "淹死");
-  EXPECT_LE(Cat()->GetPower(), 0);
-  EXPECT_GT(CatPos().z, bank + 6);
-  EXPECT_LT(CatPos().z, bank + 14);
+// The widest river of open water is as much as a rested cat can swim: it reaches the far bank
+// spent, while a tired one drowns on the way.
+TEST_F(RiverScenario, FiveLanesOfOpenWaterTakeAllOfARestedCatsPowerAndDrownATiredOne) {
+  for (bool rested : {true, false}) {
+    StartAtTheBank();
+    for (int i = 0; i < 5; ++i) LayRiver(-1, i % 2 == 0);
+    if (!rested) Cat()->power = 60;
+    Hold(0, 1);
+    ASSERT_TRUE(SecondsUntil(3, [&] { return Cat()->InWater(); })) << rested;
+    // From one river into the next without climbing out in between.
+    bool leftTheWater = false;
+    SecondsUntil(5, [&] {
+      leftTheWater = leftTheWater || !Cat()->InWater();
+      return leftTheWater || !Cat()->isAlive;
+    });
+    if (rested) {
+      EXPECT_TRUE(Cat()->isAlive);
+      EXPECT_GT(CatPos().z, bank + 14);  // out on the far bank
+      EXPECT_LT(Cat()->GetPower(), 25);
+    } else {
+      EXPECT_FALSE(leftTheWater);
+      EXPECT_EQ(Death(), "淹死");
+      EXPECT_LE(Cat()->GetPower(), 0);
+      EXPECT_LT(CatPos().z, bank + 14);
+    }
+    TearDown();
+    trace.clear();
+    SetUp();
+  }
 }
 
 TEST_F(RiverScenario, ACatThatFallsInNearTheBankTurnsBackAndClimbsOut) {

@@ -1,4 +1,4 @@
-// The fairness checker on the shipped game: every road, rail, grass and ground-area lane its
+// The fairness checker on the shipped game: every road, rail, grass, river and ground-area lane its
 // stream lays can be crossed by the real cat at walking speed, and a cat that could not keep up
 // is told so, lane kind by kind.
 #include "scenario/ScenarioFixture.h"
@@ -23,14 +23,14 @@ class FairnessTest : public ScenarioTest {
   }
 };
 
-TEST_F(FairnessTest, EveryRoadRailGrassAndAreaLaneOfTheShippedStreamCanBeWalkedAcross) {
+TEST_F(FairnessTest, EveryLaneOfTheShippedStreamCanBeWalkedOrSwumAcross) {
   StartRun();
   FairnessChecker::Report report = Check(RealCat(*Cat()), 6);
   EXPECT_EQ(report.seeds, 6);
   EXPECT_GT(report.blocks, 6 * 50);
   for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "River", "GroundArea"})
     EXPECT_GT(report.lanes[kind].lanes, 0) << kind << " never laid";
-  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "GroundArea"})
+  for (const char* kind : {"CarLine", "TrainRoad", "Grass", "CarRoadBorad", "River", "GroundArea"})
     EXPECT_EQ(report.lanes[kind].unfair, 0) << FairnessChecker::Format(report);
   // Every lane kind of the stream has its rule.
   for (const auto& [kind, stats] : report.lanes)
