@@ -105,7 +105,8 @@ NavBuildSettings SettingsOf(float radius, float height, float climb, float cell)
   return s;
 }
 
-// Builds the mesh of a template with a NavMeshSurface on its root, when the template loads.
+// Records what the mesh of a template with a NavMeshSurface on its root is made of, when the
+// template loads (nested templates are looked up then); the mesh is built at its first use.
 void OnTemplateLoaded(ObjectTemplate& t) {
   const json& src = t.source;
   if (!src.is_object() || !src.contains("components")) return;
@@ -126,18 +127,11 @@ void OnTemplateLoaded(ObjectTemplate& t) {
   // The root's own placement is where a copy is laid; the mesh is in the root's frame.
   std::string rootLayer = LayerName(src, "Default");
   GatherNode(src, Frame{}, rootLayer, rules, g, 0);
-  std::string error;
-  auto mesh = NavMesh::Build(
-      g.walkable, g.obstacles,
+  t.attachments["navmesh"] = NavMesh::RegisterLazy(
+      t.name(), std::move(g.walkable), std::move(g.obstacles),
       SettingsOf(surface->value("agentRadius", 0.4f), surface->value("agentHeight", 1.0f),
                  surface->value("agentClimb", 0.4f), surface->value("cellSize", 0.25f)),
-      error);
-  if (!mesh) {
-    Log::Error("navigation mesh of template " + t.name() + ": " + error);
-    return;
-  }
-  t.attachments["navmesh"] = mesh;
-  NavMesh::Register(t.name(), mesh);
+      "navigation mesh of template " + t.name());
   for (auto& entry : t.root.components)
     if (entry.type && entry.type->name == "NavMeshSurface") entry.values["mesh"] = t.name();
 }
