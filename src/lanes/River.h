@@ -22,17 +22,18 @@ class River : public LineBase {
  public:
   River();
 
-  int Type = -1;            ///< 2 stones and turtles, 1 animals, 0 floating wood, -1 open water
-  float woodSpeed = 0;      ///< m/s of every wood of this activation
-  bool leftOrRight = false;  ///< true: the current (and the wood) flows toward +X
+  int Type = -1;               ///< 2 stones and turtles, 1 animals, 0 floating wood, -1 open water
+  float woodSpeed = 0;         ///< m/s of every wood of this activation
+  bool leftOrRight = false;    ///< true: the current (and the wood) flows toward +X
   glm::vec3 Direct{-1, 0, 0};  ///< unit vector of the current, read by the swimming cat
   lc::CancellationTokenSource cts;
   /// World points above the footholds where a pick-up may go; each is used at most once.
   std::vector<glm::vec3> ItemPos;
   std::vector<lc::Ref<lc::GameObject>> stoneList;  ///< stones and turtles of this layout
   std::vector<std::string> woodList;               ///< "Wood3", "Wood5", "Wood8"
-  /// The climbable lips at the near and far edge that let a swimmer out onto dry land
-  /// (template); a lip between two rivers is switched off.
+  /// The banks that let a swimmer out onto dry land (template): a shallow slope at the near
+  /// edge for a swimmer that turns back, and a climbable lip at the far edge. Both are
+  /// switched off where two rivers join.
   lc::Ref<lc::GameObject> BankNear, BankFar;
   /// Per activation: the animals swim toward +X (true) and at this speed, m/s.
   bool AlligatorDirect = false;
@@ -61,7 +62,7 @@ class River : public LineBase {
   static void RideTurtle(lc::GameObject& item, lc::GameObject& turtle);
 
   std::vector<lc::Ref<lc::GameObject>> itemFoot_;  // the foothold under each entry of ItemPos
-  std::vector<LaneItem*> itemScratch_;      // used within one Reycle call only
-  std::vector<Alligator*> animalScratch_;  // likewise
-  std::vector<Car*> woodScratch_;          // likewise
+  std::vector<LaneItem*> itemScratch_;             // used within one Reycle call only
+  std::vector<Alligator*> animalScratch_;          // likewise
+  std::vector<Car*> woodScratch_;                  // likewise
 };

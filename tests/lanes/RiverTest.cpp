@@ -129,8 +129,8 @@ TEST_F(RiverTest, WoodEntersAtOnceAndDriftsTheWayOfTheCurrentAtTheRiversSpeed) {
     EXPECT_FLOAT_EQ(wood[0]->Speed, river.woodSpeed);
     EXPECT_NEAR(wood[0]->Timer, 40, 1 / 60.0f + 1e-4);
     EXPECT_NEAR(glm::dot(wood[0]->transform().forward(), river.Direct), 1, 1e-5);
-    EXPECT_NE(river.woodList.end(),
-              std::find(river.woodList.begin(), river.woodList.end(), wood[0]->gameObject().name()));
+    EXPECT_NE(river.woodList.end(), std::find(river.woodList.begin(), river.woodList.end(),
+                                              wood[0]->gameObject().name()));
     Frames(60 * 20);
     wood = Children<Car>(river);
     ASSERT_GE(wood.size(), 4u);  // at most 6 s apart
@@ -151,7 +151,8 @@ TEST_F(RiverTest, TheNextWoodWaitsAtLeastSpeedTimesThirtyTimesLengthMilliseconds
   EXPECT_FLOAT_EQ(River::WoodLength("Raft"), 3);
   for (int n = 0; n < 8; ++n) {
     River& river = RiverOfType(0);
-    float least = river.woodSpeed * 30 * River::WoodLength(Children<Car>(river)[0]->gameObject().name());
+    float least =
+        river.woodSpeed * 30 * River::WoodLength(Children<Car>(river)[0]->gameObject().name());
     int frames = 0;
     while (Children<Car>(river).size() < 2 && frames < 60 * 7) {
       Frame();
@@ -259,6 +260,55 @@ TEST_F(RiverTest, ItemsSitOnlyAboveFootholdsAtHeightTwoOneOfEachKindAtMost) {
   }
 }
 
+TEST_F(RiverTest, ATurtleSurfacesSilentlyFirstThenSplashesEachTimeItComesUpAgain) {
+  // Its cycle is 0.6 s up, 3 s resting, 0.6 s down and 2 s under: the second surfacing comes
+  // about 6.2 s after it was placed.
+  auto turtlesOf = [](const River& r) {
+    std::vector<GuiGui*> out;
+    for (auto& s : r.stoneList)
+      if (auto* t = s->GetComponent<GuiGui>()) out.push_back(t);
+    return out;
+  };
+  auto riverWithTurtles = [&]() -> River* {
+    for (int i = 0; i < 50; ++i) {
+      River& r = RiverOfType(2);
+      if (!turtlesOf(r).empty()) return &r;
+      r.Reycle();
+    }
+    return nullptr;
+  };
+  River* river = riverWithTurtles();
+  ASSERT_TRUE(river);
+  const int turtles = static_cast<int>(turtlesOf(*river).size());
+  auto shows = [&] { return scene->Count("龟龟浮出"); };
+  auto sinks = [&] { return scene->Count("龟龟沉水"); };
+
+  Frames(60);  // up and resting
+  EXPECT_EQ(shows(), 0);
+  EXPECT_EQ(sinks(), 0);
+  Frames(60 * 3);  // gone under once
+  EXPECT_EQ(sinks(), turtles);
+  EXPECT_EQ(shows(), 0);
+  Frames(60 * 2 + 30);  // up again
+  EXPECT_EQ(shows(), turtles);
+  Frames(60 * 7);  // and once more
+  EXPECT_EQ(shows(), 2 * turtles);
+  EXPECT_EQ(sinks(), 2 * turtles);
+
+  // Given back and taken again from the pool, a turtle surfaces silently once more.
+  std::set<GuiGui*> used;
+  for (GuiGui* t : turtlesOf(*river)) used.insert(t);
+  river->Reycle();
+  const int before = shows();
+  River* again = riverWithTurtles();
+  ASSERT_TRUE(again);
+  bool reused = false;
+  for (GuiGui* t : turtlesOf(*again)) reused = reused || used.count(t) > 0;
+  EXPECT_TRUE(reused);
+  Frames(60);
+  EXPECT_EQ(shows(), before);
+}
+
 TEST_F(RiverTest, RecyclingGivesBackWoodAnimalsStonesAndTurtlesAtOnceAndStopsSpawning) {
   River& wood = RiverOfType(0);
   River& animals = RiverOfType(1);
@@ -268,9 +318,8 @@ TEST_F(RiverTest, RecyclingGivesBackWoodAnimalsStonesAndTurtlesAtOnceAndStopsSpa
   size_t footholds = stones.stoneList.size();
   ASSERT_GE(woods, 2u);
   ASSERT_GE(beasts, 2u);
-  size_t pooledBefore = Pooled("Wood3") + Pooled("Wood5") + Pooled("Wood8") +
-                        Pooled("Alligator") + Pooled("HeMa") + Pooled("RiverStone") +
-                        Pooled("GuiGui") + Pooled("River");
+  size_t pooledBefore = Pooled("Wood3") + Pooled("Wood5") + Pooled("Wood8") + Pooled("Alligator") +
+                        Pooled("HeMa") + Pooled("RiverStone") + Pooled("GuiGui") + Pooled("River");
 
   MoveCatTo(stones.transform().position().z + 3 + 35);  // past all three
   Frame();

@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x4aadfa63687e46e3;
+constexpr uint64_t kGoldenHash = 0xab07648799883702;
 
 // FNV-1a, 64 bits.
 struct Hash {

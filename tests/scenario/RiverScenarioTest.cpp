@@ -1,9 +1,9 @@
 // Rivers in the assembled game: the real cat crossing real river lanes laid right in front of
 // it, steered through the stick as a player would.
-#include "lanes/Alligator.h"
-#include "lanes/Car.h"
 #include "cat/ColliderInfoSender.h"
 #include "items/Ji.h"
+#include "lanes/Alligator.h"
+#include "lanes/Car.h"
 #include "lanes/GuiGui.h"
 #include "lanes/River.h"
 #include "platform/animation/Animator.h"
@@ -32,6 +32,9 @@ class RiverScenario : public ScenarioTest {
     Cat()->transform().SetPosition({x, 0.8f, bank - 1});
     Cat()->transform().SetForward({0, 0, 1});
   }
+  /// A swimmer that keeps its power far longer than a real cat, for tests of what meets it in
+  /// the water rather than of the water itself.
+  void LongBreath() { Cat()->PowerLoseInWater = 5; }
   /// Lays a river lane of layout `type` at the stream's end (redrawing other layouts in place).
   River& LayRiver(int type, bool leftOrRight) {
     float z = round->CurrentBoradDistance;
@@ -68,26 +71,54 @@ class RiverScenario : public ScenarioTest {
   float bank = 0;  ///< z of the near edge of the first lane laid after the start grass
 };
 
-TEST_F(RiverScenario, ACatWalkingStraightIntoOpenWaterSplashesInSwimsAndClimbsOut) {
+TEST_F(RiverScenario, ACatSwimsAcrossOneLaneOfOpenWaterAndClimbsOutSpent) {
   StartAtTheBank();
   LayRiver(-1, true);
-  LayRiver(-1, false);
   Hold(0, 1);
   ASSERT_TRUE(SecondsUntil(3, [&] { return Cat()->InWater(); }));
   EXPECT_EQ(Cat()->CurrentRiver.Get(), round->lines[6].Get());
   ASSERT_TRUE(SecondsUntil(1, [&] { return CatPos().y < 0.3f; }));  // down on the bed
-  // Across the second river without climbing out between the two, then up the far bank.
+  ASSERT_TRUE(SecondsUntil(2, [&] { return CatPos().z > bank + 3.5f; }));
+  Seconds(0.3f);
+  EXPECT_FALSE(Cat()->InWater());
+  EXPECT_NEAR(CatPos().y, 0.8f, 0.1f);  // up the far bank
+  EXPECT_EQ(Death(), "");
+  // A lane of water costs about a quarter of a full cat's power.
+  EXPECT_LT(Cat()->GetPower(), 85);
+  EXPECT_GT(Cat()->GetPower(), 60);
+}
+
+TEST_F(RiverScenario, ACatWalkingStraightIntoAWideRiverDrownsBeforeTheFarBank) {
+  StartAtTheBank();
+  for (int i = 0; i < 3; ++i) LayRiver(-1, i % 2 == 0);
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(3, [&] { return Cat()->InWater(); }));
+  // From one river into the next without climbing out in between, until its power is gone.
   bool leftTheWater = false;
   ASSERT_TRUE(SecondsUntil(4, [&] {
-    leftTheWater = leftTheWater || (!Cat()->InWater() && CatPos().z < bank + 5.5f);
-    return CatPos().z > bank + 6.5f;
+    leftTheWater = leftTheWater || !Cat()->InWater();
+    return !Cat()->isAlive;
   }));
   EXPECT_FALSE(leftTheWater);
+  EXPECT_EQ(Death(), "淹死");
+  EXPECT_LE(Cat()->GetPower(), 0);
+  EXPECT_GT(CatPos().z, bank + 3);
+  EXPECT_LT(CatPos().z, bank + 8);
+}
+
+TEST_F(RiverScenario, ACatThatFallsInNearTheBankTurnsBackAndClimbsOut) {
+  StartAtTheBank();
+  LayRiver(-1, true);
+  LayRiver(-1, false);
+  Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.7, "stick": [0, -1]}])");
+  ASSERT_TRUE(SecondsUntil(1, [&] { return Cat()->InWater(); }));
+  ASSERT_TRUE(SecondsUntil(2, [&] { return CatPos().z < bank - 0.5f; }));
+  Hold(0, 0);
   Seconds(0.3f);
   EXPECT_FALSE(Cat()->InWater());
   EXPECT_NEAR(CatPos().y, 0.8f, 0.1f);
   EXPECT_EQ(Death(), "");
-  EXPECT_LT(Cat()->GetPower(), 100);
+  EXPECT_GT(Cat()->GetPower(), 30);
 }
 
 TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut) {
@@ -96,16 +127,15 @@ TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut)
     River& near = LayRiver(-1, right);
     LayRiver(-1, right);
     Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.6, "stick": [0, 0]}])");
-    ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater() && CatPos().y < 0.3f; }));
-    Seconds(0.5f);
-    float x0 = CatPos().x;
-    Seconds(2);
-    float drift = (CatPos().x - x0) * near.Direct.x;
-    EXPECT_GT(drift, 1.5f) << right;  // about 1.6 m/s once settled
-    EXPECT_LT(drift, 4.0f) << right;
-    ASSERT_TRUE(SecondsUntil(10, [&] { return !Cat()->isAlive; })) << right;
+    ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); })) << right;
+    const float x0 = CatPos().x;
+    ASSERT_TRUE(SecondsUntil(3, [&] { return !Cat()->isAlive; })) << right;
     EXPECT_EQ(Death(), "淹死");
     EXPECT_LE(Cat()->GetPower(), 0);
+    // Under a metre and a half in the second or so a full cat lasts; about 1.6 m/s once settled.
+    float drift = (CatPos().x - x0) * near.Direct.x;
+    EXPECT_GT(drift, 0.5f) << right;
+    EXPECT_LT(drift, 2.0f) << right;
     TearDown();
     trace.clear();
     SetUp();
@@ -113,14 +143,35 @@ TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut)
 }
 
 TEST_F(RiverScenario, TheCurrentCarriesADriftingSwimmerIntoTheRapidsWhereItDrowns) {
-  StartAtTheBank(9);
+  // The rapids start at the edge of the playfield, 30 m out.
+  StartAtTheBank(29.4f);
   LayRiver(-1, true);
   LayRiver(-1, true);
   Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.6, "stick": [0, 0]}])");
-  ASSERT_TRUE(SecondsUntil(6, [&] { return !Cat()->isAlive; }));
+  ASSERT_TRUE(SecondsUntil(2, [&] { return !Cat()->isAlive; }));
   EXPECT_EQ(Death(), "淹死");
   EXPECT_GT(Cat()->GetPower(), 20);  // not for want of power
-  EXPECT_GT(CatPos().x, 12);
+  EXPECT_GT(CatPos().x, 29.5f);
+}
+
+TEST_F(RiverScenario, ARiderOnTheFastestLogIsSafeAcrossThePlayfieldUntilTheRapidsAtItsEdge) {
+  StartAtTheBank(-25);
+  River& river = LayRiver(0, true);
+  Car* wood = Children<Car>(river)[0];
+  wood->Speed = 12;  // the fastest wood of the last tier
+  wood->transform().SetPosition({-25 - wood->Speed * 0.45f, 0.4f, bank + 1.5f});
+  Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.5, "stick": [0, 0]}])");
+  ASSERT_TRUE(SecondsUntil(1, [&] { return Cat()->horse.IsValid(); }));
+  // Four seconds and more of ride from the upstream side, time for a log in the next lane.
+  float rode = 0;
+  ASSERT_TRUE(SecondsUntil(8, [&] {
+    if (Cat()->isAlive) rode += 1 / 60.f;
+    return !Cat()->isAlive;
+  }));
+  EXPECT_GT(rode, 4);
+  EXPECT_EQ(Death(), "淹死");
+  EXPECT_GT(CatPos().x, 29);
+  EXPECT_LT(CatPos().x, 30.5f);  // before it would meet the wall
 }
 
 TEST_F(RiverScenario, ACatRidesALogAcrossTheRiverCarriedWithIt) {
@@ -186,6 +237,7 @@ TEST_F(RiverScenario, AnAlligatorOrHippoBitesASwimmerToDeath) {
                {"HeMa", "被河马咬死", MissionType::踩上河马背}};
   for (const Case& c : cases) {
     StartAtTheBank();
+    LongBreath();
     LayRiver(-1, true);
     Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.5, "stick": [0, 0]}])");
     ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); }));
@@ -208,6 +260,7 @@ TEST_F(RiverScenario, AnAlligatorOrHippoBitesASwimmerToDeath) {
 
 TEST_F(RiverScenario, AnAlligatorEatsTheCarriedChickenInsteadAndTheNextBiteKills) {
   StartAtTheBank();
+  LongBreath();
   LayRiver(-1, true);
   GameObject* chicken = Place("叮咚鸡", CatPos() + glm::vec3(5, 0, 0));
   ASSERT_TRUE(chicken);
@@ -240,6 +293,7 @@ TEST_F(RiverScenario, AnAlligatorEatsTheCarriedChickenInsteadAndTheNextBiteKills
 
 TEST_F(RiverScenario, ADashingCatPassesThroughAnAlligatorsMouth) {
   StartAtTheBank();
+  LongBreath();
   LayRiver(-1, true);
   Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.5, "stick": [0, 0]}])");
   ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); }));
@@ -267,13 +321,11 @@ TEST_F(RiverScenario, ATurtleIsFootingOnlyWhileItRests) {
   }
   ASSERT_TRUE(turtle);
   Cat()->transform().SetPosition({turtle->transform().position().x, 0.8f, bank - 1});
-  ASSERT_TRUE(SecondsUntil(2, [&] {
-    return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Idle");
-  }));
+  ASSERT_TRUE(SecondsUntil(
+      2, [&] { return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Idle"); }));
   Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.55, "stick": [0, 0]}])");
-  ASSERT_TRUE(SecondsUntil(1, [&] {
-    return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Shake");
-  }));
+  ASSERT_TRUE(SecondsUntil(
+      1, [&] { return turtle->anima->GetCurrentAnimatorStateInfo(0).IsName("Shake"); }));
   EXPECT_FLOAT_EQ(Info().GetMissionAddtionByType(MissionType::踩上龟背), 1);
   EXPECT_FALSE(Cat()->InWater());
   EXPECT_NEAR(CatPos().y, 0.8f, 0.1f);  // standing on its back
