@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0xab07648799883702;
+constexpr uint64_t kGoldenHash = 0x6516ae23f10fb983;
 
 // FNV-1a, 64 bits.
 struct Hash {

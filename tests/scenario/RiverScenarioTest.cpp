@@ -83,27 +83,27 @@ TEST_F(RiverScenario, ACatSwimsAcrossOneLaneOfOpenWaterAndClimbsOutSpent) {
   EXPECT_FALSE(Cat()->InWater());
   EXPECT_NEAR(CatPos().y, 0.8f, 0.1f);  // up the far bank
   EXPECT_EQ(Death(), "");
-  // A lane of water costs about a quarter of a full cat's power.
-  EXPECT_LT(Cat()->GetPower(), 85);
-  EXPECT_GT(Cat()->GetPower(), 60);
+  // A lane of water costs a good share of a full cat's power, not all of it.
+  EXPECT_LT(Cat()->GetPower(), 92);
+  EXPECT_GT(Cat()->GetPower(), 70);
 }
 
 TEST_F(RiverScenario, ACatWalkingStraightIntoAWideRiverDrownsBeforeTheFarBank) {
   StartAtTheBank();
-  for (int i = 0; i < 3; ++i) LayRiver(-1, i % 2 == 0);
+  for (int i = 0; i < 5; ++i) LayRiver(-1, i % 2 == 0);
   Hold(0, 1);
   ASSERT_TRUE(SecondsUntil(3, [&] { return Cat()->InWater(); }));
   // From one river into the next without climbing out in between, until its power is gone.
   bool leftTheWater = false;
-  ASSERT_TRUE(SecondsUntil(4, [&] {
+  ASSERT_TRUE(SecondsUntil(5, [&] {
     leftTheWater = leftTheWater || !Cat()->InWater();
     return !Cat()->isAlive;
   }));
   EXPECT_FALSE(leftTheWater);
   EXPECT_EQ(Death(), "淹死");
   EXPECT_LE(Cat()->GetPower(), 0);
-  EXPECT_GT(CatPos().z, bank + 3);
-  EXPECT_LT(CatPos().z, bank + 8);
+  EXPECT_GT(CatPos().z, bank + 6);
+  EXPECT_LT(CatPos().z, bank + 14);
 }
 
 TEST_F(RiverScenario, ACatThatFallsInNearTheBankTurnsBackAndClimbsOut) {
@@ -129,13 +129,13 @@ TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut)
     Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.6, "stick": [0, 0]}])");
     ASSERT_TRUE(SecondsUntil(2, [&] { return Cat()->InWater(); })) << right;
     const float x0 = CatPos().x;
-    ASSERT_TRUE(SecondsUntil(3, [&] { return !Cat()->isAlive; })) << right;
+    ASSERT_TRUE(SecondsUntil(4, [&] { return !Cat()->isAlive; })) << right;
     EXPECT_EQ(Death(), "淹死");
     EXPECT_LE(Cat()->GetPower(), 0);
-    // Under a metre and a half in the second or so a full cat lasts; about 1.6 m/s once settled.
+    // A few metres in the two and a half seconds a full cat lasts; about 1.6 m/s once settled.
     float drift = (CatPos().x - x0) * near.Direct.x;
-    EXPECT_GT(drift, 0.5f) << right;
-    EXPECT_LT(drift, 2.0f) << right;
+    EXPECT_GT(drift, 1.0f) << right;
+    EXPECT_LT(drift, 4.0f) << right;
     TearDown();
     trace.clear();
     SetUp();
