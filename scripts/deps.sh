@@ -8,6 +8,7 @@ LANECAT_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev librecast-dev nlohmann-json3-dev libglm-dev
   libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 fonts-noto-cjk xvfb xauth
+  clang libclang-rt-dev
 )
 
 lanecat_install_deps() {

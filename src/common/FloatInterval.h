@@ -17,7 +17,7 @@ struct FloatInterval {
 };
 
 inline void from_json(const lc::json& j, FloatInterval& v) {
-  v.A = j.value("A", 0.0f);
-  v.B = j.value("B", 0.0f);
+  v.A = lc::Opt<float>(j, "A", 0.0f);
+  v.B = lc::Opt<float>(j, "B", 0.0f);
 }
 inline void to_json(lc::json& j, const FloatInterval& v) { j = {{"A", v.A}, {"B", v.B}}; }

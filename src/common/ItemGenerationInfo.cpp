@@ -15,7 +15,7 @@ float ItemGenerationInfo::GetAddtion() const {
 bool ItemGenerationInfo::IsCreate() const { return lc::Random::value() < Rate * GetAddtion(); }
 
 void from_json(const lc::json& j, ItemGenerationInfo& v) {
-  v.ItemType = static_cast<::ItemType>(j.value("ItemType", 0));
-  v.Rate = j.value("Rate", 0.0f);
-  v.MaxNum = j.value("MaxNum", 0);
+  v.ItemType = static_cast<::ItemType>(lc::Opt<int>(j, "ItemType", 0));
+  v.Rate = lc::Opt<float>(j, "Rate", 0.0f);
+  v.MaxNum = lc::Opt<int>(j, "MaxNum", 0);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Language.h"
@@ -18,7 +19,16 @@ struct LanguageList {
   std::vector<LanguageInfo> list;
 };
 
-/// Reads { "Type": 0 | "简体中文", "Contents": [ ... ] }.
+/// Reads { "Type": 0 | "简体中文", "Contents": [ ... ] }; cells must be strings. Throws
+/// lc::DataError naming the field after `at`.
+void ReadLanguageInfo(const lc::json& j, LanguageInfo& info, const std::string& at);
 void from_json(const lc::json& j, LanguageInfo& info);
-/// Reads { "list": [ row, ... ] }.
+/// Reads { "list": [ row, ... ] } with at least the header row; any other root is an error.
 void from_json(const lc::json& j, LanguageList& list);
+/// The same without throwing: false with "field: reason".
+bool ReadLanguageList(const lc::json& j, LanguageList& list, std::string& error);
+
+/// The label table of a label asset: each header key to its texts, one per text row in row
+/// order. A row shorter than the header ends that label's list there, so its language reads
+/// as missing rather than as another's text.
+std::unordered_map<std::string, std::vector<std::string>> BuildLabelTable(const LanguageList& list);

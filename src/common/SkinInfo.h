@@ -21,7 +21,11 @@ struct SkinInfoList {
 };
 
 /// Reads { "Id": ..., "Name": ..., "Icon": ..., "TemplateName": ..., "Price": ... }; a
-/// missing key keeps its default.
+/// missing key keeps its default. Strings must be strings, the price a finite number of at
+/// least 0, the id non-empty; otherwise throws lc::DataError naming the field after `at`.
+void ReadSkinInfo(const lc::json& j, SkinInfo& info, const std::string& at);
 void from_json(const lc::json& j, SkinInfo& info);
-/// Reads { "list": [ skin, ... ] }.
+/// Reads { "list": [ skin, ... ] }; any other root is an error.
 void from_json(const lc::json& j, SkinInfoList& list);
+/// The same without throwing: false with "field: reason".
+bool ReadSkinInfoList(const lc::json& j, SkinInfoList& list, std::string& error);

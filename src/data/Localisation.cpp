@@ -1,3 +1,4 @@
+#include "common/LanguageInfo.h"
 #include "data/InfoMgr.h"
 #include "data/LanguageBody.h"
 #include "data/LanguageControl.h"
@@ -48,3 +49,20 @@ void LanguageBody::OnEnable() { FreshLanguage(); }
 
 LC_REGISTER_COMPONENT(LanguageControl, "LanguageControl")
 LC_REGISTER_COMPONENT(LanguageBody, "LanguageBody", .Field("LabelName", &LanguageBody::LabelName))
+
+std::unordered_map<std::string, std::vector<std::string>> BuildLabelTable(
+    const LanguageList& list) {
+  std::unordered_map<std::string, std::vector<std::string>> table;
+  if (list.list.empty()) return table;
+  const std::vector<std::string>& header = list.list[0].Contents;
+  for (size_t i = 0; i < header.size(); ++i) {
+    std::vector<std::string>& texts = table[header[i]];
+    texts.clear();
+    for (size_t row = 1; row < list.list.size(); ++row) {
+      const auto& cells = list.list[row].Contents;
+      if (i >= cells.size()) break;
+      texts.push_back(cells[i]);
+    }
+  }
+  return table;
+}

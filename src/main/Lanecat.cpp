@@ -1,153 +1,225 @@
 // lanecat: the desktop game. Opens a window and runs the game from its boot scene (or the
 // scene given with --scene), optionally saving a screenshot at a given time and quitting.
-//   lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]
-//           [--data-dir DIR] [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]
+// Every launch lays a fresh map unless --seed fixes the random stream.
 // --fps-report prints how long the first title frame took from the start, then every two
-// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it). The world's render scale is chosen from the frame rate
-// (kept in RenderScale.json in the data folder) unless --render-scale fixes it; screenshots
-// and fixed frame times draw at full scale.
-#include <algorithm>
+// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it).
+// The world's render scale is chosen from the frame rate (kept in RenderScale.json in the data
+// folder) unless --render-scale fixes it; screenshots and fixed frame times draw at full scale.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 
+#include "main/CommandLine.h"
+#include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
-#include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
-#include "platform/core/Log.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputMapper.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/widgets/Canvas.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Text.h"
 
 namespace {
 
-void Usage() {
-  std::fprintf(stderr,
-               "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait]\n"
-               "               [--orthographic] [--data-dir DIR] [--fixed-dt SECONDS]\n"
-               "               [--size WxH] [--fps-report] [--render-scale S]\n");
+constexpr const char* kUsage =
+    "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]\n"
+    "               [--data-dir DIR] [--assets DIR] [--seed N] [--fixed-dt SECONDS]\n"
+    "               [--title TEXT] [--size WxH] [--fps-report] [--render-scale S] [--help]";
+
+struct Options {
+  lc::DesktopOptions desktop;
+  std::string scene, dataDir, assets;
+  std::optional<uint64_t> seed;
+  bool portrait = false, orthographic = false, help = false;
+  bool atGiven = false;
+  bool fpsReport = false;
+  float renderScale = 0;  // 0: chosen from the frame rate
+  int width = 0, height = 0;  // 0: the screen's default size
+};
+
+// Returns an empty string on success, or what was wrong.
+std::string ParseArgs(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    std::string v;
+    auto value = [&]() -> bool {
+      if (i + 1 >= argc) return false;
+      v = argv[++i];
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value() || v.empty()) return "--scene needs a scene key";
+      o.scene = v;
+    } else if (a == "--screenshot") {
+      if (!value() || v.empty()) return "--screenshot needs a file";
+      o.desktop.screenshotPath = v;
+    } else if (a == "--at") {
+      auto at = value() ? lc::cli::ParseNumber(v, 0, 86400) : std::nullopt;
+      if (!at) return "--at needs a time in seconds from 0 to 86400";
+      o.desktop.screenshotAt = *at;
+      o.atGiven = true;
+    } else if (a == "--portrait") {
+      o.portrait = true;
+    } else if (a == "--orthographic") {
+      o.orthographic = true;
+    } else if (a == "--data-dir") {
+      if (!value() || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (a == "--assets") {
+      if (!value() || v.empty()) return "--assets needs a folder";
+      o.assets = v;
+    } else if (a == "--seed") {
+      o.seed = value() ? lc::cli::ParseWhole(v, 0, UINT64_MAX) : std::nullopt;
+      if (!o.seed) return "--seed needs a whole number";
+    } else if (a == "--fixed-dt") {
+      auto dt = value() ? lc::cli::ParseNumber(v, 1e-4, 1) : std::nullopt;
+      if (!dt || *dt <= 0) return "--fixed-dt needs a frame time in seconds above 0 and at most 1";
+      o.desktop.fixedFrameSeconds = float(*dt);
+    } else if (a == "--title") {
+      if (!value()) return "--title needs a text";
+      o.desktop.title = v;
+    } else if (a == "--size") {
+      size_t x = value() ? v.find('x') : std::string::npos;
+      auto w = x != std::string::npos ? lc::cli::ParseWhole(v.substr(0, x), 1, 16384) : std::nullopt;
+      auto h = x != std::string::npos ? lc::cli::ParseWhole(v.substr(x + 1), 1, 16384) : std::nullopt;
+      if (!w || !h) return "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
+      o.width = int(*w);
+      o.height = int(*h);
+    } else if (a == "--fps-report") {
+      o.fpsReport = true;
+    } else if (a == "--render-scale") {
+      auto scale = value() ? lc::cli::ParseNumber(v, 0, 1) : std::nullopt;
+      if (!scale || *scale <= 0) return "--render-scale needs a number above 0 and at most 1";
+      o.renderScale = float(*scale);
+    } else {
+      return "unknown argument " + a;
+    }
+  }
+  if (o.help) return {};
+  if (!o.desktop.screenshotPath.empty() && !o.atGiven) return "--screenshot needs --at";
+  if (o.desktop.screenshotPath.empty() && o.atGiven) return "--at needs --screenshot";
+  return {};
+}
+
+// The desktop game's error screen: the reason the game cannot go on, over whatever the window
+// showed, until the player closes the window or presses Esc or Enter. A player who started the
+// game from a menu has no terminal to read it in. The label table may be what failed, so the
+// words are fixed here, in both languages.
+void ShowErrorScreen(const std::string& message) {
+  lc::GameObject& root = lc::GameObject::Create("ErrorScreen");
+  root.AddComponent<lc::Canvas>().sortingOrder = 10000;
+  auto stretch = [](lc::GameObject& o, glm::vec2 inset) {
+    lc::RectTransform& rt = o.AddComponent<lc::RectTransform>();
+    rt.anchorMin = {0, 0};
+    rt.anchorMax = {1, 1};
+    rt.sizeDelta = -2.0f * inset;
+  };
+  lc::GameObject& backdrop = lc::GameObject::Create("Backdrop", &root);
+  stretch(backdrop, {0, 0});
+  backdrop.AddComponent<lc::Image>().color = {0.12f, 0.13f, 0.16f, 1};
+  lc::GameObject& label = lc::GameObject::Create("Message", &backdrop);
+  stretch(label, {48, 48});
+  lc::Text& text = label.AddComponent<lc::Text>();
+  text.richText = false;
+  text.fontSize = 30;
+  text.color = {1, 1, 1, 1};
+  text.text = "游戏无法启动 · The game cannot start\n\n" + message +
+              "\n\n按 Esc 或 Enter 关闭 · Press Esc or Enter to close";
+}
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "lanecat: %s\n%s\n", problem.c_str(), kUsage);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
-  lc::DesktopOptions options;
-  lc::EngineConfig config;
-  std::string scene;
-  bool portrait = false, orthographic = false, fpsReport = false;
-  float renderScale = 0;  // 0: chosen from the frame rate
-  for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "lanecat: %s needs a value\n", name);
-        std::exit(2);
-      }
-      return argv[++i];
-    };
-    if (a == "--scene")
-      scene = value("--scene");
-    else if (a == "--screenshot")
-      options.screenshotPath = value("--screenshot");
-    else if (a == "--at")
-      options.screenshotAt = std::atof(value("--at"));
-    else if (a == "--portrait")
-      portrait = true;
-    else if (a == "--orthographic")
-      orthographic = true;
-    else if (a == "--data-dir")
-      config.dataPath = value("--data-dir");
-    else if (a == "--fixed-dt")
-      options.fixedFrameSeconds = float(std::atof(value("--fixed-dt")));
-    else if (a == "--title")
-      options.title = value("--title");
-    else if (a == "--size") {
-      int w = 0, h = 0;
-      if (std::sscanf(value("--size"), "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "lanecat: --size needs WIDTHxHEIGHT\n");
-        Usage();
-        return 2;
-      }
-      lc::Screen::SetSize(w, h);
-    } else if (a == "--fps-report")
-      fpsReport = true;
-    else if (a == "--render-scale") {
-      renderScale = float(std::atof(value("--render-scale")));
-      if (!(renderScale > 0 && renderScale <= 1)) {
-        std::fprintf(stderr, "lanecat: --render-scale needs a number in (0, 1]\n");
-        Usage();
-        return 2;
-      }
-    }
-    else if (a == "--help" || a == "-h") {
-      Usage();
-      return 0;
-    } else {
-      std::fprintf(stderr, "lanecat: unknown option %s\n", a.c_str());
-      Usage();
-      return 2;
-    }
+  Options o;
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty())
+    return BadArguments(problem);
+  if (o.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
   }
-  if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
-  if (config.dataPath.empty()) config.dataPath = lc::Files::UserDataPath("lanecat", "lanecat");
+  lc::EngineConfig config;
+  std::string error;
+  config.assetRoot = lc::cli::FindAssets(o.assets, error);
+  if (config.assetRoot.empty()) {
+    if (!o.assets.empty()) return BadArguments(error);
+    std::fprintf(stderr, "lanecat: %s\n", error.c_str());
+    return 1;
+  }
+  if (!o.scene.empty() && !lc::cli::HasScene(config.assetRoot, o.scene))
+    return BadArguments("no scene named " + o.scene);
+  config.seed =
+      o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
+
+  if (o.width > 0) lc::Screen::SetSize(o.width, o.height);
+  if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+  config.dataPath = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat") : o.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(config.dataPath, ec);
 
-  std::string error;
-  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(options), config, error)) {
+  if (!lc::Engine::Get().Init(lc::MakeDesktopBackend(o.desktop), config, error)) {
     std::fprintf(stderr, "lanecat: %s\n", error.c_str());
     return 1;
   }
   lc::RenderSystem& render = lc::Engine::Get().System<lc::RenderSystem>();
-  if (renderScale > 0)
-    render.SetRenderScale(renderScale);
-  else if (options.screenshotPath.empty() && options.fixedFrameSeconds <= 0)
+  if (o.renderScale > 0)
+    render.SetRenderScale(o.renderScale);
+  else if (o.desktop.screenshotPath.empty() && o.desktop.fixedFrameSeconds <= 0)
     render.AutoRenderScale(lc::Files::Join(config.dataPath, "RenderScale.json"));
   // The game always boots (the managers and assets come up there); --scene then goes straight
   // from the title to the scene asked for.
-  int status = 0;
-  auto loaded = [&](const std::string& key) {
-    return [&status, key](bool ok, lc::Scene*, const std::string& err) {
-      if (!ok) {
-        std::fprintf(stderr, "lanecat: scene %s: %s\n", key.c_str(), err.c_str());
-        status = 1;
-        lc::Engine::Get().RequestQuit();
-      }
+  auto loaded = [](const std::string& key) {
+    return [key](bool ok, lc::Scene*, const std::string& err) {
+      if (!ok) lc::Application::Fail("scene " + key + ": " + err);
     };
   };
   // --portrait and --orthographic force that view on every scene, over the saved settings
   // the scenes apply as they start (the save itself is not changed).
-  if (portrait || orthographic)
-    lc::SceneManager::Get().AddLoadedListener([portrait, orthographic](lc::Scene&) {
-      if (portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
-      if (orthographic)
+  if (o.portrait || o.orthographic)
+    lc::SceneManager::Get().AddLoadedListener([o](lc::Scene&) {
+      if (o.width > 0) lc::Screen::SetSize(o.width, o.height);
+  if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
+      if (o.orthographic)
         if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
-  bool jumped = scene.empty() || scene == "Boot" || scene == "Title";
+  bool jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
+  bool errorShown = false;
+  lc::Input& input = lc::Input::Get();
   int reportFrames = 0;
   double reportSeconds = 0;
   bool titleShown = false;
   while (!lc::Engine::Get().quitRequested()) {
     lc::Engine::Get().Frame();
-    if (fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
+    if (o.fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
       titleShown = true;  // a scene switches as a frame begins: this one showed the title
-      const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                started);
+      const auto ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
       std::printf("first title frame after %.0f ms\n", ms.count());
       std::fflush(stdout);
     }
-    if (fpsReport) {
+    if (o.fpsReport) {
       ++reportFrames;
       reportSeconds += lc::Time::Get().wallDeltaTime;
       if (reportSeconds >= 2.0) {
-        const lc::RenderStats& st = lc::Engine::Get().System<lc::RenderSystem>().stats();
+        const lc::RenderStats& st = render.stats();
         std::printf("fps %.1f draw calls %d (%d interface) at %dx%d, render scale %.2f\n",
                     reportFrames / reportSeconds, st.drawCalls, st.widgetDrawCalls,
                     lc::Screen::width(), lc::Screen::height(), render.renderScale());
@@ -156,12 +228,21 @@ int main(int argc, char** argv) {
         reportSeconds = 0;
       }
     }
-    if (!jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
+    const std::string& failure = lc::Application::failure();
+    if (!failure.empty() && !errorShown) {
+      errorShown = true;
+      std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
+      ShowErrorScreen(failure);
+    } else if (errorShown &&
+               (input.GetButtonDown(lc::kMenuButton) || input.GetButtonDown(lc::kConfirmButton))) {
+      break;
+    }
+    if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      lc::SceneManager::Get().LoadSceneAsync(scene, loaded(scene));
+      lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
   }
   lc::Engine::Get().Shutdown();
-  return status;
+  return errorShown ? 1 : 0;
 }

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "cat/CatControl.h"
+#include "common/LanguageInfo.h"
+#include "common/SkinInfo.h"
+#include "main/CommandLine.h"
+#include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/Trace.h"
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/ObjectTemplate.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -23,26 +29,23 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--input SCRIPT] [--trace FILE] "
-    "[--scene KEY] [--invulnerable] [--window] [--screenshot FILE --at SECONDS]";
+    "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
+    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--window]\n"
+    "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]";
+
+// A billion frames is more than half a year of play at 60 fps.
+constexpr uint64_t kMaxFrames = 1000000000;
 
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, inputPath, tracePath, scene, screenshot;
+  std::string dataDir, assets, inputPath, tracePath, scene, screenshot;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
+  bool checkAssets = false;
+  bool help = false;
 };
-
-bool ParseNumber(const std::string& s, long long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  long long v = std::strtoll(s.c_str(), &end, 10);
-  if (*end != '\0' || v < 0) return false;
-  out = v;
-  return true;
-}
 
 // Returns an empty string on success, or what was wrong.
 std::string ParseArgs(int argc, char** argv, Options& o) {
@@ -51,18 +54,23 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
-      return true;
+      return !out.empty();
     };
     std::string v;
-    if (arg == "--frames" || arg == "--seed") {
-      long long n;
-      if (!value(v) || !ParseNumber(v, n)) return arg + " needs a non-negative whole number";
-      if (arg == "--frames")
-        o.frames = n;
-      else
-        o.seed = static_cast<unsigned long long>(n);
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--frames") {
+      auto n = value(v) ? lc::cli::ParseWhole(v, 0, kMaxFrames) : std::nullopt;
+      if (!n) return "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames);
+      o.frames = static_cast<long long>(*n);
+    } else if (arg == "--seed") {
+      auto n = value(v) ? lc::cli::ParseWhole(v, 0, UINT64_MAX) : std::nullopt;
+      if (!n) return "--seed needs a non-negative whole number";
+      o.seed = *n;
     } else if (arg == "--data-dir") {
       if (!value(o.dataDir)) return "--data-dir needs a folder";
+    } else if (arg == "--assets") {
+      if (!value(o.assets)) return "--assets needs a folder";
     } else if (arg == "--input") {
       if (!value(o.inputPath)) return "--input needs a file";
     } else if (arg == "--trace") {
@@ -73,21 +81,74 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       o.invulnerable = true;
     } else if (arg == "--window") {
       o.window = true;
+    } else if (arg == "--check-assets") {
+      o.checkAssets = true;
     } else if (arg == "--screenshot") {
       if (!value(o.screenshot)) return "--screenshot needs a file";
     } else if (arg == "--at") {
-      char* end = nullptr;
-      if (!value(v) || (o.screenshotAt = std::strtod(v.c_str(), &end), *end != '\0') ||
-          o.screenshotAt < 0)
-        return "--at needs a time in seconds";
+      auto at = value(v) ? lc::cli::ParseNumber(v, 0, 86400) : std::nullopt;
+      if (!at) return "--at needs a time in seconds from 0 to 86400";
+      o.screenshotAt = *at;
     } else {
       return "unknown argument " + arg;
     }
   }
+  if (o.help || o.checkAssets) return {};
   if (o.frames < 0) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
+  if (o.screenshot.empty() && o.screenshotAt >= 0) return "--at needs --screenshot";
   if (!o.screenshot.empty()) o.window = true;
   return {};
+}
+
+// --check-assets: reads every asset of every kind as the game would and reports each file it
+// cannot use, one line each; exit 1 when any. For content authors and the damage tests (most
+// kinds are otherwise only read when the game first needs them).
+int CheckAssets(const std::string& root) {
+  lc::EngineConfig config;
+  config.assetRoot = root;
+  std::string error;
+  int failures = 0;
+  int sink = lc::Log::AddSink([&failures](const lc::LogLine& line) {
+    if (line.level == lc::LogLevel::Error) ++failures;
+  });
+  if (!lc::Engine::Get().Init(nullptr, config, error)) {
+    std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+    lc::Log::RemoveSink(sink);
+    return 1;
+  }
+  lc::AssetStore& store = lc::AssetStore::Get();
+  int files = 0;
+  for (const char* label :
+       {"Templates", "Models", "Animators", "Skeletons", "Audios", "Sprites", "Infos", "Scenes"}) {
+    for (const std::string& name : store.List(label)) {
+      ++files;
+      lc::Asset* asset = store.Load(label, name);
+      auto* document = dynamic_cast<lc::JsonAsset*>(asset);
+      if (!document) continue;
+      std::string where = std::string(label) + "/" + name + ".json", problem;
+      std::vector<lc::TemplateNode> nodes;
+      SkinInfoList skins;
+      LanguageList labels;
+      bool ok = true;
+      if (std::string(label) == "Scenes")
+        ok = lc::ParseSceneNodes(document->document, where, nodes, problem);
+      else if (name == "CatSkinInfoList" || name == "DogSkinInfoList")
+        ok = ReadSkinInfoList(document->document, skins, problem);
+      else if (name == "LanguageList")
+        ok = ReadLanguageList(document->document, labels, problem);
+      if (!ok) lc::Log::Error(problem.rfind(where, 0) == 0 ? problem : where + ": " + problem);
+    }
+  }
+  lc::Engine::Get().Shutdown();
+  lc::Log::RemoveSink(sink);
+  std::fprintf(stderr, "lanecat-sim: %d asset files checked, %d errors\n", files, failures);
+  return failures ? 1 : 0;
+}
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
+  return 2;
 }
 
 // A backend (headless, or the desktop one with --window) with the input script applied at the
@@ -118,17 +179,28 @@ class SimBackend : public lc::Backend {
 
 int main(int argc, char** argv) {
   Options o;
-  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty()) {
-    std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
-    return 2;
+  if (std::string problem = ParseArgs(argc, argv, o); !problem.empty())
+    return BadArguments(problem);
+  if (o.help) {
+    std::printf("%s\n", kUsage);
+    return 0;
   }
+  std::string assetError;
+  std::string assetRoot = lc::cli::FindAssets(o.assets, assetError);
+  if (assetRoot.empty()) {
+    if (!o.assets.empty()) return BadArguments(assetError);
+    std::fprintf(stderr, "lanecat-sim: %s\n", assetError.c_str());
+    return 1;
+  }
+  if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
+    return BadArguments("no scene named " + o.scene);
+  if (o.checkAssets) return CheckAssets(assetRoot);
 
   lc::InputScript script;
   if (!o.inputPath.empty()) {
     std::string text, error;
     if (!lc::Files::ReadAllText(o.inputPath, text, error) || !script.Parse(text, error)) {
-      std::fprintf(stderr, "lanecat-sim: %s: %s\n%s\n", o.inputPath.c_str(), error.c_str(), kUsage);
-      return 2;
+      return BadArguments(o.inputPath + ": " + error);
     }
   }
 
@@ -172,6 +244,7 @@ int main(int argc, char** argv) {
 
   lc::EngineConfig config;
   config.dataPath = o.dataDir;
+  config.assetRoot = assetRoot;
   config.seed = o.seed;
   std::string error;
   std::unique_ptr<lc::Backend> inner = std::make_unique<lc::Backend>();
@@ -189,12 +262,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   lc::SceneManager::Get().LoadSceneAsync("Boot", [](bool ok, lc::Scene*, const std::string& e) {
-    if (!ok) lc::Log::Error("Boot scene failed to load: " + e);
+    if (!ok) lc::Application::Fail("Boot scene failed to load: " + e);
   });
   // --scene: once booted, go straight to the given scene instead of staying on the title.
   bool jumped = o.scene.empty();
 
-  for (long long f = 0; f < o.frames && !lc::Engine::Get().quitRequested(); ++f) {
+  for (long long f = 0;
+       f < o.frames && !lc::Engine::Get().quitRequested() && lc::Application::failure().empty();
+       ++f) {
     lc::Engine::Get().Frame(1.0f / 60.0f);
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
@@ -208,11 +283,17 @@ int main(int argc, char** argv) {
       line["scene"] = scene;
       line["log"] = frameLog;
       lc::ForEachTraceWriter([&](const lc::TraceWriter& w) { w(line); });
-      trace << line.dump() << '\n';
+      // A log line may quote a file name that is not UTF-8: replace such bytes, never throw.
+      trace << line.dump(-1, ' ', false, lc::ordered_json::error_handler_t::replace) << '\n';
     }
     frameLog = lc::ordered_json::array();
   }
   lc::Log::RemoveSink(sink);
+  std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();
+  if (!failure.empty()) {
+    std::fprintf(stderr, "lanecat-sim: %s\n", failure.c_str());
+    return 1;
+  }
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "common/LanguageInfo.h"
 #include "data/InfoMgr.h"
+#include "platform/app/Application.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/ObjectTemplate.h"
@@ -113,26 +114,33 @@ lc::Task ResControl::LoadRes(std::function<void()> afterLoad, lc::Ref<lc::Image>
   if (lc::Text* text = Text.Get()) text->text = "MuRoKa Loading...";
   lc::AssetStore& store = lc::AssetStore::Get();
 
-  dic_template.clear();
-  co_await store.LoadAssetsAsync("Templates", [this](lc::Asset& a) {
-    if (auto* t = dynamic_cast<lc::ObjectTemplate*>(&a)) dic_template[t->name()] = t;
-  });
-  setFill(0.25f);
+  // Boot cannot go on without a group (none of its assets exists): stop with the reason.
+  try {
+    dic_template.clear();
+    co_await store.LoadAssetsAsync("Templates", [this](lc::Asset& a) {
+      if (auto* t = dynamic_cast<lc::ObjectTemplate*>(&a)) dic_template[t->name()] = t;
+    });
+    setFill(0.25f);
 
-  dic_audioClip.clear();
-  co_await store.LoadAssetsAsync("Audios", [this](lc::Asset& a) {
-    if (auto* c = dynamic_cast<lc::AudioClip*>(&a)) dic_audioClip[c->name()] = c;
-  });
-  setFill(0.5f);
+    dic_audioClip.clear();
+    co_await store.LoadAssetsAsync("Audios", [this](lc::Asset& a) {
+      if (auto* c = dynamic_cast<lc::AudioClip*>(&a)) dic_audioClip[c->name()] = c;
+    });
+    setFill(0.5f);
 
-  dic_sprites.clear();
-  co_await store.LoadAssetsAsync("Sprites", [this](lc::Asset& a) {
-    if (auto* s = dynamic_cast<lc::Sprite*>(&a)) dic_sprites[s->name()] = s;
-  });
-  setFill(1.0f);
+    dic_sprites.clear();
+    co_await store.LoadAssetsAsync("Sprites", [this](lc::Asset& a) {
+      if (auto* s = dynamic_cast<lc::Sprite*>(&a)) dic_sprites[s->name()] = s;
+    });
+    setFill(1.0f);
 
-  co_await store.LoadAssetsAsync("Infos", [this](lc::Asset& a) { DispatchInfo(a); });
-  setFill(1.0f);
+    co_await store.LoadAssetsAsync("Infos", [this](lc::Asset& a) { DispatchInfo(a); });
+    setFill(1.0f);
+  } catch (const std::exception& e) {
+    lc::Application::Fail(std::string("assets: ") + e.what());
+    co_return;
+  }
+  if (!lc::Application::failure().empty()) co_return;
   if (afterLoad) afterLoad();
 }
 
@@ -140,28 +148,27 @@ void ResControl::DispatchInfo(lc::Asset& asset) {
   auto* info = dynamic_cast<lc::JsonAsset*>(&asset);
   if (!info) return;
   const std::string& name = asset.name();
+  // The skin lists and the label table are needed to show anything: an unusable one stops
+  // the boot with its reason rather than leaving a blank boot screen.
+  std::string error;
   if (name == "CatSkinInfoList" || name == "DogSkinInfoList") {
     SkinDic& dic = name == "CatSkinInfoList" ? dic_catSkinInfo : dic_dogSkinInfo;
     dic = SkinDic{};
-    SkinInfoList list = info->document.get<SkinInfoList>();
+    SkinInfoList list;
+    if (!ReadSkinInfoList(info->document, list, error)) {
+      lc::Application::Fail("Infos/" + name + ".json: " + error);
+      return;
+    }
     // A repeated id keeps its first place in the order and takes the later row's values.
     for (SkinInfo& skin : list.list) dic[skin.Id] = std::move(skin);
   } else if (name == "LanguageList") {
-    LanguageList list = info->document.get<LanguageList>();
+    LanguageList list;
     dic_languageInfo.clear();
-    if (list.list.empty()) return;
-    const std::vector<std::string>& header = list.list[0].Contents;
-    for (size_t i = 0; i < header.size(); ++i) {
-      std::vector<std::string>& texts = dic_languageInfo[header[i]];
-      texts.clear();
-      for (size_t row = 1; row < list.list.size(); ++row) {
-        const auto& cells = list.list[row].Contents;
-        // Rows are required to be as long as the header; a short one ends the label's list
-        // there, so that its language reads as missing rather than as another's text.
-        if (i >= cells.size()) break;
-        texts.push_back(cells[i]);
-      }
+    if (!ReadLanguageList(info->document, list, error)) {
+      lc::Application::Fail("Infos/" + name + ".json: " + error);
+      return;
     }
+    dic_languageInfo = BuildLabelTable(list);
   }
 }
 

@@ -11,18 +11,79 @@ function(expect_exit code)
   set(last_err "${err}" PARENT_SCOPE)
 endfunction()
 
-# Bad arguments: a one-line reason plus the usage, exit 2.
-expect_exit(2 "${SIM}")
-expect_exit(2 "${SIM}" --frames)
-expect_exit(2 "${SIM}" --frames -3)
-expect_exit(2 "${SIM}" --frames 10 --what)
-string(FIND "${last_err}" "usage: lanecat-sim" at)
-if(at LESS 0)
-  message(FATAL_ERROR "no usage line in: ${last_err}")
-endif()
-file(WRITE "${WORK}/bad-input.json" "[{\"stick\": [0, 1]}]")
-expect_exit(2 "${SIM}" --frames 10 --input "${WORK}/bad-input.json")
+# Bad arguments: a one-line reason plus the usage, exit 2, for both programs (the game
+# refuses them before it opens a window). --help prints the usage and exits 0.
+function(expect_refused program usage)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 2)
+    message(FATAL_ERROR "expected exit 2, got ${rc} from: ${ARGN}\n${out}\n${err}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${err}")
+  list(GET lines 0 first)
+  list(GET lines 1 second)
+  if(NOT first MATCHES "^${program}: " OR NOT second MATCHES "^${usage}")
+    message(FATAL_ERROR "expected a reason then the usage from: ${ARGN}\n${err}")
+  endif()
+endfunction()
+foreach(args
+    "" "--frames" "--frames;-3" "--frames;1e20" "--frames;12abc" "--frames;10;--what"
+    "--frames;10;--seed;-1" "--frames;10;--seed;x" "--frames;10;--at;abc"
+    "--frames;10;--screenshot;s.png" "--frames;10;--at;5" "--frames;10;--scene;Nope"
+    "--frames;10;--scene" "--frames;10;--assets;${WORK}")
+  expect_refused("lanecat-sim" "usage: lanecat-sim" "${SIM}" ${args})
+endforeach()
+foreach(args
+    "--at;abc" "--at;-5" "--at" "--fixed-dt;-1" "--fixed-dt;0" "--screenshot;s.png"
+    "--at;3" "--scene;Nope" "--seed;1.5" "--what" "--assets;${WORK}" "--size;12x"
+    "--size;0x10" "--render-scale;0" "--render-scale;2")
+  expect_refused("lanecat" "usage: lanecat" "${GAME}" ${args})
+endforeach()
+foreach(program "${SIM}" "${GAME}")
+  execute_process(COMMAND "${program}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+  if(NOT rc EQUAL 0 OR NOT out MATCHES "^usage: lanecat")
+    message(FATAL_ERROR "${program} --help exited ${rc} with: ${out}")
+  endif()
+endforeach()
+
+# Input scripts: a malformed script is refused with the action's index.
+function(expect_script_refused text reason)
+  file(WRITE "${WORK}/bad-input.json" "${text}")
+  execute_process(COMMAND "${SIM}" --frames 10 --input "${WORK}/bad-input.json"
+                  RESULT_VARIABLE rc ERROR_VARIABLE err)
+  string(FIND "${err}" "${reason}" at)
+  if(NOT rc EQUAL 2 OR at LESS 0)
+    message(FATAL_ERROR "script ${text}: expected exit 2 naming \"${reason}\", got ${rc}: ${err}")
+  endif()
+endfunction()
+expect_script_refused("[{\"stick\": [0, 1]}]" "action 0")
+expect_script_refused("[{\"at\": 0, \"stick\": [0, 1]}, {\"at\": 1, \"press\": \"Jump\"}]"
+                      "action 1.press: unknown button \"Jump\"")
+expect_script_refused("[{\"at\": 0, \"pointer\": \"down\", \"id\": \"one\", \"position\": [1, 2]}]"
+                      "action 0.id")
+expect_script_refused("[{\"at\": 0, \"stick\": [0, 1], \"speed\": 2}]" "action 0: unknown field \"speed\"")
 expect_exit(2 "${SIM}" --frames 10 --input "${WORK}/does-not-exist.json")
+
+# The assets folder can be given by hand or through LANECAT_ASSETS.
+expect_exit(0 "${SIM}" --frames 2 --data-dir "${WORK}/a1" --assets "${ASSETS}")
+set(ENV{LANECAT_ASSETS} "${WORK}")
+expect_exit(1 "${SIM}" --frames 2 --data-dir "${WORK}/a2")
+set(ENV{LANECAT_ASSETS} "${ASSETS}")
+expect_exit(0 "${SIM}" --frames 2 --data-dir "${WORK}/a3")
+unset(ENV{LANECAT_ASSETS})
+
+# Data the boot needs, unusable: one line naming the file and the field, exit 1, never a hang.
+file(COPY "${ASSETS}/" DESTINATION "${WORK}/broken-assets")
+file(READ "${WORK}/broken-assets/Infos/CatSkinInfoList.json" skins)
+string(REGEX REPLACE "\"Price\": *([0-9.]+)" "\"Price\": \"\\1\"" skins "${skins}")
+file(WRITE "${WORK}/broken-assets/Infos/CatSkinInfoList.json" "${skins}")
+execute_process(COMMAND "${SIM}" --frames 600 --data-dir "${WORK}/b1" --assets "${WORK}/broken-assets"
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+string(FIND "${err}" "Infos/CatSkinInfoList.json: list[0].Price: expected a number" at)
+if(NOT rc EQUAL 1 OR at LESS 0)
+  message(FATAL_ERROR "a quoted price: expected exit 1 naming the field, got ${rc}: ${err}")
+endif()
+file(WRITE "${WORK}/broken-assets/Infos/CatSkinInfoList.json" "[]")
+expect_exit(1 "${SIM}" --frames 600 --data-dir "${WORK}/b2" --assets "${WORK}/broken-assets")
 
 # A run with a trace writes one JSON object per frame.
 expect_exit(0 "${SIM}" --frames 5 --data-dir "${WORK}/d0" --trace "${WORK}/t0.jsonl")

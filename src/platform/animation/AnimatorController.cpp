@@ -42,25 +42,25 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
       }
       c->parameters.push_back(std::move(p));
     }
-    for (const json& s : j.value("states", json::array())) {
+    for (const json& s : OptArray(j, "states")) {
       AnimatorState state;
-      state.name = s.value("name", "");
+      state.name = Opt<std::string>(s, "name", "");
       std::string where = "state \"" + state.name + "\"";
       if (state.name.empty() || c->FindState(state.name) >= 0) {
         error = where + ": states need unique names";
         return nullptr;
       }
-      state.length = s.value("length", 1.0f);
-      state.loop = s.value("loop", false);
-      state.speed = s.value("speed", 1.0f);
+      state.length = Opt<float>(s, "length", 1.0f, where);
+      state.loop = Opt<bool>(s, "loop", false, where);
+      state.speed = Opt<float>(s, "speed", 1.0f, where);
       if (!(state.length > 0)) {
         error = where + ": length must be positive";
         return nullptr;
       }
-      for (const json& e : s.value("events", json::array())) {
+      for (const json& e : OptArray(s, "events")) {
         AnimatorEvent ev;
-        ev.time = e.value("time", 0.0f);
-        ev.function = e.value("call", "");
+        ev.time = Opt<float>(e, "time", 0.0f, where + " event");
+        ev.function = Opt<std::string>(e, "call", "", where + " event");
         if (ev.function.empty() || ev.time < 0 || ev.time > state.length) {
           error = where + ": an event needs \"call\" and a time within the state";
           return nullptr;
@@ -70,7 +70,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
       std::stable_sort(
           state.events.begin(), state.events.end(),
           [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
-      const json& tracks = s.value("tracks", json::array());
+      const json& tracks = OptArray(s, "tracks");
       for (size_t i = 0; i < tracks.size(); ++i) {
         AnimatorTrack track;
         if (!ReadAnimatorTrack(tracks[i], track, where + " track " + std::to_string(i), error))
@@ -90,10 +90,10 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         return nullptr;
       }
     }
-    for (const json& t : j.value("transitions", json::array())) {
+    for (const json& t : OptArray(j, "transitions")) {
       AnimatorTransition tr;
-      std::string from = t.value("from", "Any");
-      std::string to = t.value("to", "");
+      std::string from = Opt<std::string>(t, "from", "Any");
+      std::string to = Opt<std::string>(t, "to", "");
       std::string where = "transition " + from + " -> " + to;
       tr.from = from == "Any" ? AnimatorTransition::kAnyState : c->FindState(from);
       tr.to = c->FindState(to);
@@ -101,9 +101,9 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         error = where + ": unknown state";
         return nullptr;
       }
-      tr.exitTime = t.value("exitTime", -1.0f);
-      tr.toSelf = t.value("toSelf", false);
-      for (const json& w : t.value("when", json::array())) {
+      tr.exitTime = Opt<float>(t, "exitTime", -1.0f, where);
+      tr.toSelf = Opt<bool>(t, "toSelf", false, where);
+      for (const json& w : OptArray(t, "when")) {
         std::string cond = w.get<std::string>();
         AnimatorCondition ac;
         if (!cond.empty() && cond[0] == '!') {
@@ -128,8 +128,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
       }
       c->transitions.push_back(std::move(tr));
     }
-  } catch (const json::exception& e) {
-    error = std::string("bad value: ") + e.what();
+  } catch (const std::exception& e) {
+    error = DescribeLoadError(e);
     return nullptr;
   }
   return c;

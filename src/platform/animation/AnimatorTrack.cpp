@@ -54,8 +54,8 @@ bool ReadAnimatorTrack(const json& j, AnimatorTrack& track, const std::string& w
     error = where + ": a track is an object";
     return false;
   }
-  track.path = j.value("path", j.value("part", ""));
-  std::string property = j.value("property", "");
+  track.path = Opt<std::string>(j, "path", Opt<std::string>(j, "part", ""));
+  std::string property = Opt<std::string>(j, "property", "");
   static const std::pair<const char*, TrackProperty> kProperties[] = {
       {"position", TrackProperty::Position},
       {"rotation", TrackProperty::Rotation},
@@ -72,8 +72,8 @@ bool ReadAnimatorTrack(const json& j, AnimatorTrack& track, const std::string& w
     error = where + ": unknown property \"" + property + "\"";
     return false;
   }
-  track.step = j.value("step", false);
-  const json& keys = j.value("keys", json::array());
+  track.step = Opt<bool>(j, "step", false);
+  const json& keys = OptArray(j, "keys");
   if (!keys.is_array() || keys.empty()) {
     error = where + ": needs \"keys\"";
     return false;
@@ -85,7 +85,7 @@ bool ReadAnimatorTrack(const json& j, AnimatorTrack& track, const std::string& w
       return false;
     }
     AnimatorKey key;
-    key.time = k[0].get<float>();
+    key.time = As<float>(k[0], where + " key time");
     const json& v = k[1];
     if (track.property == TrackProperty::Active) {
       if (!v.is_boolean()) {
@@ -94,13 +94,13 @@ bool ReadAnimatorTrack(const json& j, AnimatorTrack& track, const std::string& w
       }
       key.value = glm::vec4(v.get<bool>() ? 1.0f : 0.0f);
     } else if (track.property == TrackProperty::Tint) {
-      key.value = ReadColor(v);
+      key.value = ReadColor(v, glm::vec4(1), where + " key");
     } else {
       if (!v.is_array() || v.size() != 3) {
         error = where + ": keys hold [x, y, z]";
         return false;
       }
-      key.value = glm::vec4(ReadVec3(v), 0);
+      key.value = glm::vec4(ReadVec3(v, glm::vec3(0), where + " key"), 0);
     }
     if (!track.keys.empty() && key.time < track.keys.back().time) {
       error = where + ": key times must not decrease";

@@ -20,10 +20,10 @@ int SkeletonData::FindPart(const std::string& name) const {
 std::unique_ptr<SkeletonData> SkeletonData::FromJson(const json& j, std::string& error) {
   auto d = std::make_unique<SkeletonData>();
   try {
-    for (const json& p : j.value("parts", json::array())) {
+    for (const json& p : OptArray(j, "parts")) {
       SkeletonPart part;
-      part.name = p.value("name", "");
-      part.parent = p.value("parent", "");
+      part.name = Opt<std::string>(p, "name", "");
+      part.parent = Opt<std::string>(p, "parent", "");
       if (part.name.empty() || d->FindPart(part.name) >= 0) {
         error = "parts need unique names";
         return nullptr;
@@ -39,7 +39,7 @@ std::unique_ptr<SkeletonData> SkeletonData::FromJson(const json& j, std::string&
       if (p.contains("size")) part.size = ReadVec3(p["size"], {1, 1, 1});
       if (p.contains("offset")) part.offset = ReadVec3(p["offset"]);
       if (p.contains("color")) part.color = ReadColor(p["color"]);
-      part.model = p.value("model", "Cube");
+      part.model = Opt<std::string>(p, "model", "Cube");
       d->parts.push_back(std::move(part));
     }
     if (d->parts.empty()) {
@@ -50,12 +50,12 @@ std::unique_ptr<SkeletonData> SkeletonData::FromJson(const json& j, std::string&
     for (auto& [name, a] : animations.items()) {
       SkeletonClip clip;
       clip.name = name;
-      clip.length = a.value("length", 1.0f);
+      clip.length = Opt<float>(a, "length", 1.0f);
       if (!(clip.length > 0)) {
         error = "animation \"" + name + "\": length must be positive";
         return nullptr;
       }
-      const json& tracks = a.value("tracks", json::array());
+      const json& tracks = OptArray(a, "tracks");
       for (size_t i = 0; i < tracks.size(); ++i) {
         AnimatorTrack track;
         std::string where = "animation \"" + name + "\" track " + std::to_string(i);
@@ -69,8 +69,8 @@ std::unique_ptr<SkeletonData> SkeletonData::FromJson(const json& j, std::string&
       }
       d->animations.push_back(std::move(clip));
     }
-  } catch (const json::exception& e) {
-    error = std::string("bad value: ") + e.what();
+  } catch (const std::exception& e) {
+    error = DescribeLoadError(e);
     return nullptr;
   }
   return d;

@@ -1,5 +1,6 @@
-// Application: process-level requests of the game: the frame-rate target and opening a web
-// address in the system browser.
+// Application: process-level requests of the game: the frame-rate target, opening a web
+// address in the system browser, quitting, and stopping on an error the game cannot go on
+// from (data it needs to boot is unusable), which the program then shows and exits non-zero.
 #pragma once
 
 #include <string>
@@ -13,6 +14,11 @@ class Application {
   static int targetFrameRate();
   static void OpenURL(const std::string& url);
   static void Quit();
+  /// Logs `message` as an error and keeps the first such message; the program shows it and
+  /// stops (the simulator at once, the desktop game on an error screen).
+  static void Fail(const std::string& message);
+  /// The message of the first Fail since the engine started; empty when none.
+  static const std::string& failure();
 };
 
 }  // namespace lc

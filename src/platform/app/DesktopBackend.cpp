@@ -1,6 +1,8 @@
 #include "platform/app/DesktopBackend.h"
 
 #include <SDL.h>
+
+#include <cstdlib>
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL_opengl.h>
 #include <stb_image_write.h>

@@ -18,6 +18,13 @@
 
 namespace lc {
 
+namespace {
+std::string& Failure() {
+  static std::string message;
+  return message;
+}
+}  // namespace
+
 Engine& Engine::Get() {
   static Engine engine;
   return engine;
@@ -29,15 +36,19 @@ bool Engine::Init(std::unique_ptr<Backend> backend, const EngineConfig& config, 
   if (initialised_) Shutdown();
   backend_ = backend ? std::move(backend) : std::make_unique<Backend>();
   quit_ = false;
+  Failure().clear();
   Time::Get() = Time{};
   Input::Get().Reset();
   Random::InitState(config.seed);
   AssetStore::Get().SetRoot(config.assetRoot.empty() ? std::string(LANECAT_ASSET_DIR)
                                                        : config.assetRoot);
   if (!config.dataPath.empty()) Files::SetPersistentDataPath(config.dataPath);
-  std::string layerError;
-  if (!Layers::Load(Files::Join(AssetStore::Get().root(), "Settings/Layers.json"), layerError))
-    Log::Error("layer settings: " + layerError);
+  // Every collision rule depends on the layer table: the game cannot start without it.
+  if (!Layers::Load(Files::Join(AssetStore::Get().root(), "Settings/Layers.json"), error)) {
+    error = "layer settings: " + error;
+    backend_.reset();
+    return false;
+  }
   if (!backend_->Start(error)) {
     backend_.reset();
     return false;
@@ -179,6 +190,12 @@ void Application::OpenURL(const std::string& url) {
     Log::Info("open url: " + url);
 }
 void Application::Quit() { Engine::Get().RequestQuit(); }
+
+void Application::Fail(const std::string& message) {
+  Log::Error(message);
+  if (Failure().empty()) Failure() = message;
+}
+const std::string& Application::failure() { return Failure(); }
 
 void Backend::OpenURL(const std::string& url) { Log::Info("open url: " + url); }
 

@@ -4,70 +4,110 @@
 
 #include "platform/assets/Json.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputMapper.h"
 
 namespace lc {
 
+namespace {
+
+// Longest script: a minute of one action per frame for an hour is well under this.
+constexpr size_t kMaxActions = 1u << 20;
+// Latest time an action may name (a week of play); later ones could never run.
+constexpr double kMaxAt = 7 * 24 * 3600.0;
+
+bool IsButton(const std::string& name) {
+  return name == kRunButton || name == kHissButton || name == kMenuButton || name == kConfirmButton;
+}
+
+glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
+  auto it = a.find(key);
+  if (it == a.end() || !it->is_array() || it->size() != 2)
+    throw DataError(where + ": \"" + key + "\" must be [x, y]");
+  return {As<float>((*it)[0], where + "." + key + "[0]"),
+          As<float>((*it)[1], where + "." + key + "[1]")};
+}
+
+InputScript::Action ReadAction(const json& a, const std::string& where) {
+  static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer", "focus"};
+  if (!a.is_object()) throw DataError(where + ": expected an object");
+  auto at = a.find("at");
+  if (at == a.end() || !at->is_number())
+    throw DataError(where + ": needs a non-negative number \"at\"");
+  InputScript::Action action;
+  action.at = As<double>(*at, where + ".at");
+  if (action.at < 0 || action.at > kMaxAt)
+    throw DataError(where + ".at: must be between 0 and " + std::to_string(int(kMaxAt)) + " s");
+  std::string kind;
+  for (const char* k : kKinds)
+    if (a.contains(k)) {
+      if (!kind.empty()) throw DataError(where + ": has both \"" + kind + "\" and \"" + k + "\"");
+      kind = k;
+    }
+  if (kind.empty())
+    throw DataError(
+        where +
+        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
+  for (auto it = a.begin(); it != a.end(); ++it) {
+    const std::string& key = it.key();
+    bool known =
+        key == "at" || key == kind || (kind == "pointer" && (key == "id" || key == "position"));
+    if (!known)
+      throw DataError(where + ": unknown field \"" + key + "\" for a " + kind + " action");
+  }
+  if (kind == "stick") {
+    action.kind = InputScript::Action::Stick;
+    action.stick = glm::clamp(Pair(a, "stick", where), -1.0f, 1.0f);
+  } else if (kind == "press" || kind == "release") {
+    action.kind = kind == "press" ? InputScript::Action::Press : InputScript::Action::Release;
+    action.name = As<std::string>(a[kind], where + "." + kind);
+    if (!IsButton(action.name))
+      throw DataError(where + "." + kind + ": unknown button \"" + action.name +
+                      "\" (buttons are Run, Hiss, Menu and Confirm)");
+  } else if (kind == "click") {
+    action.kind = InputScript::Action::Click;
+    action.name = As<std::string>(a["click"], where + ".click");
+  } else if (kind == "focus") {
+    action.kind = InputScript::Action::Focus;
+    action.focus = As<bool>(a["focus"], where + ".focus");
+  } else {
+    std::string phase = As<std::string>(a["pointer"], where + ".pointer");
+    if (phase != "down" && phase != "move" && phase != "up")
+      throw DataError(where + ".pointer: must be down, move or up");
+    action.kind = InputScript::Action::Pointer;
+    action.pointer.id = Opt<int>(a, "id", 0, where);
+    action.pointer.position = Pair(a, "position", where);
+    action.pointer.phase = phase == "down"   ? PointerPhase::Down
+                           : phase == "move" ? PointerPhase::Move
+                                             : PointerPhase::Up;
+  }
+  return action;
+}
+
+}  // namespace
+
 bool InputScript::Parse(const std::string& text, std::string& error) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_array()) {
+  json j;
+  if (!ParseJson(text, j, error)) return false;
+  if (!j.is_array()) {
     error = "the input script must be a JSON list of actions";
     return false;
   }
-  actions_.clear();
-  next_ = 0;
-  for (size_t i = 0; i < j.size(); ++i) {
-    const json& a = j[i];
-    std::string where = "action " + std::to_string(i);
-    if (!a.is_object() || !a.contains("at") || !a["at"].is_number() || a["at"].get<double>() < 0) {
-      error = where + ": needs a non-negative number \"at\"";
-      return false;
-    }
-    Action action;
-    action.at = a["at"].get<double>();
-    if (a.contains("stick")) {
-      const json& s = a["stick"];
-      if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number()) {
-        error = where + ": \"stick\" must be [x, y]";
-        return false;
-      }
-      action.kind = Action::Stick;
-      action.stick = glm::clamp(glm::vec2(s[0].get<float>(), s[1].get<float>()), -1.0f, 1.0f);
-    } else if (a.contains("press") && a["press"].is_string()) {
-      action.kind = Action::Press;
-      action.name = a["press"].get<std::string>();
-    } else if (a.contains("release") && a["release"].is_string()) {
-      action.kind = Action::Release;
-      action.name = a["release"].get<std::string>();
-    } else if (a.contains("click") && a["click"].is_string()) {
-      action.kind = Action::Click;
-      action.name = a["click"].get<std::string>();
-    } else if (a.contains("pointer") && a["pointer"].is_string()) {
-      std::string phase = a["pointer"].get<std::string>();
-      const json& p = a.value("position", json());
-      if ((phase != "down" && phase != "move" && phase != "up") || !p.is_array() || p.size() != 2 ||
-          !p[0].is_number() || !p[1].is_number()) {
-        error = where + ": \"pointer\" is down, move or up with a \"position\" [x, y]";
-        return false;
-      }
-      action.kind = Action::Pointer;
-      action.pointer.id = a.value("id", 0);
-      action.pointer.position = {p[0].get<float>(), p[1].get<float>()};
-      action.pointer.phase = phase == "down"   ? PointerPhase::Down
-                             : phase == "move" ? PointerPhase::Move
-                                               : PointerPhase::Up;
-    } else if (a.contains("focus") && a["focus"].is_boolean()) {
-      action.kind = Action::Focus;
-      action.focus = a["focus"].get<bool>();
-    } else {
-      error = where +
-              ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", "
-              "\"focus\"";
-      return false;
-    }
-    actions_.push_back(std::move(action));
+  if (j.size() > kMaxActions) {
+    error = "more than " + std::to_string(kMaxActions) + " actions";
+    return false;
   }
-  std::stable_sort(actions_.begin(), actions_.end(),
+  std::vector<Action> actions;
+  try {
+    for (size_t i = 0; i < j.size(); ++i)
+      actions.push_back(ReadAction(j[i], "action " + std::to_string(i)));
+  } catch (const std::exception& e) {
+    error = DescribeLoadError(e);
+    return false;
+  }
+  std::stable_sort(actions.begin(), actions.end(),
                    [](const Action& x, const Action& y) { return x.at < y.at; });
+  actions_ = std::move(actions);
+  next_ = 0;
   return true;
 }
 

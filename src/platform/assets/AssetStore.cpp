@@ -35,15 +35,9 @@ std::unique_ptr<Asset> LoadJsonAsset(const std::string& path, std::string& error
 }
 
 std::unique_ptr<Asset> LoadTemplate(const std::string& path, std::string& error) {
-  auto t = std::make_unique<ObjectTemplate>();
-  if (!ReadJsonFile(path, t->source, error)) return nullptr;
-  try {
-    t->root = TemplateNode::Parse(t->source, path);
-  } catch (const std::exception& e) {
-    error = path + ": " + e.what();
-    return nullptr;
-  }
-  return t;
+  json document;
+  if (!ReadJsonFile(path, document, error)) return nullptr;
+  return ObjectTemplate::FromJson(document, AssetStore::Get().Shown(path), error);
 }
 
 const bool kBuiltinLoaders = [] {
@@ -65,6 +59,11 @@ AssetStore& AssetStore::Get() {
 }
 
 void AssetStore::SetRoot(const std::string& root) { root_ = root; }
+
+std::string AssetStore::Shown(const std::string& path) const {
+  std::string prefix = (fs::path(root_) / "").string();
+  return !root_.empty() && path.rfind(prefix, 0) == 0 ? path.substr(prefix.size()) : path;
+}
 
 void AssetStore::RegisterLoader(const std::string& label, const std::string& extension,
                                 Loader loader) {
@@ -129,9 +128,18 @@ Asset* AssetStore::Load(const std::string& label, const std::string& name) {
     return nullptr;
   }
   std::string error;
-  std::unique_ptr<Asset> asset = (*loader)(path, error);
+  std::unique_ptr<Asset> asset;
+  // Loaders report what they can name; anything else they let escape still only fails this
+  // one asset.
+  try {
+    asset = (*loader)(path, error);
+  } catch (const std::exception& e) {
+    error = path + ": " + DescribeLoadError(e);
+  }
   if (!asset) {
-    Log::Error("asset " + label + "/" + name + " failed to load: " + error);
+    // Name the file from the asset folder down: "Models/Grass01.json: segments: ...".
+    std::string shown = Shown(error);
+    Log::Error(shown.empty() ? label + "/" + name + ": cannot be read" : shown);
     entry.failed = true;
     return nullptr;
   }
@@ -139,7 +147,11 @@ Asset* AssetStore::Load(const std::string& label, const std::string& name) {
   asset->label_ = label;
   entry.asset = std::move(asset);
   if (auto* t = dynamic_cast<ObjectTemplate*>(entry.asset.get()))
-    for (auto& listener : TemplateListeners()) listener(*t);
+    for (auto& listener : TemplateListeners()) try {
+        listener(*t);
+      } catch (const std::exception& e) {
+        Log::Error(label + "/" + name + ".json: " + DescribeLoadError(e));
+      }
   return entry.asset.get();
 }
 

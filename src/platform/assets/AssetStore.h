@@ -30,6 +30,9 @@ class AssetStore {
   /// may point at them); Clear forgets them.
   void SetRoot(const std::string& root);
   const std::string& root() const { return root_; }
+  /// `path` as the game's lines name files: from the asset folder down ("Models/Grass01.json"),
+  /// or as it is when it lies elsewhere. Also strips the folder from the front of a message.
+  std::string Shown(const std::string& path) const;
 
   /// Registers the loader of a label for files ending in `extension` (".json", ".png", ...).
   static void RegisterLoader(const std::string& label, const std::string& extension, Loader loader);

@@ -69,25 +69,56 @@ const std::function<void(Component&)>* ComponentRegistry::FindMethod(
   return nullptr;
 }
 
+std::string ComponentRegistry::ApplyField(Component& c, const ComponentTypeInfo& type,
+                                          const std::string& key, const json& value,
+                                          LoadContext& ctx) const {
+  const ComponentTypeInfo::Reader* reader = FindField(type, key);
+  if (!reader) return "unknown field " + type.name + "." + key;
+  try {
+    (*reader)(c, value, ctx);
+  } catch (const std::exception& e) {
+    std::string what = DescribeLoadError(e);
+    if (what.rfind("value: ", 0) == 0) what = what.substr(7);
+    return type.name + "." + key + ": " + what;
+  }
+  return {};
+}
+
 void ComponentRegistry::ApplyFields(Component& c, const ComponentTypeInfo& type,
                                     const json& values, LoadContext& ctx) const {
   if (!values.is_object()) return;
   for (auto it = values.begin(); it != values.end(); ++it) {
     if (it.key() == "type" || it.key() == "enabled") continue;
-    const ComponentTypeInfo::Reader* reader = FindField(type, it.key());
-    if (!reader) {
-      Log::Error("unknown field " + type.name + "." + it.key() + " in " + ctx.where());
-      continue;
-    }
-    try {
-      (*reader)(c, it.value(), ctx);
-    } catch (const std::exception& e) {
-      Log::Error("bad value for " + type.name + "." + it.key() + " in " + ctx.where() + ": " +
-                 e.what());
-    }
+    // The value keeps the field's default; the line names the file and the field.
+    if (std::string problem = ApplyField(c, type, it.key(), it.value(), ctx); !problem.empty())
+      Log::Error(ctx.where() + ": " + problem);
   }
   if (values.contains("enabled") && values["enabled"].is_boolean())
     c.SetEnabled(values["enabled"].get<bool>());
+}
+
+json ComponentRegistry::UsableFields(const ComponentTypeInfo& type, const json& values,
+                                     const std::string& where) const {
+  if (!values.is_object() || !type.create) return values;
+  std::unique_ptr<Component> scratch = type.create();
+  LoadContext ctx(nullptr);  // references are only parsed here, never resolved
+  json usable = json::object();
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (it.key() == "type") {
+      usable[it.key()] = it.value();
+    } else if (it.key() == "enabled") {
+      if (it.value().is_boolean())
+        usable[it.key()] = it.value();
+      else
+        Log::Error(where + ": " + type.name + ".enabled: expected true or false");
+    } else if (std::string problem = ApplyField(*scratch, type, it.key(), it.value(), ctx);
+               !problem.empty()) {
+      Log::Error(where + ": " + problem);
+    } else {
+      usable[it.key()] = it.value();
+    }
+  }
+  return usable;
 }
 
 bool ComponentRegistry::Invoke(Component& c, const std::string& method) const {

@@ -75,13 +75,18 @@ struct FieldCodec {
       field = ReadColor(j, field);
     } else if constexpr (std::is_enum_v<F>) {
       if (j.is_number())
-        field = static_cast<F>(j.get<int>());
+        field = static_cast<F>(As<std::underlying_type_t<F>>(j, "value"));
       else
         j.get_to(field);  // names, where the enum has a JSON mapping
+    } else if constexpr (std::is_same_v<F, bool> || std::is_arithmetic_v<F> ||
+                         std::is_same_v<F, std::string>) {
+      field = As<F>(j, "value");
     } else if constexpr (IsRef<F>::value) {
       ReadRef(field, j, ctx);
     } else if constexpr (IsVector<F>::value) {
       using E = typename F::value_type;
+      if (!j.is_array())
+        throw DataError("value: expected a list, got " + std::string(j.type_name()));
       if constexpr (IsRef<E>::value) {
         field.assign(j.size(), E{});
         for (size_t i = 0; i < j.size(); ++i) ReadRef(field[i], j[i], ctx);
@@ -105,13 +110,13 @@ struct FieldCodec {
       field = nullptr;
       return;
     }
-    std::string path = j.get<std::string>();
+    std::string path = As<std::string>(j, "value");
     Ref<R>* target = &field;
     // The field's owner outlives the fixup: both are in the tree being built.
     ctx.Defer([target, path, &ctx]() {
       GameObject* o = ctx.Resolve(path);
       if (!o) {
-        Log::Error("unresolved reference \"" + path + "\" in " + ctx.where());
+        Log::Error(ctx.where() + ": unresolved reference \"" + path + "\"");
         return;
       }
       if constexpr (std::is_same_v<R, GameObject>) {
@@ -120,7 +125,7 @@ struct FieldCodec {
         *target = Ref<Transform>(&o->transform());
       } else {
         R* c = o->GetComponent<R>();
-        if (!c) Log::Error("no component for reference \"" + path + "\" in " + ctx.where());
+        if (!c) Log::Error(ctx.where() + ": no component for reference \"" + path + "\"");
         *target = Ref<R>(c);
       }
     });
@@ -131,7 +136,7 @@ struct ComponentTypeInfo {
   using Reader = std::function<void(Component&, const json&, LoadContext&)>;
   std::string name;
   std::string baseName;
-  std::function<std::unique_ptr<Component>()> create;
+  std::function<std::unique_ptr<Component>()> create;  ///< empty for abstract types
   std::map<std::string, Reader> fields;
   std::map<std::string, std::function<void(Component&)>> methods;
 };
@@ -149,12 +154,20 @@ class ComponentRegistry {
   /// Sets the fields named in `values` (a JSON object); unknown keys are logged as errors.
   void ApplyFields(Component& c, const ComponentTypeInfo& type, const json& values,
                    LoadContext& ctx) const;
+  /// `values` without the keys that cannot be used (unknown, or a value the field cannot take),
+  /// each logged once as "where: Type.field: reason". Read when a file loads, so that its copies
+  /// keep those fields' defaults without a line per copy.
+  json UsableFields(const ComponentTypeInfo& type, const json& values,
+                    const std::string& where) const;
   /// Calls an operation by name on a component; false (and nothing called) when it has none.
   bool Invoke(Component& c, const std::string& method) const;
   /// Calls an operation by name on the first component of `object` that has it.
   bool InvokeOn(GameObject& object, const std::string& method) const;
 
  private:
+  /// Reads one field; "" when it took the value, else what was wrong.
+  std::string ApplyField(Component& c, const ComponentTypeInfo& type, const std::string& key,
+                         const json& value, LoadContext& ctx) const;
   const ComponentTypeInfo::Reader* FindField(const ComponentTypeInfo& t, const std::string& key) const;
   const std::function<void(Component&)>* FindMethod(const ComponentTypeInfo& t,
                                                     const std::string& name) const;
@@ -167,12 +180,7 @@ template <class T>
 class ComponentType {
  public:
   explicit ComponentType(const char* name)
-      : info_(ComponentRegistry::Get().Add(name, typeid(T), []() -> std::unique_ptr<Component> {
-          if constexpr (std::is_abstract_v<T>)
-            return nullptr;
-          else
-            return std::make_unique<T>();
-        })) {}
+      : info_(ComponentRegistry::Get().Add(name, typeid(T), Factory())) {}
 
   template <class F, class C>
   ComponentType& Field(const char* key, F C::*member) {
@@ -194,6 +202,14 @@ class ComponentType {
   }
 
  private:
+  // An abstract type (a base such as "Collider") has no factory, so a template naming it is
+  // refused at load instead of building an object with a missing component.
+  static std::function<std::unique_ptr<Component>()> Factory() {
+    if constexpr (std::is_abstract_v<T>)
+      return {};
+    else
+      return [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+  }
   ComponentTypeInfo& info_;
 };
 

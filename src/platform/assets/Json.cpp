@@ -1,48 +1,116 @@
 #include "platform/assets/Json.h"
 
-#include "platform/core/Files.h"
-
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/Files.h"
+
 namespace lc {
+namespace json_detail {
+
+void Fail(std::string_view field, const char* expected, const json& got) {
+  std::string what = got.is_number() ? got.dump() : got.type_name();
+  throw DataError(std::string(field) + ": expected " + expected + ", got " + what);
+}
+
+}  // namespace json_detail
+
 namespace {
+
 template <int N, class V>
-V ReadArray(const json& j, V v) {
-  if (!j.is_array()) return v;
+V ReadArray(const json& j, V v, std::string_view field) {
+  if (!j.is_array()) json_detail::Fail(field, "a list of numbers", j);
+  if (j.size() > static_cast<size_t>(N))
+    throw DataError(std::string(field) + ": expected at most " + std::to_string(N) +
+                    " numbers, got " + std::to_string(j.size()));
   for (int i = 0; i < N && i < static_cast<int>(j.size()); ++i)
-    if (j[i].is_number()) v[i] = j[i].get<float>();
+    v[i] = As<float>(j[i], std::string(field) + "[" + std::to_string(i) + "]");
   return v;
 }
+
 }  // namespace
 
-glm::vec2 ReadVec2(const json& j, glm::vec2 fallback) { return ReadArray<2>(j, fallback); }
-glm::vec3 ReadVec3(const json& j, glm::vec3 fallback) { return ReadArray<3>(j, fallback); }
-glm::vec4 ReadVec4(const json& j, glm::vec4 fallback) { return ReadArray<4>(j, fallback); }
-
-bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
-  std::string text;
-  if (!Files::ReadAllText(path, text, error)) return false;
+bool ParseJson(std::string_view text, json& out, std::string& error) {
+  if (text.size() > kMaxJsonBytes) {
+    error = "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB";
+    return false;
+  }
+  // The callback sees every value as it opens, so an over-deep document stops at the first
+  // level too many instead of growing a tree that destructors and copies would recurse over.
+  bool tooDeep = false;
+  auto depthCap = [&tooDeep](int depth, json::parse_event_t event, json&) {
+    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth)
+      tooDeep = true;
+    return !tooDeep;
+  };
   try {
-    out = json::parse(text);
+    json parsed = json::parse(text.begin(), text.end(), depthCap);
+    if (tooDeep) {
+      error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
+    out = std::move(parsed);
   } catch (const std::exception& e) {
-    error = path + ": " + e.what();
+    error = DescribeLoadError(e);
     return false;
   }
   return true;
 }
 
-glm::vec4 ReadColor(const json& j, glm::vec4 fallback) {
+bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+  std::string text;
+  if (!Files::ReadAllText(path, text, error)) return false;
+  if (!ParseJson(text, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+std::string DescribeLoadError(const std::exception& e) {
+  std::string what = e.what();
+  // "[json.exception.type_error.302] type must be ..." reads better without its tag.
+  if (what.rfind("[json.exception.", 0) == 0) {
+    size_t close = what.find("] ");
+    if (close != std::string::npos) what = what.substr(close + 2);
+  }
+  return what;
+}
+
+const json& OptArray(const json& obj, const char* key, std::string_view prefix) {
+  static const json empty = json::array();
+  if (!obj.is_object()) json_detail::Fail(prefix.empty() ? "value" : prefix, "an object", obj);
+  auto it = obj.find(key);
+  if (it == obj.end()) return empty;
+  if (!it->is_array())
+    json_detail::Fail(std::string(prefix) + (prefix.empty() ? "" : ".") + key, "a list", *it);
+  return *it;
+}
+
+glm::vec2 ReadVec2(const json& j, glm::vec2 fallback, std::string_view field) {
+  return ReadArray<2>(j, fallback, field);
+}
+glm::vec3 ReadVec3(const json& j, glm::vec3 fallback, std::string_view field) {
+  return ReadArray<3>(j, fallback, field);
+}
+glm::vec4 ReadVec4(const json& j, glm::vec4 fallback, std::string_view field) {
+  return ReadArray<4>(j, fallback, field);
+}
+
+glm::vec4 ReadColor(const json& j, glm::vec4 fallback, std::string_view field) {
   if (j.is_string()) {
     std::string s = j.get<std::string>();
     if (!s.empty() && s[0] == '#') s = s.substr(1);
-    if (s.size() != 6 && s.size() != 8) return fallback;
+    bool hex = (s.size() == 6 || s.size() == 8) &&
+               s.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    if (!hex) json_detail::Fail(field, "a colour \"#RRGGBB\" or \"#RRGGBBAA\"", j);
     unsigned long v = std::strtoul(s.c_str(), nullptr, 16);
     if (s.size() == 6) v = (v << 8) | 0xff;
     return {((v >> 24) & 0xff) / 255.0f, ((v >> 16) & 0xff) / 255.0f, ((v >> 8) & 0xff) / 255.0f,
             (v & 0xff) / 255.0f};
   }
-  return ReadArray<4>(j, fallback);
+  return ReadArray<4>(j, fallback, field);
 }
 
 }  // namespace lc

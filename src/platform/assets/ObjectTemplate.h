@@ -39,9 +39,15 @@ struct TemplateNode {
   std::vector<ComponentEntry> components;
   std::vector<TemplateNode> children;
 
-  /// Parses a node; unknown component types are logged and skipped. `where` names the file.
+  /// Parses a node; unknown and abstract component types are logged and skipped. A value
+  /// that cannot be used, or children nested too deep, throws DataError naming the field.
+  /// `where` names the file.
   static TemplateNode Parse(const json& j, const std::string& where);
 };
+
+/// Parses a scene document { "objects": [ node, ... ] }; false with "where: field: reason".
+bool ParseSceneNodes(const json& document, const std::string& where,
+                     std::vector<TemplateNode>& nodes, std::string& error);
 
 class ObjectTemplate : public Asset {
  public:
@@ -50,6 +56,10 @@ class ObjectTemplate : public Asset {
   json source;
   /// Data other services attach when the template loads (a navigation mesh, say), by key.
   std::map<std::string, std::shared_ptr<void>> attachments;
+
+  /// A template from its parsed document; nullptr with "where: field: reason" when unusable.
+  static std::unique_ptr<ObjectTemplate> FromJson(const json& document, const std::string& where,
+                                                  std::string& error);
 
   /// Makes a copy under `parent` (or at the root of the active scene): the whole tree is
   /// built and its fields set before any Awake or OnEnable runs.

@@ -13,6 +13,11 @@
 namespace lc {
 namespace {
 
+// Caps on what a recipe may ask to render: each repeat and each step is synthesised, so a count
+// past these is a typo that would hold the boot for minutes.
+constexpr int kMaxRepeats = 4096;
+constexpr int kMaxSteps = 65536;
+
 constexpr float kRate = float(AudioClip::kSampleRate);
 constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 constexpr int kCoefficientEvery = 16;  // samples between filter coefficient updates
@@ -138,7 +143,7 @@ bool ReadFilter(const json& j, FilterDef& f, const std::string& where, std::stri
     error = where + ": a filter is an object";
     return false;
   }
-  std::string type = j.value("type", "lowpass");
+  std::string type = Opt<std::string>(j, "type", "lowpass", where);
   if (type == "lowpass")
     f.type = FilterType::Lowpass;
   else if (type == "highpass")
@@ -154,7 +159,7 @@ bool ReadFilter(const json& j, FilterDef& f, const std::string& where, std::stri
     return false;
   }
   if (!ReadEnvelope(j["cutoff"], f.cutoff, true, where + ".cutoff", error)) return false;
-  f.q = j.value("q", 0.7071f);
+  f.q = Opt<float>(j, "q", 0.7071f, where);
   if (f.q <= 0.05f) {
     error = where + ": q must be > 0.05";
     return false;
@@ -176,7 +181,7 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
       error = where + ": unknown key \"" + it.key() + "\"";
       return false;
     }
-  std::string wave = j.value("wave", "sine");
+  std::string wave = Opt<std::string>(j, "wave", "sine", where);
   static const std::pair<const char*, Wave> kWaves[] = {
       {"sine", Wave::Sine},         {"square", Wave::Square}, {"saw", Wave::Saw},
       {"triangle", Wave::Triangle}, {"noise", Wave::Noise},   {"crackle", Wave::Crackle}};
@@ -190,9 +195,9 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
     error = where + ": unknown wave \"" + wave + "\"";
     return false;
   }
-  v.start = j.value("start", 0.0f);
-  v.length = j.value("length", -1.0f);
-  v.base = j.value("base", 440.0f);
+  v.start = Opt<float>(j, "start", 0.0f, where);
+  v.length = Opt<float>(j, "length", -1.0f, where);
+  v.base = Opt<float>(j, "base", 440.0f, where);
   if (!ReadEnvelope(j.value("freq", json(440.0)), v.freq, true, where + ".freq", error))
     return false;
   if (j.contains("adsr")) {
@@ -221,8 +226,8 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
     error = where + ": an adsr voice outside a sequence needs \"length\"";
     return false;
   }
-  v.gain = j.value("gain", 1.0f);
-  v.duty = std::clamp(j.value("duty", 0.5f), 0.02f, 0.98f);
+  v.gain = Opt<float>(j, "gain", 1.0f, where);
+  v.duty = std::clamp(Opt<float>(j, "duty", 0.5f, where), 0.02f, 0.98f);
   if (j.contains("vibrato")) {
     v.vibratoRate = j["vibrato"].at(0).get<float>();
     v.vibratoDepth = j["vibrato"].at(1).get<float>();
@@ -231,8 +236,8 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
     v.tremoloRate = j["tremolo"].at(0).get<float>();
     v.tremoloDepth = std::clamp(j["tremolo"].at(1).get<float>(), 0.0f, 1.0f);
   }
-  v.jitter = j.value("jitter", 0.0f);
-  v.density = j.value("density", 200.0f);
+  v.jitter = Opt<float>(j, "jitter", 0.0f, where);
+  v.density = Opt<float>(j, "density", 200.0f, where);
   if (j.contains("partials")) {
     v.partials.clear();
     for (const json& p : j["partials"]) {
@@ -249,7 +254,7 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
       v.fmRatio = fm[0].get<float>();
       v.fmIndex.points = {{0, fm[1].get<float>()}};
     } else if (fm.is_object()) {
-      v.fmRatio = fm.value("ratio", 1.0f);
+      v.fmRatio = Opt<float>(fm, "ratio", 1.0f, where + ".fm");
       if (!ReadEnvelope(fm.value("index", json(1.0)), v.fmIndex, false, where + ".fm.index", error))
         return false;
     } else {
@@ -287,11 +292,16 @@ bool ReadVoice(const json& j, VoiceDef& v, const std::string& where, std::string
   }
   if (j.contains("repeat")) {
     const json& r = j["repeat"];
-    v.repeatCount = std::max(1, r.value("count", 1));
-    v.repeatEvery = r.value("every", 0.1f);
-    v.repeatJitter = r.value("jitter", 0.0f);
-    v.pitchJitter = r.value("pitchJitter", 0.0f);
-    v.repeatDecay = r.value("decay", 1.0f);
+    v.repeatCount = std::max(1, Opt<int>(r, "count", 1, where + ".repeat"));
+    // Every repeat is rendered: a count past this is a typo, not a sound.
+    if (v.repeatCount > kMaxRepeats) {
+      error = where + ".repeat.count: at most " + std::to_string(kMaxRepeats);
+      return false;
+    }
+    v.repeatEvery = Opt<float>(r, "every", 0.1f, where + ".repeat");
+    v.repeatJitter = Opt<float>(r, "jitter", 0.0f, where + ".repeat");
+    v.pitchJitter = Opt<float>(r, "pitchJitter", 0.0f, where + ".repeat");
+    v.repeatDecay = Opt<float>(r, "decay", 1.0f, where + ".repeat");
     if (r.contains("pitch")) v.repeatPitch = r["pitch"].get<std::vector<float>>();
   }
   float duration = v.Duration(-1);
@@ -527,8 +537,8 @@ struct Sequence {
 };
 
 bool ReadSequence(const json& j, Sequence& s, std::string& error) {
-  float bpm = j.value("bpm", 120.0f);
-  int perBeat = j.value("stepsPerBeat", 4);
+  float bpm = Opt<float>(j, "bpm", 120.0f, "sequence");
+  int perBeat = Opt<int>(j, "stepsPerBeat", 4, "sequence");
   if (bpm <= 0 || perBeat <= 0) {
     error = "sequence: bpm and stepsPerBeat must be positive";
     return false;
@@ -549,17 +559,17 @@ bool ReadSequence(const json& j, Sequence& s, std::string& error) {
   int longest = 0;
   for (const json& t : j.value("tracks", json::array())) {
     Sequence::Track track;
-    track.instrument = t.value("instrument", "");
+    track.instrument = Opt<std::string>(t, "instrument", "", "sequence.tracks[]");
     if (!s.instruments.count(track.instrument)) {
       error = "sequence: unknown instrument \"" + track.instrument + "\"";
       return false;
     }
-    track.gain = t.value("gain", 1.0f);
+    track.gain = Opt<float>(t, "gain", 1.0f, "sequence.tracks[]");
     std::string notes;
     if (t.contains("notes") && t["notes"].is_array())
       for (const json& part : t["notes"]) notes += " " + part.get<std::string>();
     else
-      notes = t.value("notes", "");
+      notes = Opt<std::string>(t, "notes", "", "sequence.tracks[]");
     size_t pos = 0;
     while (pos < notes.size()) {
       size_t end = notes.find_first_of(" \t\n", pos);
@@ -581,9 +591,9 @@ bool ReadSequence(const json& j, Sequence& s, std::string& error) {
     longest = std::max(longest, int(track.tokens.size()));
     s.tracks.push_back(std::move(track));
   }
-  s.steps = j.value("steps", longest);
-  if (s.steps <= 0) {
-    error = "sequence: no steps";
+  s.steps = Opt<int>(j, "steps", longest, "sequence");
+  if (s.steps <= 0 || s.steps > kMaxSteps) {
+    error = "sequence: steps must be between 1 and " + std::to_string(kMaxSteps);
     return false;
   }
   return true;
@@ -639,14 +649,14 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
       return false;
     }
   try {
-    const float peak = recipe.value("peak", 0.9f);
+    const float peak = Opt<float>(recipe, "peak", 0.9f);
     if (peak < 0.05f || peak > 0.95f) {
       error = "peak must be between 0.05 and 0.95";
       return false;
     }
-    const bool wrap = recipe.value("loop", false);
+    const bool wrap = Opt<bool>(recipe, "loop", false);
     const uint32_t seed =
-        recipe.contains("seed") ? recipe["seed"].get<uint32_t>() : HashText(recipe.dump());
+        recipe.contains("seed") ? As<uint32_t>(recipe["seed"], "seed") : HashText(recipe.dump());
     std::vector<VoiceDef> voices;
     const json& list = recipe.value("voices", json::array());
     for (size_t i = 0; i < list.size(); ++i) {
@@ -662,7 +672,7 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
       return false;
     }
 
-    float length = recipe.value("length", -1.0f);
+    float length = Opt<float>(recipe, "length", -1.0f);
     if (length < 0) {
       length = 0;
       for (const VoiceDef& v : voices) length = std::max(length, v.End());
@@ -702,8 +712,8 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
     }
     out.seamless = wrap;
     return true;
-  } catch (const json::exception& e) {
-    error = std::string("bad value: ") + e.what();
+  } catch (const std::exception& e) {
+    error = DescribeLoadError(e);
     out.samples.clear();
     return false;
   }

@@ -52,7 +52,7 @@ void AudioSystem::DecideDevice() {
 bool AudioSystem::OpenDevice() {
   deviceDecided_ = true;
   if (deviceOpen_) return true;
-  auto tryOpen = [this]() {
+  auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No format changes allowed: SDL converts our 44.1 kHz 16-bit stereo to whatever the
     // device wants, so chunks can be built once in that format.

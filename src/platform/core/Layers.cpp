@@ -22,19 +22,34 @@ bool Layers::Load(const std::string& path, std::string& error) {
   json j;
   if (!ReadJsonFile(path, j, error)) return false;
   if (!j.is_object() || !j.contains("layers")) {
-    error = path + ": not a layer settings file";
+    error = path + ": not a layer settings file (an object with \"layers\")";
     return false;
   }
   LayerTable fresh;
-  for (size_t i = 0; i < j["layers"].size() && i < kCount; ++i)
-    fresh.names[i] = j["layers"][i].get<std::string>();
-  Table() = fresh;
-  if (j.contains("ignore"))
-    for (auto& pair : j["ignore"]) {
-      int a = NameToLayer(pair[0].get<std::string>());
-      int b = NameToLayer(pair[1].get<std::string>());
+  try {
+    const json& names = OptArray(j, "layers");
+    if (names.size() > static_cast<size_t>(kCount))
+      throw DataError("layers: more than " + std::to_string(kCount) + " layers");
+    for (size_t i = 0; i < names.size(); ++i)
+      fresh.names[i] = As<std::string>(names[i], "layers[" + std::to_string(i) + "]");
+    const json& ignore = OptArray(j, "ignore");
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (size_t i = 0; i < ignore.size(); ++i) {
+      std::string at = "ignore[" + std::to_string(i) + "]";
+      if (!ignore[i].is_array() || ignore[i].size() != 2)
+        throw DataError(at + ": expected a pair of layer names");
+      pairs.emplace_back(As<std::string>(ignore[i][0], at + "[0]"),
+                         As<std::string>(ignore[i][1], at + "[1]"));
+    }
+    Table() = fresh;
+    for (auto& [first, second] : pairs) {
+      int a = NameToLayer(first), b = NameToLayer(second);
       if (a >= 0 && b >= 0) SetCollide(a, b, false);
     }
+  } catch (const std::exception& e) {
+    error = path + ": " + DescribeLoadError(e);
+    return false;
+  }
   return true;
 }
 

@@ -33,12 +33,7 @@ void SceneManager::ProcessPending() {
   if (!asset) {
     error = "no scene named " + request.key;
   } else {
-    try {
-      for (const json& n : asset->document.at("objects"))
-        nodes.push_back(TemplateNode::Parse(n, "scene " + request.key));
-    } catch (const std::exception& e) {
-      error = "scene " + request.key + ": " + e.what();
-    }
+    ParseSceneNodes(asset->document, "Scenes/" + request.key + ".json", nodes, error);
   }
   if (!error.empty()) {
     if (request.onComplete) request.onComplete(false, nullptr, error);
@@ -53,7 +48,7 @@ void SceneManager::ProcessPending() {
   for (Scene* s : old) world.UnloadScene(*s);
 
   LoadContext ctx(nullptr);
-  ctx.SetWhere("scene " + request.key);
+  ctx.SetWhere("Scenes/" + request.key + ".json");
   std::vector<GameObject*> roots;
   for (const TemplateNode& node : nodes) {
     GameObject& root = BuildNode(node, nullptr, ctx, true);

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
@@ -17,8 +18,9 @@
 namespace lc {
 
 void from_json(const json& j, NavBoxField& b) {
-  if (j.contains("center")) b.center = ReadVec3(j["center"]);
-  if (j.contains("size")) b.size = ReadVec3(j["size"], {1, 1, 1});
+  if (!j.is_object()) throw DataError("walkable box: expected an object");
+  if (j.contains("center")) b.center = ReadVec3(j["center"], {0, 0, 0}, "center");
+  if (j.contains("size")) b.size = ReadVec3(j["size"], {1, 1, 1}, "size");
 }
 
 namespace {
@@ -37,7 +39,11 @@ struct Frame {
 
 struct Gathered {
   std::vector<NavBox> walkable, obstacles;
+  // Nodes walked so far: templates that nest each other would otherwise multiply the walk
+  // at every level.
+  int visits = 0;
 };
+constexpr int kMaxGatherVisits = 20000;
 
 struct SurfaceRules {
   std::vector<std::string> walkableLayers, obstacleLayers;
@@ -57,21 +63,22 @@ Frame NodePlacement(const json& node, const Frame& fallback) {
 std::string LayerName(const json& node, const std::string& fallback) {
   if (!node.contains("layer")) return fallback;
   const json& l = node["layer"];
-  return l.is_number() ? Layers::LayerToName(l.get<int>()) : l.get<std::string>();
+  return l.is_number() ? Layers::LayerToName(As<int>(l, "layer")) : As<std::string>(l, "layer");
 }
 
 // Walks a template node whose frame in the surface's frame is `frame`.
 void GatherNode(const json& node, const Frame& frame, const std::string& layer,
                 const SurfaceRules& rules, Gathered& out, int depth) {
-  if (depth > 16 || !node.is_object()) return;
+  if (depth > 16 || !node.is_object() || ++out.visits > kMaxGatherVisits) return;
   if (node.contains("components"))
     for (const json& c : node["components"]) {
-      std::string type = c.value("type", "");
-      glm::vec3 center = c.contains("center") ? ReadVec3(c["center"]) : glm::vec3(0);
-      glm::vec3 size = c.contains("size") ? ReadVec3(c["size"], {1, 1, 1}) : glm::vec3(1);
+      std::string type = Opt<std::string>(c, "type", "");
+      glm::vec3 center =
+          c.contains("center") ? ReadVec3(c["center"], {0, 0, 0}, "center") : glm::vec3(0);
+      glm::vec3 size = c.contains("size") ? ReadVec3(c["size"], {1, 1, 1}, "size") : glm::vec3(1);
       if (type == "NavMeshObstacle") {
         out.obstacles.push_back(frame.Box(center, size));
-      } else if (type == "BoxCollider" && !c.value("isTrigger", false)) {
+      } else if (type == "BoxCollider" && !Opt<bool>(c, "isTrigger", false)) {
         if (rules.Has(rules.obstacleLayers, layer))
           out.obstacles.push_back(frame.Box(center, size));
         if (rules.Has(rules.walkableLayers, layer)) out.walkable.push_back(frame.Box(center, size));
@@ -83,8 +90,8 @@ void GatherNode(const json& node, const Frame& frame, const std::string& layer,
       Frame childFrame;
       if (child.contains("template")) {
         // A nested copy keeps its own root placement and layer unless the node overrides them.
-        auto* nested = AssetStore::Get().Find<ObjectTemplate>("Templates",
-                                                              child["template"].get<std::string>());
+        auto* nested = AssetStore::Get().Find<ObjectTemplate>(
+            "Templates", As<std::string>(child["template"], "template"));
         if (!nested) continue;
         childLayer = LayerName(child, LayerName(nested->source, "Default"));
         childFrame = NodePlacement(child, NodePlacement(nested->source, Frame{}));
@@ -94,6 +101,46 @@ void GatherNode(const json& node, const Frame& frame, const std::string& layer,
       }
       GatherNode(child, frame.Then(childFrame), childLayer, rules, out, depth + 1);
     }
+}
+
+// What a surface may ask Recast to voxelise: its grid and heightfield are allocated from
+// these, so a typo such as a 1e30 m box or a 1e-9 m cell must be refused, not attempted.
+constexpr float kMaxNavExtent = 4000.0f;             // metres from the surface's origin
+constexpr double kMaxNavCells = 16.0 * 1024 * 1024;  // grid columns
+
+bool CheckNavInput(const Gathered& g, const NavBuildSettings& s, std::string& error) {
+  auto inRange = [](float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; };
+  if (!inRange(s.cellSize, 0.05f, 10.0f)) {
+    error = "cellSize must be between 0.05 and 10 m";
+    return false;
+  }
+  if (!inRange(s.agentRadius, 0.0f, 50.0f) || !inRange(s.agentHeight, 0.0f, 50.0f) ||
+      !inRange(s.agentClimb, 0.0f, 50.0f)) {
+    error = "agentRadius, agentHeight and agentClimb must be between 0 and 50 m";
+    return false;
+  }
+  glm::vec3 lo(kMaxNavExtent), hi(-kMaxNavExtent);
+  for (const auto* list : {&g.walkable, &g.obstacles})
+    for (const NavBox& b : *list) {
+      float reach = glm::length(b.halfExtents);
+      for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(b.center[i]) || !std::isfinite(reach) ||
+            std::abs(b.center[i]) + reach > kMaxNavExtent) {
+          error = "a box reaches beyond " + std::to_string(int(kMaxNavExtent)) + " m";
+          return false;
+        }
+      lo = glm::min(lo, b.center - glm::vec3(reach));
+      hi = glm::max(hi, b.center + glm::vec3(reach));
+    }
+  if (!g.walkable.empty()) {
+    double cells = double(hi.x - lo.x) / s.cellSize * double(hi.z - lo.z) / s.cellSize;
+    if (cells > kMaxNavCells) {
+      error = "the surface needs more than " + std::to_string(int(kMaxNavCells)) +
+              " cells; use a larger cellSize";
+      return false;
+    }
+  }
+  return true;
 }
 
 NavBuildSettings SettingsOf(float radius, float height, float climb, float cell) {
@@ -112,14 +159,16 @@ void OnTemplateLoaded(ObjectTemplate& t) {
   if (!src.is_object() || !src.contains("components")) return;
   const json* surface = nullptr;
   for (const json& c : src["components"])
-    if (c.value("type", "") == "NavMeshSurface") surface = &c;
+    if (Opt<std::string>(c, "type", "") == "NavMeshSurface") surface = &c;
   if (!surface) return;
   SurfaceRules rules;
-  rules.walkableLayers = surface->value("walkableLayers", std::vector<std::string>{});
-  rules.obstacleLayers = surface->value("obstacleLayers", std::vector<std::string>{});
+  for (const json& name : OptArray(*surface, "walkableLayers"))
+    rules.walkableLayers.push_back(As<std::string>(name, "walkableLayers[]"));
+  for (const json& name : OptArray(*surface, "obstacleLayers"))
+    rules.obstacleLayers.push_back(As<std::string>(name, "obstacleLayers[]"));
   Gathered g;
   if (surface->contains("walkable"))
-    for (const json& b : (*surface)["walkable"]) {
+    for (const json& b : OptArray(*surface, "walkable")) {
       NavBoxField f;
       from_json(b, f);
       g.walkable.push_back(Frame{}.Box(f.center, f.size));
@@ -127,11 +176,23 @@ void OnTemplateLoaded(ObjectTemplate& t) {
   // The root's own placement is where a copy is laid; the mesh is in the root's frame.
   std::string rootLayer = LayerName(src, "Default");
   GatherNode(src, Frame{}, rootLayer, rules, g, 0);
-  t.attachments["navmesh"] = NavMesh::RegisterLazy(
-      t.name(), std::move(g.walkable), std::move(g.obstacles),
-      SettingsOf(surface->value("agentRadius", 0.4f), surface->value("agentHeight", 1.0f),
-                 surface->value("agentClimb", 0.4f), surface->value("cellSize", 0.25f)),
-      "navigation mesh of template " + t.name());
+  std::string error;
+  if (g.visits > kMaxGatherVisits) {
+    Log::Error("navigation mesh of template " + t.name() +
+               ": nested templates too many or too deep");
+    return;
+  }
+  NavBuildSettings settings = SettingsOf(
+      Opt<float>(*surface, "agentRadius", 0.4f), Opt<float>(*surface, "agentHeight", 1.0f),
+      Opt<float>(*surface, "agentClimb", 0.4f), Opt<float>(*surface, "cellSize", 0.25f));
+  // Bad input is refused at once; the build itself waits for the mesh's first use.
+  if (!CheckNavInput(g, settings, error)) {
+    Log::Error("navigation mesh of template " + t.name() + ": " + error);
+    return;
+  }
+  t.attachments["navmesh"] =
+      NavMesh::RegisterLazy(t.name(), std::move(g.walkable), std::move(g.obstacles), settings,
+                            "navigation mesh of template " + t.name());
   for (auto& entry : t.root.components)
     if (entry.type && entry.type->name == "NavMeshSurface") entry.values["mesh"] = t.name();
 }
@@ -165,8 +226,10 @@ bool NavMeshSurface::Rebuild() {
     if (rules.Has(walkableLayers, layer)) g.walkable.push_back(boxOf(*b, b->center, b->size));
   }
   std::string error;
-  auto built = NavMesh::Build(g.walkable, g.obstacles,
-                              SettingsOf(agentRadius, agentHeight, agentClimb, cellSize), error);
+  NavBuildSettings settings = SettingsOf(agentRadius, agentHeight, agentClimb, cellSize);
+  std::shared_ptr<NavMesh> built;
+  if (CheckNavInput(g, settings, error))
+    built = NavMesh::Build(g.walkable, g.obstacles, settings, error);
   if (!built) {
     Log::Error("navigation mesh of " + gameObject().Path() + ": " + error);
     return false;

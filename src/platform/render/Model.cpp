@@ -123,24 +123,39 @@ bool Model::Parse(const json& doc, std::string& error) {
     error = "a model needs a \"parts\" array";
     return false;
   }
-  parts.clear();
-  for (size_t i = 0; i < doc["parts"].size(); ++i) {
-    const json& j = doc["parts"][i];
-    ModelPart part;
-    std::string shape = j.value("shape", "box");
-    if (!ReadShape(shape, part.shape)) {
-      error = "part " + std::to_string(i) + ": unknown shape \"" + shape + "\"";
-      return false;
-    }
-    if (j.contains("position")) part.position = ReadVec3(j["position"]);
-    if (j.contains("rotation")) part.rotation = ReadVec3(j["rotation"]);
-    if (j.contains("size")) part.size = ReadVec3(j["size"], glm::vec3(1));
-    if (j.contains("color")) part.color = ReadColor(j["color"]);
-    part.segments = std::clamp(j.value("segments", 12), 3, 48);
-    parts.push_back(part);
+  const json& list = doc["parts"];
+  if (list.size() > kMaxParts) {
+    error = "parts: more than " + std::to_string(kMaxParts) + " parts";
+    return false;
   }
-  Bake();
-  if (doc.contains("shadowRadius")) shadowRadius = std::max(0.0f, doc["shadowRadius"].get<float>());
+  parts.clear();
+  try {
+    for (size_t i = 0; i < list.size(); ++i) {
+      const json& j = list[i];
+      std::string at = "parts[" + std::to_string(i) + "]";
+      if (!j.is_object()) throw DataError(at + ": expected an object");
+      ModelPart part;
+      std::string shape = Opt<std::string>(j, "shape", "box", at);
+      if (!ReadShape(shape, part.shape))
+        throw DataError(at + ".shape: unknown shape \"" + shape + "\"");
+      if (j.contains("position"))
+        part.position = ReadVec3(j["position"], {0, 0, 0}, at + ".position");
+      if (j.contains("rotation"))
+        part.rotation = ReadVec3(j["rotation"], {0, 0, 0}, at + ".rotation");
+      if (j.contains("size")) part.size = ReadVec3(j["size"], glm::vec3(1), at + ".size");
+      if (j.contains("color")) part.color = ReadColor(j["color"], glm::vec4(1), at + ".color");
+      part.segments = std::clamp(Opt<int>(j, "segments", 12, at), 3, 48);
+      parts.push_back(part);
+    }
+    Bake();
+    if (doc.contains("shadowRadius"))
+      shadowRadius = std::max(0.0f, As<float>(doc["shadowRadius"], "shadowRadius"));
+  } catch (const std::exception& e) {
+    parts.clear();
+    vertices.clear();
+    error = DescribeLoadError(e);
+    return false;
+  }
   return true;
 }
 

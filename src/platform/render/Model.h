@@ -54,7 +54,10 @@ class Model : public Asset {
   glm::vec3 boundsMin{0}, boundsMax{0};
   float shadowRadius = 0;  ///< metres; 0: no blob shadow
 
-  /// Reads the format above and bakes the mesh. False with a reason on a malformed file.
+  /// Most parts one model may have: each bakes up to a few thousand vertices.
+  static constexpr size_t kMaxParts = 4096;
+
+  /// Reads the format above and bakes the mesh. False with "field: reason" on a malformed file.
   bool Parse(const json& document, std::string& error);
   /// Bakes `parts` into `vertices` and the bounds (Parse calls it; code-built models too).
   void Bake();

@@ -59,7 +59,7 @@ void Canvas::FitToScreen() {
   if (!isRootCanvas()) return;
   float s = scaleFactor();
   if (!(s > 0)) s = 1;
-  glm::vec2 screen(float(Screen::width()), float(Screen::height()));
+  glm::vec2 screen{float(Screen::width()), float(Screen::height())};
   RectTransform& rt = RectTransform::Ensure(gameObject());
   rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.5f);
   rt.anchoredPosition = glm::vec2(0);

@@ -18,7 +18,18 @@ Sprite* Sprite::Find(const std::string& name) {
 
 namespace {
 
-glm::vec2 V2(const json& j, size_t i) { return {j.at(i).get<float>(), j.at(i + 1).get<float>()}; }
+glm::vec2 V2(const json& j, size_t i) {
+  if (!j.is_array())
+    throw DataError("expected a list of numbers, got " + std::string(j.type_name()));
+  return {As<float>(j.at(i), "coordinate"), As<float>(j.at(i + 1), "coordinate")};
+}
+
+// A pixel bound from a float that may be huge or not a number at all (inf - inf).
+int PixelBound(float v, int lo, int hi) {
+  if (!(v > float(lo))) return lo;
+  if (!(v < float(hi))) return hi;
+  return int(v);
+}
 
 enum class ShapeType { RoundRect, Circle, Ellipse, Polygon, Line };
 
@@ -30,23 +41,23 @@ struct Shape {
 };
 
 bool ParseShape(const json& s, Shape& out, std::string& error) {
-  std::string type = s.value("type", "");
+  std::string type = Opt<std::string>(s, "type", "");
   if (type == "roundRect" || type == "rect") {
     out.type = ShapeType::RoundRect;
     out.a = V2(s.at("rect"), 0);
     out.b = V2(s.at("rect"), 2);
-    out.radius = std::min(s.value("radius", 0.0f), std::min(out.b.x, out.b.y) * 0.5f);
+    out.radius = std::min(Opt<float>(s, "radius", 0.0f), std::min(out.b.x, out.b.y) * 0.5f);
   } else if (type == "circle") {
     out.type = ShapeType::Circle;
     out.a = V2(s.at("center"), 0);
-    out.radius = s.at("radius").get<float>();
+    out.radius = As<float>(s.at("radius"), "radius");
   } else if (type == "ellipse") {
     out.type = ShapeType::Ellipse;
     out.a = V2(s.at("center"), 0);
     out.b = V2(s.at("radii"), 0);
   } else if (type == "polygon") {
     out.type = ShapeType::Polygon;
-    for (const json& p : s.at("points")) out.points.push_back(V2(p, 0));
+    for (const json& p : OptArray(s, "points")) out.points.push_back(V2(p, 0));
     if (out.points.size() < 3) {
       error = "a polygon needs three points";
       return false;
@@ -55,7 +66,7 @@ bool ParseShape(const json& s, Shape& out, std::string& error) {
     out.type = ShapeType::Line;
     out.a = V2(s.at("from"), 0);
     out.b = V2(s.at("to"), 0);
-    out.radius = s.value("width", 2.0f) * 0.5f;
+    out.radius = Opt<float>(s, "width", 2.0f) * 0.5f;
   } else {
     error = "unknown shape \"" + type + "\"";
     return false;
@@ -186,28 +197,34 @@ const bool kRegistered = [] {
 
 bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& error) {
   try {
-    sprite.width = recipe.value("width", 64);
-    sprite.height = recipe.value("height", 64);
+    sprite.width = Opt<int>(recipe, "width", 64);
+    sprite.height = Opt<int>(recipe, "height", 64);
     if (sprite.width <= 0 || sprite.height <= 0 || sprite.width > 2048 || sprite.height > 2048) {
       error = "bad size";
       return false;
     }
-    if (recipe.contains("border")) sprite.border = ReadVec4(recipe["border"], glm::vec4(0));
+    if (recipe.contains("border"))
+      sprite.border = ReadVec4(recipe["border"], glm::vec4(0), "border");
     sprite.pixels.assign(size_t(sprite.width) * sprite.height * 4, 0);
-    for (const json& shape : recipe.value("shapes", json::array())) {
+    const json& shapes = OptArray(recipe, "shapes");
+    for (size_t i = 0; i < shapes.size(); ++i) {
+      const json& shape = shapes[i];
+      if (!shape.is_object())
+        throw DataError("shapes[" + std::to_string(i) + "]: expected an object");
       Shape parsed;
       if (!ParseShape(shape, parsed, error)) return false;
       bool hasFill = shape.contains("fill");
       bool hasStroke = shape.contains("stroke");
-      const Paint fill(hasFill ? ReadColor(shape["fill"]) : glm::vec4(0));
-      const Paint stroke(hasStroke ? ReadColor(shape["stroke"]) : glm::vec4(0));
-      float strokeHalf = shape.value("strokeWidth", 2.0f) * 0.5f;
+      const Paint fill(hasFill ? ReadColor(shape["fill"], glm::vec4(0), "fill") : glm::vec4(0));
+      const Paint stroke(hasStroke ? ReadColor(shape["stroke"], glm::vec4(0), "stroke")
+                                   : glm::vec4(0));
+      float strokeHalf = Opt<float>(shape, "strokeWidth", 2.0f) * 0.5f;
       auto [lo, hi] = Bounds(parsed);
       float margin = (hasStroke ? strokeHalf : 0) + 2;
-      int x0 = std::max(0, int(std::floor(lo.x - margin))),
-          y0 = std::max(0, int(std::floor(lo.y - margin)));
-      int x1 = std::min(sprite.width, int(std::ceil(hi.x + margin)));
-      int y1 = std::min(sprite.height, int(std::ceil(hi.y + margin)));
+      int x0 = PixelBound(std::floor(lo.x - margin), 0, sprite.width),
+          y0 = PixelBound(std::floor(lo.y - margin), 0, sprite.height);
+      int x1 = PixelBound(std::ceil(hi.x + margin), 0, sprite.width);
+      int y1 = PixelBound(std::ceil(hi.y + margin), 0, sprite.height);
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
           float d = Distance(parsed, {float(x) + 0.5f, float(y) + 0.5f});
@@ -219,7 +236,7 @@ bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& erro
         }
     }
   } catch (const std::exception& e) {
-    error = e.what();
+    error = DescribeLoadError(e);
     return false;
   }
   ++sprite.version;

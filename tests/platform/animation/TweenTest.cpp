@@ -16,8 +16,6 @@ namespace {
 
 using TweenTest = EngineFixture;
 
-constexpr float kDt = 1.0f / 60.0f;
-
 TEST_F(TweenTest, EveryKindReachesItsEndValueAtItsDurationAndNotBefore) {
   GameObject& o = GameObject::Create("Target");
   Transform& t = o.transform();

@@ -50,5 +50,29 @@ TEST(InputScriptTest, RejectsMalformedScripts) {
   }
 }
 
+TEST(InputScriptTest, UnknownButtonsFieldsAndValuesNameTheAction) {
+  const std::pair<const char*, const char*> bad[] = {
+      {R"([{"at": 0, "stick": [0, 1]}, {"at": 1, "press": "Jump"}])",
+       "action 1.press: unknown button \"Jump\""},
+      {R"([{"at": 0, "release": "run"}])", "action 0.release: unknown button"},
+      {R"([{"at": 0, "pointer": "down", "id": "one", "position": [1, 2]}])",
+       "action 0.id: expected a whole number"},
+      {R"([{"at": 0, "stick": [0, 1], "speed": 2}])", "action 0: unknown field \"speed\""},
+      {R"([{"at": 0, "click": "A", "press": "Run"}])", "action 0: has both"},
+      {R"([{"at": 0, "stick": [0, 1e39]}])", "action 0.stick[1]: expected a finite number"},
+      {R"([{"at": 1e300, "stick": [0, 1]}])", "action 0.at: must be between 0 and"},
+  };
+  for (auto& [text, reason] : bad) {
+    InputScript s;
+    std::string error;
+    EXPECT_FALSE(s.Parse(text, error)) << text;
+    EXPECT_NE(error.find(reason), std::string::npos) << text << " -> " << error;
+  }
+  InputScript s;
+  std::string error;
+  EXPECT_TRUE(s.Parse(R"([{"at": 0, "press": "Hiss"}, {"at": 0.5, "release": "Menu"}])", error))
+      << error;
+}
+
 }  // namespace
 }  // namespace lc
