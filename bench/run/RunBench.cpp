@@ -27,6 +27,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/navigation/NavMesh.h"
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
 
@@ -127,6 +128,8 @@ struct PlayWorld {
              !lc::SceneManager::Get().HasPending();
     });
     if (!ok) return;
+    // Boot work on the worker (the areas' navigation meshes) ends before anything is counted.
+    lc::NavMesh::WaitForBackgroundBuild();
     ResControl::instance->GoPlayScene();
     ok = StepUntil([] {
       RoundControl* r = RoundControl::Instance.Get();

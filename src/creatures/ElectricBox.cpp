@@ -25,7 +25,9 @@ lc::Task ElectricBox::Delay() {
 void ElectricBox::OpenArea() {
   if (lc::ParticleSystem* ps = PS.Get()) ps->Play();
   if (lc::GameObject* area = Area.Get()) area->SetActive(true);
-  if (AudioBoy* boy = RunScene::Sound({"电击释放电弧"}, false, true)) {
+  // Kept once: a box opens every few seconds, and a list built per call means heap work mid-run.
+  static const std::vector<std::string> kArcSound{"电击释放电弧"};
+  if (AudioBoy* boy = RunScene::Sound(kArcSound, false, true)) {
     boy->Set3DPosition(nullptr, transform().position());
     boy->Play();
   }

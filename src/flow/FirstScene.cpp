@@ -5,6 +5,7 @@
 #include "platform/app/Application.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "resources/ResControl.h"
@@ -34,6 +35,8 @@ void FirstScene::Awake() {
 void FirstScene::AfterLoad() {
   if (ResControl* r = ResControl::instance.Get()) r->GoToTitleScene();
   lc::Application::SetTargetFrameRate(60);
+  // The title shows no ground area: their navigation meshes are built beside it, not before it.
+  lc::NavMesh::BuildAllInBackground();
 }
 
 LC_REGISTER_COMPONENT(FirstScene, "FirstScene",

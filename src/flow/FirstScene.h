@@ -1,7 +1,8 @@
 // FirstScene: the controller of the boot scene. On creation it brings up the three
 // process-wide managers (resources, player data, localisation) in that order; the resource
 // manager's loading fills the progress bar and text and, once every asset has loaded, calls
-// AfterLoad, which opens the title scene and sets the frame-rate target to 60.
+// AfterLoad, which opens the title scene, sets the frame-rate target to 60 and starts building
+// the ground areas' navigation meshes in the background.
 #pragma once
 
 #include "platform/core/Component.h"

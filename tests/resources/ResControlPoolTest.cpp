@@ -1,7 +1,8 @@
 // The pools by template name: hand-out order, what counts as usable, unknown names, objects
-// given back twice, by hand or under a new name, clearing, and a second manager.
+// given back twice, by hand or under a new name, clearing, a second manager, and the warm-up.
 #include <algorithm>
 
+#include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "resources/PoolWarmUp.h"
 #include "resources/ManagersFixture.h"
@@ -173,6 +174,19 @@ TEST_F(PoolTest, WarmUpTopsPoolsUpWithDistinctInactiveCopiesAndSkipsUnknownNames
   EXPECT_EQ(std::unique(out.begin(), out.end()), out.end());
   for (GameObject* o : out) EXPECT_FALSE(o->activeSelf());
   EXPECT_EQ(PoolSize("Thing"), 0u);
+}
+
+TEST_F(PoolTest, WarmUpLeavesTheRunsRandomDrawsAsTheyWouldBeWithoutIt) {
+  Random::InitState(9);
+  const uint32_t first = Random::NextU32();
+  Random::InitState(9);
+  GameObject& holder = GameObject::Create("Warm");
+  holder.SetActive(false);
+  // An electric box draws its first delay as it is enabled.
+  holder.AddComponent<PoolWarmUp>().reserve = {{"Sparky", 3}};
+  holder.SetActive(true);
+  EXPECT_EQ(PoolSize("Sparky"), 3u);
+  EXPECT_EQ(Random::NextU32(), first);
 }
 
 }  // namespace

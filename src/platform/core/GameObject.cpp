@@ -7,6 +7,10 @@
 
 namespace lc {
 
+namespace {
+constexpr size_t kFirstChildCapacity = 16;
+}  // namespace
+
 GameObject::GameObject(const std::string& name) : name_(name) {
   auto t = std::make_unique<Transform>();
   t->owner_ = this;
@@ -146,6 +150,10 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->SetSceneRecursive(scene_);
+  // Parents that take children in and out while playing (lanes lending trees and stones) would
+  // otherwise grow their list a step at a time, each step a new allocation mid-run.
+  if (children_.size() == children_.capacity())
+    children_.reserve(std::max<size_t>(kFirstChildCapacity, children_.capacity() * 2));
   if (index < 0 || index > static_cast<int>(children_.size()))
     children_.push_back(std::move(child));
   else

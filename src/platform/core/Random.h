@@ -18,6 +18,10 @@ class Random {
   /// Uniform in [0, 1], both ends included.
   static float value();
   static uint32_t NextU32();
+  /// Where the generator stands, to draw aside (filling pools before play) and then go on as if
+  /// nothing had been drawn.
+  static uint64_t Save() { return State(); }
+  static void Restore(uint64_t state) { State() = state; }
 
  private:
   static uint64_t& State();

@@ -7,16 +7,58 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <future>
 #include <map>
+#include <mutex>
 
+#include "platform/core/Log.h"
 #include "platform/navigation/NavMeshDetail.h"
 
 namespace lc {
 
 namespace {
 
-std::map<std::string, std::weak_ptr<NavMesh>>& Registry() {
-  static std::map<std::string, std::weak_ptr<NavMesh>> registry;
+// What a registered mesh is made of, until it is built; then the mesh (or nullptr if the build
+// failed, so a bad template is reported once, not at every copy laid). The background builder
+// and the game may both ask for it: the first builds it, the other waits for that build.
+struct LazyMesh {
+  std::vector<NavBox> walkable, obstacles;
+  NavBuildSettings settings;
+  std::string label;
+  std::mutex lock;
+  std::atomic<bool> built{false};
+  std::shared_ptr<NavMesh> mesh;
+  std::string error;
+  bool reported = false;
+
+  void Build() {
+    std::lock_guard<std::mutex> hold(lock);
+    if (built) return;
+    mesh = NavMesh::Build(walkable, obstacles, settings, error);
+    walkable = {};
+    obstacles = {};
+    built = true;
+  }
+  // On the game's thread only: the log is not shared with the builder.
+  std::shared_ptr<NavMesh> Get() {
+    Build();
+    if (!mesh && !reported) {
+      reported = true;
+      Log::Error(label + ": " + error);
+    }
+    return mesh;
+  }
+};
+
+// The one background build under way, if any (waited for before the next starts).
+std::future<void>& BackgroundBuild() {
+  static std::future<void> build;
+  return build;
+}
+
+std::map<std::string, std::weak_ptr<LazyMesh>>& Registry() {
+  static std::map<std::string, std::weak_ptr<LazyMesh>> registry;
   return registry;
 }
 
@@ -243,13 +285,46 @@ std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavBox>& walkable,
   return mesh;
 }
 
-void NavMesh::Register(const std::string& key, std::shared_ptr<NavMesh> mesh) {
-  Registry()[key] = mesh;
+std::shared_ptr<void> NavMesh::RegisterLazy(const std::string& key, std::vector<NavBox> walkable,
+                                             std::vector<NavBox> obstacles,
+                                             const NavBuildSettings& settings, std::string label) {
+  auto entry = std::make_shared<LazyMesh>();
+  entry->walkable = std::move(walkable);
+  entry->obstacles = std::move(obstacles);
+  entry->settings = settings;
+  entry->label = std::move(label);
+  Registry()[key] = entry;
+  return entry;
 }
 
 std::shared_ptr<NavMesh> NavMesh::Find(const std::string& key) {
   auto it = Registry().find(key);
-  return it == Registry().end() ? nullptr : it->second.lock();
+  if (it == Registry().end()) return nullptr;
+  std::shared_ptr<LazyMesh> entry = it->second.lock();
+  return entry ? entry->Get() : nullptr;
+}
+
+void NavMesh::BuildAllInBackground() {
+  std::vector<std::shared_ptr<LazyMesh>> pending;
+  for (auto& [key, weak] : Registry())
+    if (std::shared_ptr<LazyMesh> entry = weak.lock(); entry && !entry->built)
+      pending.push_back(std::move(entry));
+  if (pending.empty()) return;
+  if (BackgroundBuild().valid()) BackgroundBuild().wait();
+  BackgroundBuild() = std::async(std::launch::async, [pending = std::move(pending)] {
+    for (const auto& entry : pending) entry->Build();
+  });
+}
+
+void NavMesh::WaitForBackgroundBuild() {
+  if (BackgroundBuild().valid()) BackgroundBuild().wait();
+}
+
+bool NavMesh::IsBuilt(const std::string& key) {
+  auto it = Registry().find(key);
+  if (it == Registry().end()) return false;
+  std::shared_ptr<LazyMesh> entry = it->second.lock();
+  return entry && entry->built;
 }
 
 bool NavMesh::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out,

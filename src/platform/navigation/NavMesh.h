@@ -3,7 +3,10 @@
 // frame of the object that declares it (a ground-area template's root); every placed copy of
 // that object uses the same mesh at its own world placement (see NavMeshSurface).
 //
-// Meshes built when a template loads are kept under the template's name (NavMesh::Find).
+// A template's mesh is kept under the template's name (NavMesh::Find). Loading a template only
+// records what its mesh is made of; Recast runs when the mesh is first asked for, so a boot that
+// loads every area but shows none of them builds nothing, and once the game is up the rest are
+// built on a worker thread (BuildAllInBackground) so the first area laid does not stall a frame.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +42,21 @@ class NavMesh {
                                         const std::vector<NavBox>& obstacles,
                                         const NavBuildSettings& settings, std::string& error);
 
-  /// Keeps a mesh under a key (a template's name) for the surfaces that name it.
-  static void Register(const std::string& key, std::shared_ptr<NavMesh> mesh);
-  /// The mesh of that key, or nullptr.
+  /// Keeps what a mesh is made of under a key (a template's name) for the surfaces that name
+  /// it; the mesh is built at the first Find. The entry lasts while the returned handle does
+  /// (the template keeps it). A build that fails logs `label` with the reason, once.
+  static std::shared_ptr<void> RegisterLazy(const std::string& key, std::vector<NavBox> walkable,
+                                            std::vector<NavBox> obstacles,
+                                            const NavBuildSettings& settings, std::string label);
+  /// The mesh of that key (built now if it has not been yet), or nullptr.
   static std::shared_ptr<NavMesh> Find(const std::string& key);
+  /// Builds every registered mesh not built yet on a worker thread, so that none is built in
+  /// the middle of play when its first area appears; a Find meanwhile waits for its own mesh.
+  static void BuildAllInBackground();
+  /// Waits until the background build (if any) has finished.
+  static void WaitForBackgroundBuild();
+  /// Whether the mesh of that key has been built (or tried) yet.
+  static bool IsBuilt(const std::string& key);
 
   ~NavMesh();
 

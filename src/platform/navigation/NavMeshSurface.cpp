@@ -152,7 +152,8 @@ NavBuildSettings SettingsOf(float radius, float height, float climb, float cell)
   return s;
 }
 
-// Builds the mesh of a template with a NavMeshSurface on its root, when the template loads.
+// Records what the mesh of a template with a NavMeshSurface on its root is made of, when the
+// template loads (nested templates are looked up then); the mesh is built at its first use.
 void OnTemplateLoaded(ObjectTemplate& t) {
   const json& src = t.source;
   if (!src.is_object() || !src.contains("components")) return;
@@ -184,15 +185,14 @@ void OnTemplateLoaded(ObjectTemplate& t) {
   NavBuildSettings settings = SettingsOf(
       Opt<float>(*surface, "agentRadius", 0.4f), Opt<float>(*surface, "agentHeight", 1.0f),
       Opt<float>(*surface, "agentClimb", 0.4f), Opt<float>(*surface, "cellSize", 0.25f));
-  std::shared_ptr<NavMesh> mesh;
-  if (CheckNavInput(g, settings, error))
-    mesh = NavMesh::Build(g.walkable, g.obstacles, settings, error);
-  if (!mesh) {
+  // Bad input is refused at once; the build itself waits for the mesh's first use.
+  if (!CheckNavInput(g, settings, error)) {
     Log::Error("navigation mesh of template " + t.name() + ": " + error);
     return;
   }
-  t.attachments["navmesh"] = mesh;
-  NavMesh::Register(t.name(), mesh);
+  t.attachments["navmesh"] =
+      NavMesh::RegisterLazy(t.name(), std::move(g.walkable), std::move(g.obstacles), settings,
+                            "navigation mesh of template " + t.name());
   for (auto& entry : t.root.components)
     if (entry.type && entry.type->name == "NavMeshSurface") entry.values["mesh"] = t.name();
 }

@@ -9,7 +9,7 @@
 //
 // plus "NavMeshObstacle" components ({ "center", "size" }) on any node of the template for holes
 // without a collider. Boxes are in the frame of the node that holds them; nested templates
-// count. The mesh is built once, when the template loads; every active copy registers itself
+// count. The mesh is built once, when the first copy is enabled; every copy registers itself
 // with the navigation system at its own world position and rotation (scale is ignored). A
 // surface made in code builds its mesh from its own object tree when it is first enabled.
 #pragma once

@@ -139,6 +139,13 @@ float SqDistSegmentBox(const Leaf& b, const glm::vec3& p, const glm::vec3& q, gl
 // Separating-axis overlap of two boxes; the smallest overlap over all axes, negative when apart.
 float BoxBoxPenetration(const Leaf& A, const Leaf& B) {
   glm::vec3 T = B.c - A.c;
+  // Two unturned boxes (most of a lane's): every axis below is a world axis, whose terms come
+  // out as exactly these, so the answer is the same bit for bit at a fraction of the work.
+  if (A.R == glm::mat3(1.0f) && B.R == glm::mat3(1.0f)) {
+    float o = kInf;
+    for (int k = 0; k < 3; ++k) o = std::min(o, A.h[k] + B.h[k] - std::fabs(T[k]));
+    return o;
+  }
   float minOverlap = kInf;
   auto axis = [&](const glm::vec3& L) {
     float ra = A.h.x * std::fabs(glm::dot(A.R[0], L)) + A.h.y * std::fabs(glm::dot(A.R[1], L)) +

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
@@ -133,9 +134,24 @@ float Distance(const Shape& s, glm::vec2 p) {
   return 1e30f;
 }
 
-void Blend(uint8_t* px, glm::vec4 c, float coverage) {
+// A colour to blend, with the bytes it leaves where it covers a pixel fully and is opaque (most
+// of a shape's inside), worked out once per shape instead of at every such pixel.
+struct Paint {
+  glm::vec4 c{0.0f};
+  uint8_t solid[4] = {0, 0, 0, 0};
+  explicit Paint(glm::vec4 colour) : c(colour) {
+    for (int k = 0; k < 4; ++k) solid[k] = uint8_t(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+  }
+};
+
+void Blend(uint8_t* px, const Paint& paint, float coverage) {
+  const glm::vec4& c = paint.c;
   float sa = c.a * coverage;
   if (sa <= 0) return;
+  if (c.a == 1.0f && coverage == 1.0f) {  // nothing below shows: the bytes the blend would give
+    std::memcpy(px, paint.solid, 4);
+    return;
+  }
   float da = px[3] / 255.0f;
   float outA = sa + da * (1 - sa);
   for (int k = 0; k < 3; ++k) {
@@ -199,9 +215,9 @@ bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& erro
       if (!ParseShape(shape, parsed, error)) return false;
       bool hasFill = shape.contains("fill");
       bool hasStroke = shape.contains("stroke");
-      glm::vec4 fill = hasFill ? ReadColor(shape["fill"], glm::vec4(0), "fill") : glm::vec4(0);
-      glm::vec4 stroke =
-          hasStroke ? ReadColor(shape["stroke"], glm::vec4(0), "stroke") : glm::vec4(0);
+      const Paint fill(hasFill ? ReadColor(shape["fill"], glm::vec4(0), "fill") : glm::vec4(0));
+      const Paint stroke(hasStroke ? ReadColor(shape["stroke"], glm::vec4(0), "stroke")
+                                   : glm::vec4(0));
       float strokeHalf = Opt<float>(shape, "strokeWidth", 2.0f) * 0.5f;
       auto [lo, hi] = Bounds(parsed);
       float margin = (hasStroke ? strokeHalf : 0) + 2;

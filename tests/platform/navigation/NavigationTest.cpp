@@ -126,7 +126,7 @@ TEST_F(Navigation, StopResumeSpeedTurningAndPausedTime) {
   EXPECT_NEAR(dog.transform().eulerAngles().y, 90, 0.01f);
 }
 
-TEST_F(Navigation, ATemplateMeshIsBuiltAtLoadAndUsedWhereverItsAreaIsLaid) {
+TEST_F(Navigation, ATemplateMeshIsBuiltAtFirstUseAndUsedWhereverItsAreaIsLaid) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("lanecat-nav-test-" + std::to_string(::getpid()));
   fs::create_directories(root / "Templates");
@@ -143,6 +143,9 @@ TEST_F(Navigation, ATemplateMeshIsBuiltAtLoadAndUsedWhereverItsAreaIsLaid) {
        "components": [{"type": "BoxCollider", "size": [12, 2, 1]}]},
       {"name": "Kennel", "template": "Doghouse", "position": [-5, 0, 16]}
     ]})";
+  std::ofstream(root / "Templates/Yard.json") << R"({
+    "name": "Yard", "components": [
+      {"type": "NavMeshSurface", "walkable": [{"center": [0, -0.5, 0], "size": [10, 1, 10]}]}]})";
   std::ofstream(root / "Templates/Doghouse.json") << R"({
     "name": "Doghouse", "components": [{"type": "NavMeshObstacle", "center": [0, 1, 0],
                                         "size": [2, 2, 2]}]})";
@@ -155,9 +158,20 @@ TEST_F(Navigation, ATemplateMeshIsBuiltAtLoadAndUsedWhereverItsAreaIsLaid) {
   auto* t = AssetStore::Get().Find<ObjectTemplate>("Templates", "Kennel");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->attachments.count("navmesh"), 1u);
+  EXPECT_FALSE(NavMesh::IsBuilt("Kennel"));  // loading alone builds nothing
   auto mesh = NavMesh::Find("Kennel");
-  ASSERT_NE(mesh, nullptr);
+  EXPECT_TRUE(NavMesh::IsBuilt("Kennel"));
   glm::vec3 out;
+  // The rest are built on a worker, and the game then finds them ready.
+  ASSERT_NE(AssetStore::Get().Find<ObjectTemplate>("Templates", "Yard"), nullptr);
+  EXPECT_FALSE(NavMesh::IsBuilt("Yard"));
+  NavMesh::BuildAllInBackground();
+  NavMesh::WaitForBackgroundBuild();
+  EXPECT_TRUE(NavMesh::IsBuilt("Yard"));
+  auto yard = NavMesh::Find("Yard");
+  ASSERT_NE(yard, nullptr);
+  EXPECT_TRUE(yard->Nearest({2, 0, 2}, {0.2f, 1, 0.2f}, out));
+  ASSERT_NE(mesh, nullptr);
   EXPECT_FALSE(mesh->Nearest({-5, 0, 16}, {0.2f, 1, 0.2f}, out));  // the nested doghouse's hole
   EXPECT_TRUE(mesh->Nearest({5, 0, 16}, {0.2f, 1, 0.2f}, out));
 
