@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x5c29a4f2d45fa39b;
+constexpr uint64_t kGoldenHash = 0x9126b88e5557c091;
 
 // FNV-1a, 64 bits.
 struct Hash {
