@@ -52,6 +52,7 @@ void InfoMgr::Load() {
 }
 
 bool InfoMgr::Save(std::string& error) {
+  if (held_) return true;
   const std::string path = SavePath();
   // The file we could not read may still hold the player's data: keep it beside the new one,
   // under a name no earlier kept file uses.
@@ -77,6 +78,28 @@ bool InfoMgr::Save(std::string& error) {
 bool InfoMgr::Save() {
   std::string error;
   return Save(error);
+}
+
+void InfoMgr::HoldRecord() {
+  if (held_ || !SaveInfo) return;
+  Held h{*SaveInfo, ActiveMission, {}, dic_mission_process};
+  for (auto& m : InactivesMissions)
+    if (m) h.missions.emplace_back(m, *m);
+  held_ = std::move(h);
+}
+
+void InfoMgr::ReleaseRecord() {
+  if (!held_) return;
+  Held h = std::move(*held_);
+  held_.reset();
+  SaveInfo = std::move(h.record);
+  ActiveMission = std::move(h.active);
+  InactivesMissions.clear();
+  for (auto& [mission, was] : h.missions) {
+    *mission = was;
+    InactivesMissions.push_back(mission);
+  }
+  dic_mission_process = std::move(h.progress);
 }
 
 float InfoMgr::BestScore() const { return SaveInfo ? SaveInfo->bestScore : 0.0f; }

@@ -53,6 +53,12 @@ class InfoMgr : public lc::Component {
   bool Save(std::string& error);
   bool Save();
 
+  /// A run nobody plays (the title's demo) must leave no trace: HoldRecord remembers the record
+  /// and the missions, and writes nothing until ReleaseRecord puts them back as they were.
+  void HoldRecord();
+  void ReleaseRecord();
+  bool recordHeld() const { return held_.has_value(); }
+
   /// Reads 0 and writes nothing while there is no record.
   float BestScore() const;
   void BestScore(float value);
@@ -102,4 +108,11 @@ class InfoMgr : public lc::Component {
  private:
   void Load();
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
+  struct Held {
+    ::SaveInfo record;
+    std::shared_ptr<MissionInfo> active;
+    std::vector<std::pair<std::shared_ptr<MissionInfo>, MissionInfo>> missions;
+    std::map<MissionType, float> progress;
+  };
+  std::optional<Held> held_;
 };

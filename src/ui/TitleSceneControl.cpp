@@ -21,6 +21,7 @@
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "sim/DemoMode.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleBackdrop.h"
@@ -108,7 +109,11 @@ void TitleSceneControl::Update() {
       OpenShopPanel(false);
   } else if (input.GetButtonDown("Confirm") && !settings && !shop) {
     StartGame();
+    return;
   }
+  // Left alone on the main menu, the title plays a demo run.
+  idleSeconds_ = input.pressed() || settings || shop ? 0 : idleSeconds_ + lc::Time::Get().unscaledDeltaTime;
+  if (idleSeconds_ >= DemoMode::kIdleSeconds && !DemoMode::Running()) DemoMode::Get().Start();
 }
 
 void TitleSceneControl::OnDestroy() {

@@ -123,4 +123,5 @@ class TitleSceneControl : public lc::Component {
   int tipDisplay_ = 0;  // the running tip display; a newer one ends the older
   int moneySubscription_ = 0;
   int missionSubscription_ = 0;
+  float idleSeconds_ = 0;  // unscaled seconds on the main menu without a press
 };

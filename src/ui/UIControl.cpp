@@ -511,6 +511,7 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Field("MoneyText", &UIControl::MoneyText)
                           .Field("WenJuan", &UIControl::WenJuan)
                           .Field("FPSText", &UIControl::FPSText)
+                          .Field("DemoLabel", &UIControl::DemoLabel)
                           .Field("FPSPanel", &UIControl::FPSPanel)
                           .Field("StickZone", &UIControl::StickZone)
                           .Field("MissionInfoPart", &UIControl::MissionInfoPart)

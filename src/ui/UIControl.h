@@ -52,6 +52,7 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::Text> MoneyText;
   lc::Ref<lc::GameObject> WenJuan;  ///< the questionnaire button
   lc::Ref<lc::Text> FPSText;
+  lc::Ref<lc::GameObject> DemoLabel;  ///< "演示", shown while the title's demo plays
   lc::Ref<lc::GameObject> FPSPanel;   ///< the frame-rate counter's backing
   lc::Ref<lc::GameObject> StickZone;  ///< where a finger grabs the on-screen joystick
   lc::Ref<lc::CanvasGroup> MissionInfoPart;

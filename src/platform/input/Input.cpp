@@ -14,15 +14,18 @@ void Input::BeginFrame() {
   clicks_.clear();
   focusChanged_ = false;
   focusLost_ = false;
+  pressed_ = false;
 }
 
 namespace {
 template <class Map>
-void SetState(Map& map, const std::string& name, bool down) {
+bool SetState(Map& map, const std::string& name, bool down) {
   auto& b = map[name];
-  if (down && !b.down) b.pressed = true;
+  const bool pressed = down && !b.down;
+  if (pressed) b.pressed = true;
   if (!down && b.down) b.released = true;
   b.down = down;
+  return pressed;
 }
 template <class Map, class F>
 bool Read(const Map& map, const std::string& name, F f) {
@@ -31,7 +34,9 @@ bool Read(const Map& map, const std::string& name, F f) {
 }
 }  // namespace
 
-void Input::SetButton(const std::string& name, bool down) { SetState(buttons_, name, down); }
+void Input::SetButton(const std::string& name, bool down) {
+  if (SetState(buttons_, name, down)) pressed_ = true;
+}
 bool Input::GetButton(const std::string& name) const {
   return Read(buttons_, name, [](auto& b) { return b.down; });
 }
@@ -42,7 +47,9 @@ bool Input::GetButtonUp(const std::string& name) const {
   return Read(buttons_, name, [](auto& b) { return b.released; });
 }
 
-void Input::SetKey(const std::string& key, bool down) { SetState(keys_, key, down); }
+void Input::SetKey(const std::string& key, bool down) {
+  if (SetState(keys_, key, down)) pressed_ = true;
+}
 bool Input::GetKeyDown(const std::string& key) const {
   return developerKeys_ && Read(keys_, key, [](auto& b) { return b.pressed; });
 }

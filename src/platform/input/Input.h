@@ -27,7 +27,10 @@ class Input {
   void BeginFrame();
 
   /// Joystick direction from keys, gamepad or a script, components in [-1, 1].
-  void SetStick(glm::vec2 direction) { stick_ = direction; }
+  void SetStick(glm::vec2 direction) {
+    if (direction != stick_ && direction != glm::vec2(0)) pressed_ = true;
+    stick_ = direction;
+  }
   glm::vec2 stick() const { return stick_; }
 
   void SetButton(const std::string& name, bool down);
@@ -42,11 +45,17 @@ class Input {
   void SetDeveloperKeys(bool on) { developerKeys_ = on; }
   bool developerKeys() const { return developerKeys_; }
 
-  void PushPointer(const PointerEvent& e) { pointers_.push_back(e); }
+  void PushPointer(const PointerEvent& e) {
+    if (e.phase == PointerPhase::Down) pressed_ = true;
+    pointers_.push_back(e);
+  }
   const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
 
   /// A click on the widget at an object path ("Canvas/MenuList/Restart"), from scripts.
-  void PushClick(const std::string& path) { clicks_.push_back(path); }
+  void PushClick(const std::string& path) {
+    pressed_ = true;
+    clicks_.push_back(path);
+  }
   const std::vector<std::string>& clicks() const { return clicks_; }
 
   /// Whether the player can see and reach the game: the window has the focus and is not
@@ -71,6 +80,10 @@ class Input {
 
   void Reset();
 
+  /// Something was pressed since the frame began: a button or key went down, a pointer touched,
+  /// a click came, or the stick was pushed a new way. Letting go is not a press.
+  bool pressed() const { return pressed_; }
+
  private:
   struct ButtonState {
     bool down = false, pressed = false, released = false;
@@ -85,6 +98,7 @@ class Input {
   bool focusChanged_ = false;
   bool focusLost_ = false;
   bool keyboard_ = false;
+  bool pressed_ = false;
 };
 
 }  // namespace lc
