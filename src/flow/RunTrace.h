@@ -1,7 +1,8 @@
 // RunTrace: the play scene's part of the simulator's per-frame trace. While a run exists it
 // adds `run` (score, tier, the cat's position, life, power and hunger), the lanes laid and
 // recycled since the last frame (found by comparing the run's lane list with the last one),
-// and `death`, the reason key, in the frame the cat dies.
+// `dogs` (each dog of the run's list: name, position and what it is doing) and `death`, the
+// reason key, in the frame the cat dies.
 #pragma once
 
 #include <string>
