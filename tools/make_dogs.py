@@ -109,7 +109,7 @@ def dog_template(skin):
             {"type": "BoxCollider", "center": [0, 0.45, 0.05], "size": [0.46, 0.7, 1.0]},
             {"type": "NavMeshAgent", "speed": 5.5, "angularSpeed": 360, "stoppingDistance": 0},
             {"type": "Animator", "controller": "Dog"},
-            {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 10, "MousePos": "Model/MousePos",
+            {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 50, "MousePos": "Model/MousePos",
              "dispelPs": "DispelPs", "AlertMark": "AlertMark"},
         ],
         "children": [

@@ -41,6 +41,17 @@ void Dog::Awake() {
   anima = GetComponentInChildren<lc::Animator>(true);
   nav = GetComponentInChildren<lc::NavMeshAgent>(true);
   catMask_ = lc::Layers::GetMask({"CatTriggerBox"});
+  std::vector<lc::Collider*> volumes;
+  gameObject().GetComponentsInChildren<lc::Collider>(volumes, true);
+  for (lc::Collider* c : volumes)
+    if (c->gameObject().CompareTag("DogBite")) bite_ = c;
+}
+
+void Dog::RefreshBite() {
+  lc::Collider* volume = bite_.Get();
+  if (!volume || !volume->enabled() || !isActive) return;
+  volume->SetEnabled(false);
+  volume->SetEnabled(true);
 }
 
 void Dog::ResetTrasnform() { transform().SetRotation(glm::quat(1, 0, 0, 0)); }
@@ -173,6 +184,7 @@ lc::Task Dog::DispelTask(float time) {
   if (life != life_) co_return;  // a new life has set its own effect
   if (lc::GameObject* ps = dispelPs.Get()) ps->SetActive(false);
   dispelTimer = 0;
+  if (CanBite()) RefreshBite();
 }
 
 void Dog::CatachJi(CatControl& cat) {
@@ -193,6 +205,7 @@ lc::Task Dog::EatJi(float time) {
       if (::Ji* chicken = ji.Get()) chicken->Berecyle();
       ji = nullptr;
       Bark();
+      if (CanBite()) RefreshBite();
       co_return;
     }
     timer -= lc::Time::Get().deltaTime;

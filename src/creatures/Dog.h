@@ -22,6 +22,7 @@ class AudioBoy;
 class Ji;
 namespace lc {
 class Animator;
+class Collider;
 class NavMeshAgent;
 }  // namespace lc
 
@@ -98,6 +99,9 @@ class Dog : public RunDog {
 
   /// Deactivated, out of the run's list and back in the pools.
   void GiveBack();
+  /// Takes the bite volume out of the world and back, so a cat standing in the mouth of a dog
+  /// that could not bite (eating, repelled) is touched anew now that it can.
+  void RefreshBite();
 
   int life_ = 0;      // bumped by each life and each death, so a stale countdown gives nothing back
   int barkLoop_ = 0;  // the bark loop that may run; an older one ends at its next wake
@@ -107,6 +111,7 @@ class Dog : public RunDog {
   bool exploding_ = false;  // blown away, waiting to burst
   bool silenced_ = false;   // barking was stopped (hiss, chicken) and has not restarted
   uint32_t catMask_ = 0;    // the layer "CatTriggerBox"
+  lc::Ref<lc::Collider> bite_;  // the volume tagged "DogBite"
   std::vector<std::string> barkPlay_;  // {bark}, kept so a bark builds no list
   std::vector<lc::RaycastHit> hits_;  // the alert sweep's buffer, reused every step
 };
