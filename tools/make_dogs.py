@@ -12,8 +12,12 @@ import os
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
 
-def box(pos, size, color, rot=None, shape="box"):
-    part = {"shape": shape, "position": pos, "size": size, "color": color}
+S = 1.35  # the body plan below is drawn 1 m long; dogs are big next to the 0.6 m cat
+
+
+def box(pos, size, color, rot=None, shape="box", scale=S):
+    part = {"shape": shape, "position": [round(v * scale, 4) for v in pos],
+            "size": [round(v * scale, 4) for v in size], "color": color}
     if rot:
         part["rotation"] = rot
     return part
@@ -85,15 +89,27 @@ def dog_model(b):
     else:
         p.append(box([0, 0.78, -0.42], [0.1, 0.26, 0.1], coat, rot=[-25, 0, 0]))
         p.append(box([0, 0.9, -0.3], [0.1, 0.1, 0.18], under, rot=[20, 0, 0]))
-    return {"comment": "dog skin: " + b["name"], "parts": p, "shadowRadius": 0.55}
+    return {"comment": "dog skin: " + b["name"], "parts": p, "shadowRadius": 0.75}
 
 
-ALERT = {"comment": "the red mark over a dog running at the cat",
-         "parts": [box([0, 0.2, 0], [0.09, 0.26, 0.09], "#FF2A2A"),
-                   box([0, 0.0, 0], [0.09, 0.09, 0.09], "#FF2A2A")]}
+def ring(radius, width, y, color, sides=10):
+    """A flat ring on the ground made of `sides` thin boxes."""
+    import math
+    edge = 2 * radius * math.tan(math.pi / sides) + width * 0.5
+    return [box([radius * math.sin(a), y, radius * math.cos(a)], [edge, 0.02, width], color,
+                rot=[0, math.degrees(a), 0], scale=1)
+            for a in (2 * math.pi * i / sides for i in range(sides))]
+
+
+# Origin at the dog's feet: a red "!" over its head and a red ring round it on the ground.
+ALERT = {"comment": "the danger marks of a dog running at the cat",
+         "parts": [box([0, 1.95, 0.45], [0.2, 0.5, 0.2], "#FF2A2A", scale=1),
+                   box([0, 1.45, 0.45], [0.2, 0.2, 0.2], "#FF2A2A", scale=1)]
+         + ring(1.0, 0.1, 0.03, "#E0242A"),
+         "shadowRadius": 0}
 
 DISPEL = {"comment": "stars turning round a repelled dog's head",
-          "parts": [box([0.3 * c, 0.0, 0.3 * s], [0.09, 0.09, 0.09], col, rot=[0, a, 45])
+          "parts": [box([0.55 * c, 0.0, 0.55 * s], [0.2, 0.2, 0.2], col, rot=[0, a, 45], scale=1)
                     for (c, s, a, col) in [(1, 0, 0, "#FFE45C"), (0.5, 0.87, 60, "#9FE8FF"),
                                            (-0.5, 0.87, 120, "#FFE45C"), (-1, 0, 180, "#9FE8FF"),
                                            (-0.5, -0.87, 240, "#FFE45C"), (0.5, -0.87, 300, "#9FE8FF")]],
@@ -106,7 +122,7 @@ def dog_template(skin):
         "components": [
             {"type": "Rigidbody", "mass": 20, "isKinematic": True, "useGravity": False,
              "freezeRotation": True},
-            {"type": "BoxCollider", "center": [0, 0.45, 0.05], "size": [0.46, 0.7, 1.0]},
+            {"type": "BoxCollider", "center": [0, 0.6, 0.07], "size": [0.62, 0.95, 1.35]},
             {"type": "NavMeshAgent", "speed": 5.5, "angularSpeed": 360, "stoppingDistance": 0},
             {"type": "Animator", "controller": "Dog"},
             {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 50, "MousePos": "Model/MousePos",
@@ -114,19 +130,19 @@ def dog_template(skin):
         ],
         "children": [
             {"name": "Model", "components": [{"type": "MeshRenderer", "model": skin}],
-             "children": [{"name": "MousePos", "position": [0, 0.66, 0.86]}]},
+             "children": [{"name": "MousePos", "position": [0, 0.8, 1.02]}]},
             {"name": "Bite", "tag": "DogBite", "layer": "Dog",
              "components": [{"type": "BoxCollider", "isTrigger": True, "center": [0, 0.5, 0.7],
                              "size": [0.7, 0.8, 0.6]}]},
             {"name": "AlertMark", "active": False, "position": [0, 1.3, 0.45],
              "components": [{"type": "MeshRenderer", "model": "Dog_Alert", "castShadow": False}]},
-            {"name": "DispelPs", "active": False, "position": [0, 1.15, 0.5],
+            {"name": "DispelPs", "active": False, "position": [0, 1.55, 0.7],
              "components": [
                  {"type": "MeshRenderer", "model": "Dog_Dispel", "castShadow": False},
                  {"type": "ParticleSystem", "loop": True, "playOnAwake": True, "duration": 0.5,
                   "burstCount": 6, "rateOverTime": 14, "startLifetime": 0.6, "startSpeed": 1.2,
                   "gravity": -1, "startColor": "#BFF4FF", "endColor": "#FFFFFF00",
-                  "startSize": 0.1, "endSize": 0.02, "shape": "sphere", "shapeRadius": 0.35,
+                  "startSize": 0.16, "endSize": 0.03, "shape": "sphere", "shapeRadius": 0.5,
                   "renderMode": "cube", "maxParticles": 40}]},
         ],
     }
@@ -141,6 +157,19 @@ BLAST = {
          "startColor": "#FFB13B", "endColor": "#5A5A5A00", "startSize": 0.35, "endSize": 0.08,
          "shape": "sphere", "shapeRadius": 0.5, "renderMode": "cube", "maxParticles": 90,
          "stopAction": "disable"}],
+    "children": [
+        {"name": "Smoke", "components": [
+            {"type": "ParticleSystem", "loop": False, "playOnAwake": True, "duration": 0.3,
+             "burstCount": 24, "rateOverTime": 0, "startLifetime": 1.0, "lifetimeRandomness": 0.2,
+             "startSpeed": 2.5, "speedRandomness": 0.5, "gravity": -1.5, "drag": 1,
+             "startColor": "#8A8A8A", "endColor": "#50505000", "startSize": 0.55, "endSize": 0.9,
+             "shape": "sphere", "shapeRadius": 0.6, "renderMode": "cube", "maxParticles": 30}]},
+        {"name": "Flash", "components": [
+            {"type": "ParticleSystem", "loop": False, "playOnAwake": True, "duration": 0.1,
+             "burstCount": 30, "rateOverTime": 0, "startLifetime": 0.35, "startSpeed": 14,
+             "speedRandomness": 0.4, "gravity": 0, "startColor": "#FFFFE0",
+             "endColor": "#FF6A0000", "startSize": 0.18, "endSize": 0.04, "shape": "sphere",
+             "shapeRadius": 0.3, "renderMode": "cube", "maxParticles": 30}]}],
 }
 
 
