@@ -125,7 +125,7 @@ def dog_template(skin):
             {"type": "BoxCollider", "center": [0, 0.6, 0.07], "size": [0.62, 0.95, 1.35]},
             {"type": "NavMeshAgent", "speed": 5.5, "angularSpeed": 360, "stoppingDistance": 0},
             {"type": "Animator", "controller": "Dog"},
-            {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 50, "MousePos": "Model/MousePos",
+            {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 80, "MousePos": "Model/MousePos",
              "dispelPs": "DispelPs", "AlertMark": "AlertMark"},
         ],
         "children": [

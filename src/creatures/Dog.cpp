@@ -1,5 +1,7 @@
 #include "creatures/Dog.h"
 
+#include <algorithm>
+
 #include "cat/CatControl.h"
 #include "cat/CatHost.h"
 #include "common/MissionType.h"
@@ -71,6 +73,13 @@ void Dog::Active() {
   if (lc::GameObject* ps = dispelPs.Get()) ps->SetActive(false);
   SetMoving(false);
   ++life_;
+  // Dogs of one area come from one spot along one path: each keeps to its own side of it, so
+  // a pack runs side by side and closes round the cat instead of stacking into one dog.
+  if (RoundControl* round = RoundControl::Instance.Get()) {
+    const auto& list = round->DogList;
+    const auto it = std::find(list.begin(), list.end(), lc::Ref<RunDog>(this));
+    flank_ = static_cast<int>((it - list.begin()) % 3) - 1;
+  }
   pooled_ = holding_ = exploding_ = false;
   isActive = true;
   DelayActive();
@@ -96,7 +105,7 @@ void Dog::FixedUpdate() {
     if (CanBite()) {
       chasing = true;
       if (agent && agent->isOnNavMesh()) {
-        agent->SetDestination(target);
+        agent->SetDestination(target + Flank(here));
         agent->Resume();
         SetMoving(true);
       }
@@ -110,6 +119,14 @@ void Dog::FixedUpdate() {
     Laugh();
     Dead(1.5f);
   }
+}
+
+glm::vec3 Dog::Flank(const glm::vec3& here) const {
+  glm::vec3 to(target.x - here.x, 0, target.z - here.z);
+  const float d = glm::length(to);
+  if (d < 1e-3f || flank_ == 0) return glm::vec3(0);
+  // Beside the line to the cat, by up to 1.2 m, closing in to the cat itself at the end.
+  return glm::vec3(-to.z, 0, to.x) / d * (static_cast<float>(flank_) * std::min(1.2f, 0.3f * d));
 }
 
 void Dog::SetMoving(bool moving) {

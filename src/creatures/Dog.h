@@ -87,6 +87,8 @@ class Dog : public RunDog {
   void OnDestroy() override;
 
  private:
+  /// Where beside the cat this dog heads, from `here`: its own side of the pack.
+  glm::vec3 Flank(const glm::vec3& here) const;
   /// Sets "Move" and shows the alert mark.
   void SetMoving(bool moving);
   /// The latest bark's player while it is still ours (not given back and handed to another).
@@ -105,6 +107,7 @@ class Dog : public RunDog {
 
   int life_ = 0;      // bumped by each life and each death, so a stale countdown gives nothing back
   int barkLoop_ = 0;  // the bark loop that may run; an older one ends at its next wake
+  int flank_ = 0;     // -1, 0 or 1: the side of the line to the cat this dog keeps to
   bool moving_ = false;
   bool pooled_ = false;     // given back: a late death or countdown must not give it back again
   bool holding_ = false;    // holds the dead cat

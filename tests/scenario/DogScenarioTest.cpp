@@ -196,14 +196,18 @@ TEST_F(DogScenario, AHissStopsTheDogForTwoSecondsASecondSetsOneAndAHalfAndItStay
   EXPECT_FALSE(dog.AB.Get());
 }
 
-/// A dog standing where the cat is out of its sight (the cat stays far off on the stream).
+/// A dog on a map that stands where it is: it does not see the cat.
 class DogDeathScenario : public DogScenario {
  protected:
   Dog& LoneDog() {
     StartRun();
     CatControl::invulnerable = true;
     park = &Lay("Map_SmallPark");
-    return SpawnDog(park->transform().position() + glm::vec3(0, 0, 15));
+    return Blind(SpawnDog(park->transform().position() + glm::vec3(0, 0, 15)));
+  }
+  static Dog& Blind(Dog& dog) {
+    dog.AlertRange = 0;
+    return dog;
   }
   void TearDown() override {
     CatControl::invulnerable = false;
@@ -259,8 +263,8 @@ TEST_F(DogDeathScenario, ADogBelowTheWorldDiesOnceAndGoesASecondAndAHalfLater) {
 
 TEST_F(DogDeathScenario, RecyclingTheLaneTakesItsDogsAtOnceAndADyingDogIsGivenBackOnce) {
   Dog& alive = LoneDog();
-  Dog& dying = SpawnDog(park->transform().position() + glm::vec3(6, 0, 10));
-  Dog& elsewhere = SpawnDog(park->transform().position() + glm::vec3(0, 0, -40));
+  Dog& dying = Blind(SpawnDog(park->transform().position() + glm::vec3(6, 0, 10)));
+  Dog& elsewhere = Blind(SpawnDog(park->transform().position() + glm::vec3(0, 0, -40)));
   dying.DeadNormal();  // lying dead, its countdown running
   Frames(30);
   park->Reycle();
