@@ -208,15 +208,20 @@ def make_props():
     ], [((0, 0.9, 0.2), (1.5, 1.8, 2.8))])
 
     # Hospital
-    h = [box((0, 5, 0), (24, 10, 9), WHITE), box((0, 10.2, 0), (24.4, 0.4, 9.4), "#D8D8D0")]
-    for y in (2.5, 5.5, 8.5):
+    # Two wings joined above an archway: the way in is the way through.
+    h = [box((-7, 5, 0), (10, 10, 9), WHITE), box((7, 5, 0), (10, 10, 9), WHITE),
+         box((0, 6.6, 0), (4, 6.8, 9), WHITE), box((0, 3.3, 0), (4, 0.2, 9), "#C9C9C2"),
+         box((-2.05, 1.6, 0), (0.1, 3.2, 9), "#DADAD2"), box((2.05, 1.6, 0), (0.1, 3.2, 9), "#DADAD2"),
+         box((0, 10.2, 0), (24.4, 0.4, 9.4), "#D8D8D0")]
+    for y in (5.5, 8.5):
         h.append(box((0, y, -4.52), (22, 1.2, 0.06), "#7FB8E6"))
+    h += [box((x, 2.5, -4.52), (8.5, 1.2, 0.06), "#7FB8E6") for x in (-7.5, 7.5)]
     h += [box((0, 7.5, -4.6), (3.2, 1, 0.1), RED), box((0, 7.5, -4.6), (1, 3.2, 0.1), RED),
-          box((0, 0.1, -6.5), (8, 0.2, 4), "#D0CCC0"), box((0, 3.2, -6.2), (8, 0.3, 3.4), "#E9E4D4"),
-          box((-3.6, 1.6, -7.6), (0.3, 3.2, 0.3), GREY), box((3.6, 1.6, -7.6), (0.3, 3.2, 0.3), GREY),
-          box((0, 1.3, -4.55), (3, 2.6, 0.1), "#9FD0F0")]
-    prop("Prop_Hospital", h, [((0, 5, 0), (24, 10, 9)), ((-3.6, 1.6, -7.6), (0.5, 3.2, 0.5)),
-                              ((3.6, 1.6, -7.6), (0.5, 3.2, 0.5))], shadow=0)
+          box((0, 0.1, -6.5), (8, 0.2, 4), "#D0CCC0"), box((0, 3.6, -6.2), (8, 0.3, 3.4), "#E9E4D4"),
+          box((-3.6, 1.8, -7.6), (0.3, 3.6, 0.3), GREY), box((3.6, 1.8, -7.6), (0.3, 3.6, 0.3), GREY)]
+    prop("Prop_Hospital", h, [((-7, 5, 0), (10, 10, 9)), ((7, 5, 0), (10, 10, 9)),
+                              ((-3.6, 1.8, -7.6), (0.5, 3.6, 0.5)),
+                              ((3.6, 1.8, -7.6), (0.5, 3.6, 0.5))])
     amb = json.load(open(os.path.join(ASSETS, "Models", "veh_ambulance.json")))["parts"]
     lo, hi = bounds(amb)
     model("Prop_Ambulance", amb, 2.2)
@@ -233,12 +238,13 @@ def make_props():
          [((0, 0.5, 0), (2, 1, 0.7))])
 
     # Movie park
+    # The screen stands on legs high enough for the cat to run beneath it.
     prop("Prop_Screen", [
         box((0, 7, 0), (24, 9, 0.4), WHITE), box((0, 7, 0.25), (24.8, 9.8, 0.2), BLACK),
         *[box((x, 1.5, 0.6), (0.6, 3, 0.6), DARK) for x in (-10, -4, 4, 10)],
         box((0, 7, -0.22), (20, 6, 0.02), "#FFE9A8"), sphere((-4, 8, -0.25), (3, 3, 0.1), "#F29E4C"),
         box((4, 6.5, -0.24), (6, 3, 0.02), "#6FB7E8"),
-    ], [((0, 1.5, 0.4), (24.8, 3, 1.0))], shadow=0)
+    ], [((x, 1.5, 0.6), (0.6, 3, 0.6)) for x in (-10, -4, 4, 10)])
     prop("Prop_Popcorn", [
         box((0, 1.1, 0), (3, 2.2, 2), RED),
         *[box((-1.25 + 0.5 * i, 2.45, 0), (0.25, 0.5, 2.1), WHITE) for i in range(6)],
@@ -570,11 +576,11 @@ MAPS["Map_Harbor"] = dict(
 )
 
 MAPS["Map_Hospital"] = dict(
-    width=50, floor="#94A3AE", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
-    decals=[decal(0, 16, 30, 18, "#C4CBD0"), decal(0, 4, 6, 8, "#EDEDED"),
-            *[decal(-2.5 + i, 4, 0.5, 7, "#FFFFFF", 0.02) for i in range(0, 6, 2)],
-            decal(16, 16, 7, 7, "#3E9E6A"), decal(16, 16, 5, 0.8, WHITE, 0.02),
-            decal(13.9, 16, 0.8, 4, WHITE, 0.02), decal(18.1, 16, 0.8, 4, WHITE, 0.02)],
+    width=50, floor="#7F8E9A", edge="Prop_Hedge", deco=(True, True, 40), rate=0.4,
+    decals=[decal(0, 16, 30, 18, "#98A3AB"), decal(0, 4, 6, 8, "#C8CDD0", 0.02),
+            *[decal(-2.5 + i, 4, 0.5, 7, "#FFFFFF", 0.03) for i in range(0, 6, 2)],
+            decal(16, 16, 7, 7, "#3E9E6A", 0.02), decal(16, 16, 5, 0.8, WHITE, 0.03),
+            decal(13.9, 16, 0.8, 4, WHITE, 0.03), decal(18.1, 16, 0.8, 4, WHITE, 0.03)],
     props=[("Prop_Hospital", 0, 40, 0), ("Prop_Ambulance", -6, 26, 90), ("Prop_Ambulance", 7, 27, 90),
            ("Prop_Fountain", 0, 14, 0), ("Prop_Bench", -8, 14, 90), ("Prop_Bench", 8, 14, 270),
            ("Prop_Flowerbed", -20, 8, 0), ("Prop_Flowerbed", 20, 34, 0), ("Prop_Lamp", -14, 22, 0),

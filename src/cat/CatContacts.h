@@ -1,9 +1,8 @@
 // CatContacts: the other parties of the cat's contacts, as the cat sees them. A `Biter` has a
 // mouth the dead cat's body (or a chicken) is attached to: alligators and hippos are biters;
 // a `CatHunter` (the dog) can also refuse to bite, take the carried chicken, hold the dead cat
-// and be repelled by the hiss. A `RiverFlow` is the river lane whose current pushes a
-// swimming cat; a `Knockable` is a building the cat bumps into. The classes of those Parts
-// derive from these, so the cat is written against what it needs of them.
+// and be repelled by the hiss; a `Knockable` is a building the cat bumps into. The classes of
+// those parties derive from these, so the cat is written against what it needs of them.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -28,12 +27,6 @@ class CatHunter : public Biter {
   virtual void CatchCat(CatControl& cat) = 0;
   /// Repelled by the hiss.
   virtual void GetDispel() = 0;
-};
-
-class RiverFlow : public lc::Component {
- public:
-  /// Direction of the current (world, unit or zero).
-  virtual glm::vec3 FlowDirect() const = 0;
 };
 
 class Knockable : public lc::Component {

@@ -9,6 +9,7 @@
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
+#include "lanes/River.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
@@ -20,6 +21,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
+#include "resources/ResControl.h"
 
 namespace {
 void SetObjectActive(const lc::Ref<lc::GameObject>& o, bool active) {
@@ -248,25 +250,63 @@ void CatControl::FixedUpdate() {
   ProbeGround();
 }
 
+namespace {
+// How far below its sole the ground probe reaches: far enough to find what the cat stands on,
+// short enough that a cat standing on wood or an animal does not see the water under it.
+constexpr float kProbeBelowSole = 0.2f;
+// Water drag on a swimmer, 1/s: a released stick glides to a stop, and the current's push
+// settles at a steady drift instead of speeding up for ever.
+constexpr float kWaterDrag = 1.5f;
+// A swimmer whose sole is within this of the bed rests on it; the water bears its weight there,
+// so ground friction never holds it against the current.
+constexpr float kRestOnBed = 0.05f;
+}  // namespace
+
+float CatControl::SoleDepth() const {
+  float depth = 0;
+  for (const auto& c : gameObject().components()) {
+    const auto* volume = dynamic_cast<const lc::Collider*>(c.get());
+    if (!volume || volume->isTrigger) continue;
+    float bottom = volume->center.y;
+    if (auto* box = dynamic_cast<const lc::BoxCollider*>(volume))
+      bottom -= box->size.y * 0.5f;
+    else if (auto* sphere = dynamic_cast<const lc::SphereCollider*>(volume))
+      bottom -= sphere->radius;
+    else if (auto* capsule = dynamic_cast<const lc::CapsuleCollider*>(volume))
+      bottom -= capsule->direction == 1 ? capsule->height * 0.5f : capsule->radius;
+    depth = std::max(depth, -bottom);
+  }
+  return depth;
+}
+
 void CatControl::ProbeGround() {
-  const auto& hits = lc::Physics::RaycastAll(transform().position(), glm::vec3(0, -1, 0), 0.7f,
+  // The probe runs from the cat's origin, which stands above its sole, to a little below it.
+  const float sole = SoleDepth();
+  const glm::vec3 origin = transform().position();
+  const float reach = sole + kProbeBelowSole;
+  const auto& hits = lc::Physics::RaycastAll(origin, glm::vec3(0, -1, 0), reach,
                                              lc::Physics::kAllLayers, true);
-  // Riding: the first rideable hit in cast order, by the tag of the volume hit.
+  // Riding: the first rideable hit in cast order, by the tag of the volume hit. The first solid
+  // hit that is not the cat itself is what it stands on (or is falling toward).
   const lc::RaycastHit* ride = nullptr;
   const lc::RaycastHit* water = nullptr;
+  float bed = -1;
   for (const lc::RaycastHit& h : hits) {
     const lc::GameObject& o = h.collider->gameObject();
     if (!ride &&
         (o.CompareTag("FloatingWood") || o.CompareTag("Alligator") || o.CompareTag("HeMa")))
       ride = &h;
     if (!water && o.CompareTag("Water")) water = &h;
+    if (bed < 0 && !h.collider->isTrigger && h.bodyObject != &gameObject())
+      bed = std::max(0.0f, h.distance - sole);
   }
+  // Copy what the buffer holds before anything else can query the physics world.
+  River* river = water ? water->collider->GetComponentInParent<River>() : nullptr;
+  const bool hasWater = water != nullptr;
+  const glm::vec3 splashAt = water ? water->point : origin;
   if (ride) {
     if (!horse) {
       lc::GameObject& mount = ride->bodyObject ? *ride->bodyObject : ride->collider->gameObject();
-      // Copy what the buffer holds before anything else can query the physics world.
-      RiverFlow* river = water ? water->collider->GetComponentInParent<RiverFlow>() : nullptr;
-      const bool hasWater = water != nullptr;
       CatchARider(mount.transform());
       if (mount.CompareTag("FloatingWood")) {
         AddMission(MissionType::踩上浮木);
@@ -276,20 +316,24 @@ void CatControl::ProbeGround() {
       } else if (mount.CompareTag("HeMa")) {
         AddMission(MissionType::踩上河马背);
       }
-      ApplyWater(hasWater, river);
-      return;
     }
   } else if (horse) {
     LeaveHose();
   }
-  RiverFlow* river = water ? water->collider->GetComponentInParent<RiverFlow>() : nullptr;
-  ApplyWater(water != nullptr, river);
+  ApplyWater(hasWater, river, splashAt, bed);
 }
 
-void CatControl::ApplyWater(bool water, RiverFlow* river) {
+void CatControl::ApplyWater(bool water, River* river, const glm::vec3& splashAt, float bed) {
   lc::Rigidbody* body = rb.Get();
   if (water) {
-    if (!CurrentRiver) CatScene::OneShot({"入水1", "入水2"});
+    if (!CurrentRiver) {
+      CatScene::OneShot({"入水1", "入水2"});
+      if (ResControl* res = ResControl::instance.Get())
+        if (lc::GameObject* fx = res->GetObjByName("RiverSplash")) {
+          fx->transform().SetPosition(splashAt);
+          fx->SetActive(true);
+        }
+    }
     inWater = true;
     CurrentRiver = river;
   } else {
@@ -299,8 +343,16 @@ void CatControl::ApplyWater(bool water, RiverFlow* river) {
       if (body) body->SetVelocity(glm::vec3(0));
     }
   }
-  if (RiverFlow* r = CurrentRiver.Get(); r && body)
-    body->AddForce(PushPower * r->FlowDirect() * lc::Time::Get().fixedDeltaTime, PushMode);
+  River* r = CurrentRiver.Get();
+  if (!r || !body || body->isKinematic) return;
+  const float dt = lc::Time::Get().fixedDeltaTime;
+  body->AddForce(PushPower * r->Direct * dt, PushMode);
+  // Swimming: the water carries the weight of a cat resting on the bed and drags on its motion
+  // across the surface, so the current sets it drifting at a steady pace.
+  if (bed >= 0 && bed <= kRestOnBed && body->useGravity)
+    body->AddForce(-lc::Physics::gravity() * body->gravityScale, lc::ForceMode::Acceleration);
+  glm::vec3 v = body->velocity();
+  body->AddForce(-kWaterDrag * glm::vec3(v.x, 0, v.z), lc::ForceMode::Acceleration);
 }
 
 void CatControl::OnDestroy() {

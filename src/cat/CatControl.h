@@ -23,7 +23,7 @@ class Biter;
 class CatHunter;
 class ColliderInfoSender;
 class Ji;
-class RiverFlow;
+class River;
 namespace lc {
 class Animator;
 class AudioSource;
@@ -85,7 +85,7 @@ class CatControl : public RunCat {
   glm::vec3 moveDirect{0};
   bool TryAcclerate = false;     ///< the run button is held
   lc::Ref<lc::Transform> horse;  ///< what the cat rides
-  lc::Ref<RiverFlow> CurrentRiver;
+  lc::Ref<River> CurrentRiver;  ///< the river whose water the cat swims in
   float PushPower = 120;
   lc::ForceMode PushMode = lc::ForceMode::Force;
   lc::Tween tween;  ///< the running rise tween (killed by death)
@@ -196,5 +196,8 @@ class CatControl : public RunCat {
 
  private:
   void ProbeGround();
-  void ApplyWater(bool water, RiverFlow* river);
+  /// Metres from the cat's origin down to the bottom of its own body volume.
+  float SoleDepth() const;
+  /// `bed`: metres from the sole down to solid ground under the water, or < 0 if none seen.
+  void ApplyWater(bool water, River* river, const glm::vec3& splashAt, float bed);
 };

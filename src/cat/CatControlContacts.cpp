@@ -10,6 +10,7 @@
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
+#include "lanes/River.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -187,7 +188,7 @@ void CatControl::Sink() {
   SetAnimation(CatAnimationEnum::Sink, true);
   if (::Ji* ji = Ji.Get()) {
     // Without a river to fall into, the chicken is simply let go where it is.
-    RiverFlow* river = CurrentRiver.Get();
+    River* river = CurrentRiver.Get();
     ji->Drop(river ? &river->transform() : nullptr);
   }
 }

@@ -8,8 +8,13 @@ Cat_MaoDie::Cat_MaoDie() { PushPower = 120; }
 
 void Cat_MaoDie::Born() {
   CatControl::Born();
-  if (lc::Component* billboard = lookAtMe.Get()) billboard->SetEnabled(true);
+  if (LookAtMe* billboard = lookAtMe.Get()) billboard->active = true;
   if (lc::SkeletonAnimation* sk = skAnima.Get()) sk->SetColor({1, 1, 1, 1});
+}
+
+void Cat_MaoDie::Update() {
+  CatControl::Update();
+  if (LookAtMe* billboard = lookAtMe.Get()) billboard->Face();
 }
 
 void Cat_MaoDie::PlayAnimation(const std::string& name, bool loop, int index) {
@@ -49,7 +54,7 @@ void Cat_MaoDie::SetAnimation(CatAnimationEnum animaEnum, bool) {
       PlayAnimation("fall", true, 0);
       break;
     case CatAnimationEnum::KnockOut:
-      if (lc::Component* billboard = lookAtMe.Get()) billboard->SetEnabled(false);
+      if (LookAtMe* billboard = lookAtMe.Get()) billboard->active = false;
       PlayAnimation("hit", false, 0);
       RotateTask();
       break;

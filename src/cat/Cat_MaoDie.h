@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cat/CatControl.h"
+#include "ui/LookAtMe.h"
 
 namespace lc {
 class SkeletonAnimation;
@@ -17,12 +18,14 @@ class Cat_MaoDie : public CatControl {
   Cat_MaoDie();
 
   lc::Ref<lc::SkeletonAnimation> skAnima;  ///< the figure (template)
-  /// The billboard turning the figure toward the camera; its enabled flag switches it.
-  lc::Ref<lc::Component> lookAtMe;
+  /// The billboard turning the figure toward the camera; its `active` flag switches it.
+  lc::Ref<LookAtMe> lookAtMe;
   float _rotateSpeed = 480;  ///< spin of the knocked-out figure, degrees per second
   float _skinSpeed = 3;      ///< sinking speed, m/s
 
   void Born() override;
+  /// The cat's update, then the figure faces the camera at the cat's new heading.
+  void Update() override;
   void SetAnimation(CatAnimationEnum animaEnum, bool T = true) override;
   void PlayAnimation(const std::string& name, bool loop, int index);
   bool checkAnimationName(const std::string& name, int index) const;

@@ -27,11 +27,14 @@ void InfoMgr::Load() {
   if (lc::Files::Exists(path)) {
     std::string text, error;
     ::SaveInfo parsed;
-    if (lc::Files::ReadAllText(path, text, error) && ::SaveInfo::FromJson(text, parsed, error)) {
-      record = std::move(parsed);
-    } else {
-      lc::Log::Error("存档加载错误:" + error);
+    if (!lc::Files::ReadAllText(path, text, error, kMaxSaveBytes)) {
+      lc::Log::Error("存档加载错误:" + error);  // names the file already
       damagedSave_ = true;
+    } else if (!::SaveInfo::FromJson(text, parsed, error, path)) {
+      lc::Log::Error("存档加载错误:" + path + ": " + error);
+      damagedSave_ = true;
+    } else {
+      record = std::move(parsed);
     }
   } else {
     lc::Log::Info("无本地存档");

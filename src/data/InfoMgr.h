@@ -22,7 +22,9 @@ class InfoMgr : public lc::Component {
  public:
   static lc::Ref<InfoMgr> instance;
   /// The file name inside the persistent data folder.
-  static constexpr const char* kSaveFileName = "GameSaveData.json";
+  static constexpr const char* kSaveFileName = ::SaveInfo::kFileName;
+  /// A save is a few hundred bytes; a file far beyond that is not read, and counts as damaged.
+  static constexpr size_t kMaxSaveBytes = 1 << 20;
   /// Where a save that failed to load is kept before the first Save replaces it.
   static constexpr const char* kCorruptSuffix = ".corrupt";
 

@@ -2,7 +2,8 @@
 // skins, language and display settings), stored whole as the JSON file "GameSaveData.json".
 // The file's keys are the fields from currentSkinId to language, in that order, pretty-printed,
 // floats in the shortest text that reads back to the same 32-bit float. lastLoginTime stays in
-// memory only. InfoMgr owns the one record; other code reads the display fields directly.
+// memory only. A damaged value never costs the rest of the record: it alone falls back to its
+// default. InfoMgr owns the one record; other code reads the display fields directly.
 #pragma once
 
 #include <cstdint>
@@ -56,12 +57,20 @@ struct SaveInfo {
   void SetLanguage(Language value) { language = value; }
   Language GetLanguage() const { return language; }
   int32_t GetPlayTimes() const { return playTimes; }
-  /// Adds one finished run, whatever `time` is.
+  /// Adds one finished run, whatever `time` is; stays at the largest count once there.
   void AddPlayTimes(int32_t time);
 
-  /// The file's text.
+  /// The file's name inside the persistent data folder.
+  static constexpr const char* kFileName = "GameSaveData.json";
+
+  /// The file's text. A number the file could not hold or the game cannot use (not finite, out
+  /// of its field's range) is written as its field's default, with an error line naming it.
   std::string ToJson() const;
-  /// Parses a file's text; a key missing from it keeps its default. False with the parser's
-  /// message when the text is not a JSON object of this record.
-  static bool FromJson(const std::string& text, SaveInfo& out, std::string& error);
+  /// Parses a file's text, field by field: a key missing from it keeps its default, and so
+  /// does a value of the wrong type or out of its field's range (one error line naming `file`,
+  /// the key and the reason); a run count too large to hold stays at the largest; list entries
+  /// that are not strings are left out. Keys it does not know are ignored. False, with the
+  /// parser's message in `error`, only when the text is not JSON or not an object.
+  static bool FromJson(const std::string& text, SaveInfo& out, std::string& error,
+                       const std::string& file = kFileName);
 };

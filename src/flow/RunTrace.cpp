@@ -4,16 +4,30 @@
 
 #include "cat/CatControl.h"
 #include "creatures/Dog.h"
+#include "data/InfoMgr.h"
 #include "lanes/LineBase.h"
 #include "platform/app/Trace.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Time.h"
 #include "run/RoundControl.h"
 #include "run/RunCat.h"
 
 lc::Ref<RunTrace> RunTrace::current;
 
+void RunTrace::NotePicked(ItemType type) {
+  RunTrace* trace = current.Get();
+  if (!trace) return;
+  const int64_t frame = lc::Time::Get().frameCount;
+  if (trace->pickedFrame_ != frame) {
+    trace->picked_.clear();
+    trace->pickedFrame_ = frame;
+  }
+  trace->picked_.push_back(type);
+}
+
 void RunTrace::Awake() {
   current = this;
+  picked_.reserve(16);
   // One writer for the process; it finds the tracer of whatever play scene is loaded.
   static bool registered = false;
   if (registered) return;
@@ -29,6 +43,8 @@ void RunTrace::Write(lc::ordered_json& frame) {
   lc::ordered_json run;
   run["score"] = rc->playScore;
   run["tier"] = rc->CurrentDifficult ? rc->CurrentDifficult->Title : std::string();
+  InfoMgr* info = InfoMgr::instance.Get();
+  run["money"] = info && info->SaveInfo ? info->GetMoney() : 0.0f;
   RunCat* runCat = rc->Cat.Get();
   if (CatControl* cat = runCat ? runCat->GetComponent<CatControl>() : nullptr) {
     glm::vec3 p = cat->transform().position();
@@ -63,6 +79,11 @@ void RunTrace::Write(lc::ordered_json& frame) {
     if (!has(now_, l)) recycled.push_back({{"name", l.name}, {"z", l.z}});
   frame["laid"] = std::move(laid);
   frame["recycled"] = std::move(recycled);
+  lc::ordered_json picked = lc::ordered_json::array();
+  if (pickedFrame_ == lc::Time::Get().frameCount)
+    for (ItemType type : picked_) picked.push_back(ItemTypeName(type));
+  picked_.clear();
+  frame["picked"] = std::move(picked);
   std::swap(last_, now_);
   if (!death_.empty()) {
     frame["death"] = death_;

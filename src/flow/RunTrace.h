@@ -1,13 +1,16 @@
 // RunTrace: the play scene's part of the simulator's per-frame trace. While a run exists it
-// adds `run` (score, tier, the cat's position, life, power and hunger), the lanes laid and
-// recycled since the last frame (found by comparing the run's lane list with the last one),
-// `dogs` (each dog of the run's list: name, position and what it is doing) and `death`, the
-// reason key, in the frame the cat dies.
+// adds `run` (score, tier, money, the cat's position, life, power and hunger), the lanes laid
+// and recycled since the last frame (found by comparing the run's lane list with the last one),
+// `picked`, the item kinds the cat collected this frame, `dogs` (each dog of the run's list: name,
+// position and what it is doing), and `death`, the reason key, in the frame the cat dies.
+// Outside tools read the economy and the stream from it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "common/ItemType.h"
 #include "platform/assets/Json.h"
 #include "platform/core/Component.h"
 
@@ -19,6 +22,8 @@ class RunTrace : public lc::Component {
   void Awake() override;
   /// Remembers a death for the next trace line.
   void NoteDeath(const std::string& reason) { death_ = reason; }
+  /// Remembers an item the cat collected, for this frame's line; nothing without a play scene.
+  static void NotePicked(ItemType type);
   /// Fills this frame's sections; does nothing when no run exists.
   void Write(lc::ordered_json& frame);
 
@@ -31,4 +36,7 @@ class RunTrace : public lc::Component {
   std::vector<Lane> last_;
   std::vector<Lane> now_;
   std::string death_;
+  // This frame's picks only: a game that writes no trace never piles them up.
+  std::vector<ItemType> picked_;
+  int64_t pickedFrame_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "cat/CatHost.h"
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
+#include "flow/RunTrace.h"
 #include "items/Ji.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -31,8 +32,12 @@ void PlayPickUpSound(ItemType type) {
 
 void ItemBase::Born(float delay) {
   CanPickUp = false;
-  // A pooled item keeps its body's last velocity (it may have been recycled in flight).
-  if (lc::Rigidbody* body = GetComponent<lc::Rigidbody>()) body->SetVelocity(glm::vec3(0));
+  // A pooled item keeps its body's last velocity (it may have been recycled in flight), or may
+  // have been held on a turtle's back without gravity.
+  if (lc::Rigidbody* body = GetComponent<lc::Rigidbody>()) {
+    body->isKinematic = false;
+    body->SetVelocity(glm::vec3(0));
+  }
   gameObject().SetActive(true);
   if (delay <= 0) {
     CanPickUp = true;
@@ -73,6 +78,8 @@ void ItemBase::Update() {
 
 void ItemBase::BePickUp(CatControl& cat) {
   if (!CanPickUp) return;
+  // For the trace; a chicken met while the cat carries one is not taken.
+  if (Type != ItemType::叮咚鸡 || !cat.HaveJi()) RunTrace::NotePicked(Type);
   std::optional<MissionType> mission;
   switch (Type) {
     case ItemType::金币:

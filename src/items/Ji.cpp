@@ -85,7 +85,9 @@ void Ji::DeadByBite(lc::Transform& content) {
 
 void Ji::StopCluck() {
   isMakingNosise = false;
-  if (AudioBoy* ab = idleAB.Get()) {
+  // A cluck that has ended went back to the pool by itself (and may be someone else's sound by
+  // now); only the player still attached to this chicken is its own.
+  if (AudioBoy* ab = idleAB.Get(); ab && ab->gameObject().parent() == &gameObject()) {
     ab->Stop();
     ab->RecyleSelf();
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cat/CatControl.h"
 #include "cat/ColliderInfoSender.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -64,6 +65,8 @@ void Car::Warning() {
 void Car::BeRecyle() {
   cts.Cancel();
   Timer = 0;
+  // A cat riding this wood steps off before the wood leaves the world with it.
+  if (CatControl* rider = gameObject().GetComponentInChildren<CatControl>(false)) rider->LeaveHose();
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
 }
 

@@ -148,9 +148,6 @@ void RoundControl::LayGrass() {
 
 void RoundControl::AddMap() {
   std::string k = GetMapName();
-  // Rivers come with their own lanes; until then such a draw lays a grass block.
-  if (k == "River") k = "Grass";
-
   if (k == "Grass") {
     int n = lc::Random::Range(minGrassLineWidth, maxGrassLineWidth + 1);
     for (int i = 0; i < n; ++i) LayGrass();
@@ -190,6 +187,11 @@ void RoundControl::AddMap() {
       if (i < n) roadTriple();
     }
     lastmap = "Ground";
+  } else if (k == "River") {
+    // The upper bound is never drawn: a river block has 2 to 5 lanes.
+    int n = lc::Random::Range(minRiverLineWidth, maxRiverLineWidth);
+    for (int i = 0; i < n; ++i) CreateLine("River", true);
+    lastmap = "River";
   }
 }
 

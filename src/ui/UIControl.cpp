@@ -1,11 +1,13 @@
 #include "ui/UIControl.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "cat/CameraFollow.h"
 #include "cat/CatControl.h"
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
+#include "data/LanguageBody.h"
 #include "data/MissionInfo.h"
 #include "flow/PlayScenesControl.h"
 #include "platform/animation/Animator.h"
@@ -73,11 +75,6 @@ void UIControl::Init() {
     });
     SetText(MoneyText.Get(), FormatNumber(info->GetMoney(), 0));
   }
-  // The layout is drawn for a 1280x720 canvas. Held upright, the canvas leans towards the
-  // screen's width (960 units across on a 720x1280 screen) so the HUD row and the death screen
-  // still fit across it while the buttons stay big enough for a thumb.
-  if (auto* scaler = gameObject().GetComponentInParent<lc::CanvasScaler>())
-    scaler->matchWidthOrHeight = lc::Screen::orientation() == lc::Screen::kPortrait ? 0.25f : 0.5f;
   bool landscapeLeft = lc::Screen::orientation() == lc::Screen::kLandscapeLeft;
   auto place = [](lc::GameObject* o, glm::vec2 p) {
     if (!o) return;
@@ -110,15 +107,30 @@ void UIControl::Update() {
   if (input.GetButtonDown("Run")) CatAcclerate(true);
   if (input.GetButtonUp("Run")) CatAcclerate(false);
   if (input.GetButtonDown("Hiss")) HaQi();
-  if (input.GetButtonDown("Menu")) {
-    lc::GameObject* menu = MenuList.Get();
-    lc::GameObject* result = ResultList.Get();
-    lc::GameObject* tutorial = TutorialPanel.Get();
-    if (menu && menu->activeSelf())
-      CloseMenu();
-    else if (!(result && result->activeSelf()) && !(tutorial && tutorial->activeSelf()))
-      ShowMenu();
+  ReadMenuKeys(input);
+}
+
+bool UIControl::Showing(const lc::Ref<lc::GameObject>& panel) {
+  lc::GameObject* o = panel.Get();
+  return o && o->activeSelf();
+}
+
+void UIControl::ReadMenuKeys(const lc::Input& input) {
+  // The death screen: Enter (or the pad's A) plays again, Escape goes back to the title.
+  if (Showing(ResultList)) {
+    if (input.GetButtonDown("Confirm"))
+      RestartGame();
+    else if (input.GetButtonDown("Menu"))
+      BackToMenu();
+    return;
   }
+  if (Showing(TutorialPanel)) return;  // it pauses the game already
+  if (Showing(MenuList)) {
+    if (input.GetButtonDown("Menu")) CloseMenu();
+    return;
+  }
+  // A game the player cannot see must not go on without them.
+  if (input.GetButtonDown("Menu") || input.focusLost()) ShowMenu();
 }
 
 void UIControl::PlaceBar(lc::Image* bar, lc::GameObject* icon, float value) {
@@ -216,10 +228,15 @@ void UIControl::CloseMenu() {
 }
 
 void UIControl::RestartGame() {
+  // A second press before the scene goes would clear and load twice.
+  if (leaving_) return;
+  leaving_ = true;
   if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->Restart();
 }
 
 void UIControl::BackToMenu() {
+  if (leaving_) return;
+  leaving_ = true;
   if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->ContinueGame();
   if (CameraFollow* cf = CameraFollow::instance.Get()) cf->isActive = false;
   if (InfoMgr* info = InfoMgr::instance.Get()) info->ClearAllEvent();
@@ -342,7 +359,21 @@ void UIControl::OpenTutorial() {
     lc::Time::Get().timeScale = 0;
   SetActive(TutorialPanel.Get(), true);
   SetActive(MenuMask.Get(), true);
+  if (lc::Input::Get().hasKeyboard()) TeachKeys();
   OpenTutorialPageByNum(0);
+}
+
+void UIControl::TeachKeys() {
+  lc::GameObject* content = TutorialPageContent.Get();
+  if (!content) return;
+  // Each page's text has a twin that names the keys in place of the on-screen controls.
+  static const std::string kKeyboard = "键盘";
+  std::vector<LanguageBody*> texts;
+  content->GetComponentsInChildren(texts, true);
+  for (LanguageBody* text : texts) {
+    if (!text->LabelName.ends_with(kKeyboard)) text->LabelName += kKeyboard;
+    text->FreshLanguage();
+  }
 }
 
 void UIControl::OpenTutorialPageByNum(int num) {

@@ -19,6 +19,7 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
+class Input;
 class Slider;
 class Text;
 }  // namespace lc
@@ -122,9 +123,15 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void OnDestroy() override;
 
  private:
+  static bool Showing(const lc::Ref<lc::GameObject>& panel);
+  /// Escape, Enter and a lost focus: the pause menu and the death screen's two ways on.
+  void ReadMenuKeys(const lc::Input& input);
+  /// With a keyboard at hand, the tutorial pages name the keys.
+  void TeachKeys();
   void PlaceBar(lc::Image* bar, lc::GameObject* icon, float value);
   lc::Task PopAvatar();
-  int avatarPops_ = 0;  // a newer pop ends the running one
+  bool leaving_ = false;  // a restart or the way back to the title has begun
+  int avatarPops_ = 0;    // a newer pop ends the running one
   int moneySubscription_ = 0;
   int fpsFrames_ = 0;  // frames and real seconds since the rate text last changed
   float fpsSeconds_ = 0;

@@ -107,12 +107,9 @@ TEST_F(InfoMgrTest, AMalformedSaveStartsOnDefaultsAndIsKeptAsideByTheFirstSave) 
   WriteFile(SavePath(), damaged);
   LogCapture log;
   InfoMgr& info = StartedInfo();
-  bool loggedError = false;
-  for (auto& line : log.lines())
-    if (line.level == LogLevel::Error && line.text.rfind("存档加载错误:", 0) == 0 &&
-        line.text.size() > std::string("存档加载错误:").size())
-      loggedError = true;
-  EXPECT_TRUE(loggedError);
+  // One line, naming the file.
+  EXPECT_EQ(log.Count("存档加载错误:"), 1);
+  EXPECT_TRUE(log.Contains("存档加载错误:" + SavePath() + ": ", LogLevel::Error));
   EXPECT_TRUE(log.Contains("新建存档"));
   EXPECT_EQ(info.GetMoney(), 100);
   Step(5);
@@ -128,6 +125,18 @@ TEST_F(InfoMgrTest, AMalformedSaveStartsOnDefaultsAndIsKeptAsideByTheFirstSave) 
   EXPECT_FALSE(Files::Exists(SavePath() + ".corrupt.1"));
 }
 
+TEST_F(InfoMgrTest, AFileFarLargerThanAnySaveIsNotReadAndCountsAsDamaged) {
+  std::string huge =
+      "{\"Money\": 5, \"pad\": \"" + std::string(InfoMgr::kMaxSaveBytes, 'x') + "\"}";
+  WriteFile(SavePath(), huge);
+  LogCapture log;
+  InfoMgr& info = StartedInfo();
+  EXPECT_TRUE(log.Contains("存档加载错误:", LogLevel::Error));
+  EXPECT_EQ(info.GetMoney(), 100);
+  ASSERT_TRUE(info.Save());
+  EXPECT_EQ(std::filesystem::file_size(SavePath() + ".corrupt"), huge.size());
+}
+
 TEST_F(InfoMgrTest, AnEarlierKeptFileIsNotOverwrittenByALaterOne) {
   WriteFile(SavePath() + ".corrupt", "older damage");
   WriteFile(SavePath(), "newer damage");
@@ -139,14 +148,16 @@ TEST_F(InfoMgrTest, AnEarlierKeptFileIsNotOverwrittenByALaterOne) {
 
 TEST_F(InfoMgrTest, AFailedWriteIsLoggedAndReachesTheCaller) {
   InfoMgr& info = StartedInfo();
-  // The save path is taken by a folder: neither the temporary file's rename nor a write works.
+  // The save path is taken by a folder: the temporary file cannot be renamed over it.
   std::filesystem::create_directories(SavePath());
-  std::filesystem::create_directories(SavePath() + ".tmp");
   LogCapture log;
   std::string error;
   EXPECT_FALSE(info.Save(error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(log.Contains("保存游戏数据失败:", LogLevel::Info));
+  for (auto& entry : std::filesystem::directory_iterator(dataDir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+        << "left behind: " << entry.path();
   float seen = -1;
   info.MoneyChangeEvent.Add([&](InfoMgr*, float money) { seen = money; });
   EXPECT_FALSE(info.CostMoney(30));

@@ -1,9 +1,12 @@
-// The save record: the file's exact text, its round trip, what the reader refuses, and the
-// record's own small operations (money, skins, runs).
+// The save record: the file's exact text, its round trip, what the reader refuses, the damaged
+// values it replaces field by field, and the record's own small operations (money, skins, runs).
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "data/MissionInfo.h"
 #include "data/SaveInfo.h"
+#include "platform/assets/Json.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -46,7 +49,7 @@ TEST(SaveInfoTest, FloatsAreWrittenInTheShortestTextThatReadsBackTheSame) {
     const char* text;
   };
   const Case cases[] = {{57.4f, "57.4"},           {0.1f, "0.1"},
-                        {1234.5f, "1234.5"},       {-3.25f, "-3.25"},
+                        {1234.5f, "1234.5"},       {3.25f, "3.25"},
                         {16777216.0f, "16777216"}, {1e-7f, "1e-07"}};
   for (const Case& c : cases) {
     SaveInfo record;
@@ -109,21 +112,151 @@ TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStore
   EXPECT_EQ(b.ToJson(), text);
 }
 
-TEST(SaveInfoTest, TextThatIsNotARecordIsRefusedWithTheParsersMessage) {
+TEST(SaveInfoTest, TextThatIsNotAJsonObjectIsRefusedWithTheParsersMessage) {
   const char* const bad[] = {"",
                              "not json at all",
                              "{\"Money\": 1",
                              "[1, 2, 3]",
+                             "42",
+                             "null",
                              "\"Cat000\"",
-                             "{\"Money\": \"lots\"}",
-                             "{\"unlockSkinId\": \"Cat000\"}",
-                             "{\"isMute\": 1}"};
+                             "{\"currentSkinId\": \"\xff\"}"};
   for (const char* text : bad) {
     SaveInfo out;
     std::string error;
     EXPECT_FALSE(SaveInfo::FromJson(text, out, error)) << text;
     EXPECT_FALSE(error.empty()) << text;
   }
+}
+
+// A record with no field at its default, so that a field that falls back shows.
+SaveInfo Unusual() {
+  SaveInfo r;
+  r.currentSkinId = "Cat003";
+  r.unlockSkinId = {"Cat000", "Cat003"};
+  r.currentDogSkinID = "Dog002";
+  r.unlockDogSkinList = {"Dog001", "Dog002"};
+  r.Money = 57.5f;
+  r.bestScore = 345.5f;
+  r.playTimes = 12;
+  r.screenOrientation = 1;
+  r.cameraIsOrthographic = true;
+  r.fieldOfView = 27.5f;
+  r.orthographicSize = 11.5f;
+  r.isMute = true;
+  r.minOrthographicSize = 9;
+  r.maxOrthographicSize = 19;
+  r.minPerspectiveSize = 14;
+  r.maxPerspectiveSize = 31;
+  r.language = Language::English;
+  return r;
+}
+
+TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNamingIt) {
+  struct Case {
+    const char* key;
+    const char* value;  // JSON text
+  };
+  const Case cases[] = {
+      {"Money", "1e39"},
+      {"Money", "-5"},
+      {"Money", "\"5000\""},
+      {"Money", "null"},
+      {"bestScore", "1e300"},
+      {"bestScore", "-0.5"},
+      {"playTimes", "-1"},
+      {"playTimes", "3.5"},
+      {"playTimes", "true"},
+      {"screenOrientation", "2"},
+      {"cameraIsOrthographic", "1"},
+      {"isMute", "\"yes\""},
+      {"fieldOfView", "0"},
+      {"fieldOfView", "1e-300"},
+      {"orthographicSize", "-3"},
+      {"maxPerspectiveSize", "[30]"},
+      {"language", "7"},
+      {"language", "-1"},
+      {"currentSkinId", "5"},
+      {"currentDogSkinID", "{}"},
+      {"unlockSkinId", "\"Cat003\""},
+      {"unlockDogSkinList", "{\"a\": 1}"},
+  };
+  const SaveInfo defaults;
+  const lc::json good = lc::json::parse(Unusual().ToJson());
+  for (const Case& c : cases) {
+    lc::json file = good;
+    file[c.key] = lc::json::parse(c.value);
+    lc::LogCapture log;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(file.dump(), back, error, "saves/GameSaveData.json"))
+        << c.key << " " << c.value << ": " << error;
+    lc::json read = lc::json::parse(back.ToJson());
+    lc::json expected = good;
+    expected[c.key] = lc::json::parse(defaults.ToJson())[c.key];
+    EXPECT_EQ(read, expected) << c.key << " " << c.value;
+    ASSERT_EQ(log.lines().size(), 1u) << c.key << " " << c.value;
+    const std::string& line = log.lines()[0].text;
+    EXPECT_EQ(log.lines()[0].level, lc::LogLevel::Error);
+    EXPECT_EQ(line.rfind(std::string("saves/GameSaveData.json: ") + c.key + ": ", 0), 0u) << line;
+  }
+}
+
+TEST(SaveInfoTest, ARunCountBeyondWhatTheFieldHoldsStaysAtItsLargest) {
+  for (const char* value : {"2147483648", "18446744073709551615", "1e20"}) {
+    lc::LogCapture log;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(std::string("{\"playTimes\": ") + value + "}", back, error));
+    EXPECT_EQ(back.playTimes, std::numeric_limits<int32_t>::max()) << value;
+    EXPECT_EQ(log.Count("GameSaveData.json: playTimes: "), 1) << value;
+  }
+}
+
+TEST(SaveInfoTest, TheEndsOfASettingsRangeThatCrossFallBackTogether) {
+  lc::json file = lc::json::parse(Unusual().ToJson());
+  file["minOrthographicSize"] = 20;  // above the saved upper end, 19
+  lc::LogCapture log;
+  SaveInfo back;
+  std::string error;
+  ASSERT_TRUE(SaveInfo::FromJson(file.dump(), back, error)) << error;
+  EXPECT_EQ(back.minOrthographicSize, 10);
+  EXPECT_EQ(back.maxOrthographicSize, 18);
+  EXPECT_EQ(back.minPerspectiveSize, 14);
+  EXPECT_EQ(log.Count("minOrthographicSize, maxOrthographicSize"), 1);
+}
+
+TEST(SaveInfoTest, ListEntriesThatAreNotStringsAreLeftOutAndTheRestKept) {
+  lc::LogCapture log;
+  SaveInfo back;
+  std::string error;
+  ASSERT_TRUE(
+      SaveInfo::FromJson(R"({"unlockSkinId": ["Cat000", 7, null, "Cat002"]})", back, error));
+  EXPECT_EQ(back.unlockSkinId, (std::vector<std::string>{"Cat000", "Cat002"}));
+  EXPECT_EQ(log.Count("unlockSkinId: 2 entries"), 1);
+}
+
+TEST(SaveInfoTest, ANumberTheFileCouldNotHoldIsWrittenAsItsDefault) {
+  SaveInfo r = Unusual();
+  r.Money = std::numeric_limits<float>::infinity();
+  r.bestScore = std::numeric_limits<float>::quiet_NaN();
+  r.language = static_cast<Language>(9);
+  lc::LogCapture log;
+  std::string text = r.ToJson();
+  lc::json written = lc::json::parse(text);  // JSON, not "inf"
+  EXPECT_EQ(written["Money"], 100);
+  EXPECT_EQ(written["bestScore"], 0);
+  EXPECT_EQ(written["language"], 0);
+  EXPECT_EQ(written["fieldOfView"], 27.5);
+  EXPECT_EQ(log.Count("GameSaveData.json: Money: "), 1);
+  EXPECT_EQ(log.Count("GameSaveData.json: bestScore: "), 1);
+  // What was written reads back without a complaint and writes the same text again.
+  log.Clear();
+  SaveInfo back;
+  std::string error;
+  ASSERT_TRUE(SaveInfo::FromJson(text, back, error)) << error;
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(back.ToJson(), text);
 }
 
 TEST(SaveInfoTest, KeysMissingFromTheFileKeepTheirDefaults) {
@@ -169,11 +302,14 @@ TEST(SaveInfoTest, UnlockingAnOwnedSkinChangesNothingAndLogsAnError) {
   EXPECT_EQ(r.unlockDogSkinList, (std::vector<std::string>{"Dog001", "Dog002"}));
 }
 
-TEST(SaveInfoTest, AFinishedRunAddsOneWhateverItIsGiven) {
+TEST(SaveInfoTest, AFinishedRunAddsOneWhateverItIsGivenAndTheCountStopsAtItsLargest) {
   SaveInfo r;
   r.AddPlayTimes(1);
   r.AddPlayTimes(7);
   EXPECT_EQ(r.GetPlayTimes(), 2);
+  r.playTimes = std::numeric_limits<int32_t>::max();
+  r.AddPlayTimes(1);
+  EXPECT_EQ(r.GetPlayTimes(), std::numeric_limits<int32_t>::max());
 }
 
 }  // namespace

@@ -77,12 +77,17 @@ class PlayTest : public ::testing::Test {
     return done();
   }
 
-  /// Boots (managers, assets, title) and loads the play scene; the run has just started.
-  void StartPlay() {
+  /// Boots (managers, assets) and stops on the title.
+  void BootToTitle() {
     SceneManager::Get().LoadSceneAsync("Boot");
     ASSERT_TRUE(StepUntil([] {
       return SceneManager::Get().ActiveSceneName() == "Title" && !SceneManager::Get().HasPending();
     })) << "never reached the title";
+  }
+  /// Boots (managers, assets, title) and loads the play scene; the run has just started.
+  void StartPlay() {
+    BootToTitle();
+    if (HasFatalFailure()) return;
     ResControl::instance->GoPlayScene();
     ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }))
         << "never reached the play scene";

@@ -100,21 +100,34 @@ TEST_F(RoundControlTest, RailBlocksHaveOneToFiveLanesAndNeverFollowThemselves) {
   EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
-// Rivers lay a grass block until their lanes exist.
 TEST_F(RoundControlTest, GrassBlocksAlternateTemplatesByCountAndNameTheLastOne) {
-  for (int kind : {1, 3}) {
-    OnlyKind(kind);
-    for (int b = 0; b < 15; ++b) {
-      int before = round->GrassNum;
-      std::vector<std::string> grass = Block();
-      ASSERT_GE(grass.size(), 1u);
-      ASSERT_LE(grass.size(), 5u);
-      for (size_t i = 0; i < grass.size(); ++i)
-        EXPECT_EQ(grass[i], (before + static_cast<int>(i)) % 2 ? "GrassLine02" : "GrassLine01");
-      EXPECT_EQ(round->GrassNum, before + static_cast<int>(grass.size()));
-      EXPECT_EQ(round->lastmap, grass.back());
-    }
+  OnlyKind(1);
+  for (int b = 0; b < 15; ++b) {
+    int before = round->GrassNum;
+    std::vector<std::string> grass = Block();
+    ASSERT_GE(grass.size(), 1u);
+    ASSERT_LE(grass.size(), 5u);
+    for (size_t i = 0; i < grass.size(); ++i)
+      EXPECT_EQ(grass[i], (before + static_cast<int>(i)) % 2 ? "GrassLine02" : "GrassLine01");
+    EXPECT_EQ(round->GrassNum, before + static_cast<int>(grass.size()));
+    EXPECT_EQ(round->lastmap, grass.back());
   }
+}
+
+TEST_F(RoundControlTest, RiverBlocksHaveTwoToFiveLanesAndMayFollowThemselves) {
+  round->FreshDifficultInfo();
+  OnlyKind(3);
+  std::map<size_t, int> sizes;
+  for (int b = 0; b < 40; ++b) {
+    std::vector<std::string> river = Block();
+    ASSERT_GE(river.size(), 2u);
+    ASSERT_LE(river.size(), 5u);
+    for (auto& name : river) ASSERT_EQ(name, "River");
+    EXPECT_EQ(round->lastmap, "River");
+    ++sizes[river.size()];
+  }
+  EXPECT_EQ(sizes.begin()->first, 2u);
+  EXPECT_EQ(sizes.rbegin()->first, 5u);
 }
 
 TEST_F(RoundControlTest, LanesFollowOneAnotherWithoutGapsAndTheStreamEndsAtTheLastFarEdge) {

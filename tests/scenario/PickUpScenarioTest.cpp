@@ -30,12 +30,18 @@ class PickUpScenario : public ScenarioTest {
   }
 };
 
+struct SkinCase {
+  const char* id;        // the saved skin id
+  const char* templ;     // the cat template it gives
+};
+
 class SkinPickUpScenario : public PickUpScenario,
-                           public ::testing::WithParamInterface<std::string> {};
+                           public ::testing::WithParamInterface<SkinCase> {};
 
 TEST_P(SkinPickUpScenario, WalkingAndThenRunningThroughRowsOfCoinsRaisesTheMoneyByEachCoin) {
-  StartRun({{"currentSkinId", GetParam()}});
+  StartRun({{"currentSkinId", GetParam().id}});
   ASSERT_TRUE(Cat());
+  ASSERT_EQ(Cat()->gameObject().name(), GetParam().templ);
   const float money0 = Info().GetMoney();
   glm::vec3 at = FaceRight();
   Row("金币", at, 4, 3);  // at 3, 5, 7, 9 m ahead: they land before the cat arrives
@@ -51,7 +57,10 @@ TEST_P(SkinPickUpScenario, WalkingAndThenRunningThroughRowsOfCoinsRaisesTheMoney
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySkin, SkinPickUpScenario,
-                         ::testing::Values("Cat000", "Cat001", "Cat002", "Cat003", "Cat_MaoDie"));
+                         ::testing::Values(SkinCase{"Cat000", "Cat000"}, SkinCase{"Cat001", "Cat001"},
+                                           SkinCase{"Cat002", "Cat002"}, SkinCase{"Cat003", "Cat003"},
+                                           SkinCase{"Cat004", "Cat_MaoDie"}),
+                         [](const auto& info) { return std::string(info.param.templ); });
 
 class ItemKindScenario : public PickUpScenario, public ::testing::WithParamInterface<ItemType> {};
 

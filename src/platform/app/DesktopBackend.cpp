@@ -47,6 +47,7 @@ static_assert(keycode::kW == SDLK_w && keycode::kA == SDLK_a && keycode::kS == S
               keycode::kD == SDLK_d && keycode::kE == SDLK_e);
 static_assert(keycode::kUp == SDLK_UP && keycode::kDown == SDLK_DOWN &&
               keycode::kLeft == SDLK_LEFT && keycode::kRight == SDLK_RIGHT);
+static_assert(keycode::kReturn == SDLK_RETURN && keycode::kKeypadEnter == SDLK_KP_ENTER);
 static_assert(keycode::kSpace == SDLK_SPACE && keycode::kEscape == SDLK_ESCAPE &&
               keycode::kF11 == SDLK_F11 && keycode::kLeftShift == SDLK_LSHIFT &&
               keycode::kRightShift == SDLK_RSHIFT);
@@ -106,6 +107,7 @@ class DesktopBackend final : public Backend {
   glm::ivec2 FittedSize(int width, int height) const;
   void UpdateDrawableSize();
   void HandleWindowEvent(const SDL_WindowEvent& e);
+  void LoseFocus();
   glm::vec2 MouseToPixels(int x, int y) const;
 
   DesktopOptions options_;
@@ -171,6 +173,9 @@ bool DesktopBackend::Start(std::string& error) {
   Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ", " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
   UpdateDrawableSize();
+  // Whatever an earlier window left queued (its hiding as it closed) is not about this one.
+  SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  Input::Get().SetKeyboard(true);
   Engine::Get().System<RenderSystem>();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
@@ -216,16 +221,25 @@ void DesktopBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateDrawableSize();
       break;
+    // Out of the player's sight or reach: held controls let go and the game hears of it (it
+    // pauses). A minimised window may lose no focus where no window manager runs.
     case SDL_WINDOWEVENT_FOCUS_LOST:
-      Input::Get().SetFocus(false);
-      mapper_.ReleaseAll();
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+      LoseFocus();
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
       Input::Get().SetFocus(true);
       break;
     default:
       break;
   }
+}
+
+void DesktopBackend::LoseFocus() {
+  Input::Get().SetFocus(false);
+  mapper_.ReleaseAll();
 }
 
 bool DesktopBackend::PollEvents() {
@@ -293,6 +307,13 @@ bool DesktopBackend::PollEvents() {
         break;
       case SDL_WINDOWEVENT:
         HandleWindowEvent(e.window);
+        break;
+      // A phone app going to the background is a window losing focus.
+      case SDL_APP_WILLENTERBACKGROUND:
+        LoseFocus();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        Input::Get().SetFocus(true);
         break;
       default:
         break;

@@ -1,9 +1,10 @@
 // DesktopBackend: the backend of the desktop game: an SDL window with an OpenGL 3.3 core
 // context (vsync, resizable, F11 for fullscreen), real frame timing paced to the frame-rate
-// target, keyboard, mouse, touch and gamepad input through the InputMapper, focus reported to
-// Input, and screenshots to PNG. It runs under Xvfb with Mesa's software GL and with SDL's
-// "offscreen" video driver (EGL, no X server). The world is drawn by the RenderSystem, which it
-// makes at start so that every frame is cleared and drawn.
+// target, keyboard, mouse, touch and gamepad input through the InputMapper, focus (lost also when
+// minimised or sent to the background) and the keyboard's presence reported to Input, and
+// screenshots to PNG. It runs under Xvfb with Mesa's software GL and with SDL's "offscreen" video
+// driver (EGL, no X server). The world is drawn by the RenderSystem, which it makes at start so
+// that every frame is cleared and drawn.
 #pragma once
 
 #include <memory>

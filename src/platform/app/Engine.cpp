@@ -72,14 +72,16 @@ void Engine::Frame(float frameSeconds) {
   if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
   float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
 
-  // 0. A scene load requested last frame.
-  SceneManager::Get().ProcessPending();
-
   time.frameCount++;
   time.unscaledDeltaTime = real;
   time.deltaTime = real * time.timeScale;
   time.unscaledTime += real;
   time.time += time.deltaTime;
+
+  // 0. A scene load requested last frame. It belongs to this frame (its count and time), so a
+  // wait started while the scene wakes ends in a later frame, as one started in Update would.
+  // A time scale the new scene sets takes effect from the next frame.
+  SceneManager::Get().ProcessPending();
 
   // 1. Input.
   Input::Get().BeginFrame();

@@ -55,8 +55,13 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
       action.pointer.phase = phase == "down"   ? PointerPhase::Down
                              : phase == "move" ? PointerPhase::Move
                                                : PointerPhase::Up;
+    } else if (a.contains("focus") && a["focus"].is_boolean()) {
+      action.kind = Action::Focus;
+      action.focus = a["focus"].get<bool>();
     } else {
-      error = where + ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\"";
+      error = where +
+              ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", "
+              "\"focus\"";
       return false;
     }
     actions_.push_back(std::move(action));
@@ -85,6 +90,9 @@ void InputScript::Apply(double now) {
         break;
       case Action::Pointer:
         input.PushPointer(a.pointer);
+        break;
+      case Action::Focus:
+        input.SetFocus(a.focus);
         break;
     }
   }

@@ -1,7 +1,8 @@
 // InputScript: a timed list of player actions for the simulator, replayed exactly:
 //   [{"at": 0.5, "stick": [0, 1]}, {"at": 2, "press": "Run"}, {"at": 3, "release": "Run"},
 //    {"at": 4, "click": "Canvas/Menu/Restart"},
-//    {"at": 5, "pointer": "down", "id": 1, "position": [150, 600]}]   (also "move", "up")
+//    {"at": 5, "pointer": "down", "id": 1, "position": [150, 600]},   (also "move", "up")
+//    {"at": 6, "focus": false}]   (the window loses the focus, or the phone app goes away)
 // "at" is seconds of unscaled time since start (it keeps running while the game is paused).
 #pragma once
 
@@ -17,10 +18,11 @@ class InputScript {
  public:
   struct Action {
     double at = 0;
-    enum Kind { Stick, Press, Release, Click, Pointer } kind = Stick;
+    enum Kind { Stick, Press, Release, Click, Pointer, Focus } kind = Stick;
     glm::vec2 stick{0};
     std::string name;      ///< button or widget path
     PointerEvent pointer;  ///< a finger's (or the mouse's) event, screen pixels from top-left
+    bool focus = true;     ///< whether the game has the focus from then on
   };
 
   /// Parses the script text; false with a reason on a malformed script.

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace lc {
@@ -38,10 +40,18 @@ bool Files::Exists(const std::string& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-bool Files::ReadAllText(const std::string& path, std::string& out, std::string& error) {
+bool Files::ReadAllText(const std::string& path, std::string& out, std::string& error,
+                        size_t maxBytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  std::error_code ec;
+  auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > maxBytes) {
+    error = path + " is " + std::to_string(size) + " bytes, more than " +
+            std::to_string(maxBytes);
     return false;
   }
   std::ostringstream ss;
@@ -51,24 +61,55 @@ bool Files::ReadAllText(const std::string& path, std::string& out, std::string& 
     return false;
   }
   out = ss.str();
+  if (out.size() > maxBytes) {  // grew while being read
+    error = path + " is more than " + std::to_string(maxBytes) + " bytes";
+    out.clear();
+    return false;
+  }
   return true;
 }
+
+namespace {
+
+// Writes all of `text` to `fd`, retrying short writes and interruptions.
+bool WriteFully(int fd, const std::string& text) {
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a rename inside `folder` durable; a folder that cannot be opened is left as it is.
+void SyncFolder(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
 
 bool Files::WriteAllText(const std::string& path, const std::string& text, std::string& error) {
   std::filesystem::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  std::string temp = path + ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) {
-    error = "cannot open " + temp + ": " + std::strerror(errno);
+  // A name of its own for every write: two writers on one folder never share a temporary file.
+  std::string temp = path + ".tmp.XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = ::fsync(fileno(f)) == 0 && ok;
+  ::fchmod(fd, 0644);  // mkstemp makes it 0600; a save reads like any other file
+  bool ok = WriteFully(fd, text) && ::fsync(fd) == 0;
   int saved = errno;
-  ok = std::fclose(f) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
   if (!ok) {
     error = "cannot write " + temp + ": " + std::strerror(saved);
     std::remove(temp.c_str());
@@ -79,6 +120,7 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
     std::remove(temp.c_str());
     return false;
   }
+  SyncFolder(target.parent_path().string());
   return true;
 }
 

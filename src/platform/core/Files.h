@@ -1,8 +1,11 @@
 // Files: the persistent data folder (where the save lives) and whole-file text I/O. Writes are
-// atomic: a temporary file in the same folder is flushed and renamed over the target, so a crash
-// never leaves a torn file.
+// atomic: a temporary file of its own name in the same folder is written, synced and renamed
+// over the target, and the folder is synced after the rename, so neither a crash nor a second
+// writer on the same folder ever leaves a reader an empty or torn file.
 #pragma once
 
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace lc {
@@ -19,8 +22,10 @@ class Files {
   static std::string Join(const std::string& folder, const std::string& name);
 
   static bool Exists(const std::string& path);
-  /// Reads the whole file; on failure returns false and puts the reason in `error`.
-  static bool ReadAllText(const std::string& path, std::string& out, std::string& error);
+  /// Reads the whole file; on failure returns false and puts the reason in `error`. A file
+  /// larger than `maxBytes` is refused unread.
+  static bool ReadAllText(const std::string& path, std::string& out, std::string& error,
+                          size_t maxBytes = std::numeric_limits<size_t>::max());
   /// Writes the whole file atomically; on failure returns false and puts the reason in `error`.
   static bool WriteAllText(const std::string& path, const std::string& text, std::string& error);
   /// Renames `from` to `to`, replacing `to`. False with a reason on failure.

@@ -65,7 +65,8 @@ void SceneManager::ProcessPending() {
   for (GameObject* root : roots)
     if (Object::Find(root->Id())) root->EndConstruction();
   if (request.onComplete) request.onComplete(true, &scene, {});
-  for (size_t i = 0; i < loadedListeners_.size(); ++i) loadedListeners_[i](scene);
+  for (size_t i = 0; i < loadedListeners_.size(); ++i)
+    if (loadedListeners_[i]) loadedListeners_[i](scene);
 }
 
 }  // namespace lc

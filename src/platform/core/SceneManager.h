@@ -27,9 +27,14 @@ class SceneManager {
   void ProcessPending();
   bool HasPending() const { return pending_.has_value(); }
   /// Called after every successful load, after the load's own completion (tools that force a
-  /// view on whatever scene comes up).
-  void AddLoadedListener(std::function<void(Scene&)> listener) {
+  /// view on whatever scene comes up). Returns a number for RemoveLoadedListener.
+  size_t AddLoadedListener(std::function<void(Scene&)> listener) {
     loadedListeners_.push_back(std::move(listener));
+    return loadedListeners_.size() - 1;
+  }
+  /// Drops a listener (one whose captures are about to go); the others keep their numbers.
+  void RemoveLoadedListener(size_t id) {
+    if (id < loadedListeners_.size()) loadedListeners_[id] = nullptr;
   }
   /// The key of the active scene.
   const std::string& ActiveSceneName() const;

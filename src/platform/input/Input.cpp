@@ -13,6 +13,7 @@ void Input::BeginFrame() {
   pointers_.clear();
   clicks_.clear();
   focusChanged_ = false;
+  focusLost_ = false;
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // Input: what the player is doing this frame, in the terms of a phone player's controls: the
 // joystick direction, named buttons (the run and hiss buttons, the menu), pointers (touch or
-// mouse) for widgets, and a few developer keys. Backends and the simulator's input script
-// write it at the start of each frame; game code and widgets read it.
+// mouse) for widgets, a few developer keys, and whether the game has the focus. Backends and the
+// simulator's input script write it at the start of each frame; game code and widgets read it.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -49,15 +49,25 @@ class Input {
   void PushClick(const std::string& path) { clicks_.push_back(path); }
   const std::vector<std::string>& clicks() const { return clicks_; }
 
-  /// Whether the game's window has the keyboard focus; a backend sets it. The game may pause
-  /// when it is lost (nothing pauses by itself). Always true headless.
+  /// Whether the player can see and reach the game: the window has the focus and is not
+  /// minimised, the phone app is in the foreground. A backend sets it; always true headless
+  /// unless a script says otherwise.
   void SetFocus(bool focused) {
     if (focused != focused_) focusChanged_ = true;
+    if (!focused && focused_) focusLost_ = true;
     focused_ = focused;
   }
   bool hasFocus() const { return focused_; }
   /// True in the frame the focus was gained or lost.
   bool focusChanged() const { return focusChanged_; }
+  /// True in the frame the focus was lost, even if it came back within the frame: the game
+  /// pauses on it.
+  bool focusLost() const { return focusLost_; }
+
+  /// Whether a keyboard is there to play with (the desktop backend says so), so that the game
+  /// can name keys rather than on-screen controls.
+  void SetKeyboard(bool present) { keyboard_ = present; }
+  bool hasKeyboard() const { return keyboard_; }
 
   void Reset();
 
@@ -73,6 +83,8 @@ class Input {
   bool developerKeys_ = false;
   bool focused_ = true;
   bool focusChanged_ = false;
+  bool focusLost_ = false;
+  bool keyboard_ = false;
 };
 
 }  // namespace lc

@@ -66,7 +66,9 @@ void InputMapper::Refresh() {
   bool menu = Held(keycode::kEscape) || Pad(GamepadButton::Start);
   if (run != run_) input_.SetButton(kRunButton, run_ = run);
   if (hiss != hiss_) input_.SetButton(kHissButton, hiss_ = hiss);
+  bool confirm = key(keycode::kReturn, keycode::kKeypadEnter) || Pad(GamepadButton::A);
   if (menu != menu_) input_.SetButton(kMenuButton, menu_ = menu);
+  if (confirm != confirm_) input_.SetButton(kConfirmButton, confirm_ = confirm);
 }
 
 void InputMapper::MouseButton(bool down, glm::vec2 position) {

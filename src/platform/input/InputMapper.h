@@ -1,6 +1,7 @@
 // InputMapper: turns keyboard, mouse, touch and gamepad events into the controls of a phone
 // player (Input): WASD / arrows / d-pad / left stick steer the joystick direction, Shift or the
-// right trigger is "Run", Space or A is "Hiss", Escape or Start is "Menu"; W and E also report
+// right trigger is "Run", Space or A is "Hiss", Escape or Start is "Menu", Enter or A is
+// "Confirm" (the death screen's restart); W and E also report
 // as developer keys. Mouse and fingers become pointers. It knows key codes by their SDL values
 // but includes no SDL header, so tests feed it events without a window. A value is written to
 // Input only when the mapped state changes, so other writers (the on-screen joystick, an input
@@ -17,7 +18,8 @@ namespace lc {
 
 /// Key codes of the mapped keys, equal to SDL's SDLK_* values.
 namespace keycode {
-inline constexpr int kEscape = 27, kSpace = ' ';
+inline constexpr int kEscape = 27, kSpace = ' ', kReturn = '\r';
+inline constexpr int kKeypadEnter = 0x40000058;
 inline constexpr int kA = 'a', kD = 'd', kE = 'e', kS = 's', kW = 'w';
 inline constexpr int kF11 = 0x40000044;
 inline constexpr int kRight = 0x4000004F, kLeft = 0x40000050, kDown = 0x40000051, kUp = 0x40000052;
@@ -51,6 +53,7 @@ enum class GamepadAxis {
 inline constexpr const char* kRunButton = "Run";
 inline constexpr const char* kHissButton = "Hiss";
 inline constexpr const char* kMenuButton = "Menu";
+inline constexpr const char* kConfirmButton = "Confirm";
 
 class InputMapper {
  public:
@@ -88,7 +91,7 @@ class InputMapper {
   uint32_t padButtons_ = 0;
   float axes_[6] = {};
   glm::vec2 stick_{0};
-  bool run_ = false, hiss_ = false, menu_ = false;
+  bool run_ = false, hiss_ = false, menu_ = false, confirm_ = false;
   bool mouseDown_ = false;
   glm::vec2 mousePosition_{0};
   struct Finger {

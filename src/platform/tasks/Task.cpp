@@ -157,9 +157,14 @@ void TaskScheduler::Add(Waiter waiter) { waiters_.push_back(std::move(waiter)); 
 
 namespace {
 // A task may resume only if every component owning it, up its chain of awaiting tasks, lives.
+// An owner whose destruction is queued counts as gone: the pools cleared before a scene switch
+// leave their objects standing until the frame's end, and their tasks must not act on them.
 bool OwnersAlive(const detail::TaskPromise* p) {
-  for (; p; p = p->parent)
-    if (p->hasOwner && !p->owner) return false;
+  for (; p; p = p->parent) {
+    if (!p->hasOwner) continue;
+    const Component* owner = p->owner.Get();
+    if (!owner || owner->IsDestroying()) return false;
+  }
   return true;
 }
 }  // namespace

@@ -5,7 +5,8 @@
 //   co_await Delay(ms, token);      // milliseconds of scaled game time (stands still at scale 0)
 //   co_await DelayFrames(n, token); // n frames
 // A wait whose token is cancelled ends the task quietly. A task started from a member function
-// of a Component is bound to that component and ends, unresumed, once it is destroyed. An
+// of a Component is bound to that component and ends, unresumed, once it is destroyed or its
+// destruction is queued (GameObject::Destroy takes effect at the frame's end). An
 // exception escaping a task that nobody awaits is logged as an error; an awaiting task gets it
 // rethrown at its co_await. A task may co_await another task; if the
 // inner one is ended by cancellation, the outer one ends with it.

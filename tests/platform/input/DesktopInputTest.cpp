@@ -77,6 +77,33 @@ TEST_F(DesktopInputTest, LosingFocusReportsItAndLetsGoOfHeldKeys) {
   EXPECT_TRUE(Input::Get().hasFocus());
 }
 
+TEST_F(DesktopInputTest, MinimisedHiddenOrSentToTheBackgroundCountsAsLosingFocus) {
+  EXPECT_TRUE(Input::Get().hasKeyboard());
+  struct Case {
+    const char* name;
+    Uint32 type;  // an SDL event type; window events give their kind below
+    Uint8 windowEvent;
+  } cases[] = {{"minimised", SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+               {"hidden", SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN},
+               {"background", SDL_APP_WILLENTERBACKGROUND, 0}};
+  for (const Case& c : cases) {
+    Key(SDL_KEYDOWN, SDLK_LSHIFT);
+    Engine::Get().Frame();
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = c.windowEvent;
+    SDL_PushEvent(&e);
+    Engine::Get().Frame();
+    EXPECT_TRUE(Input::Get().focusLost()) << c.name;
+    EXPECT_FALSE(Input::Get().GetButton(kRunButton)) << c.name;
+    Engine::Get().Frame();
+    EXPECT_FALSE(Input::Get().focusLost()) << c.name;
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Engine::Get().Frame();
+    EXPECT_TRUE(Input::Get().hasFocus()) << c.name;
+  }
+}
+
 TEST_F(DesktopInputTest, ClosingTheWindowQuits) {
   SDL_Event e{};
   e.type = SDL_QUIT;

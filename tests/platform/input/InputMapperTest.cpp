@@ -42,10 +42,8 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
   struct Case {
     int key;
     const char* button;
-  } keys[] = {{kLeftShift, kRunButton},
-              {kRightShift, kRunButton},
-              {kSpace, kHissButton},
-              {kEscape, kMenuButton}};
+  } keys[] = {{kLeftShift, kRunButton}, {kRightShift, kRunButton}, {kSpace, kHissButton},
+              {kEscape, kMenuButton},   {kReturn, kConfirmButton}, {kKeypadEnter, kConfirmButton}};
   for (const Case& c : keys) {
     input.BeginFrame();
     mapper.KeyDown(c.key);
@@ -61,7 +59,9 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
   struct PadCase {
     GamepadButton pad;
     const char* button;
-  } pads[] = {{GamepadButton::A, kHissButton}, {GamepadButton::Start, kMenuButton}};
+  } pads[] = {{GamepadButton::A, kHissButton},
+              {GamepadButton::A, kConfirmButton},
+              {GamepadButton::Start, kMenuButton}};
   for (const PadCase& c : pads) {
     mapper.GamepadButtonChanged(int(c.pad), true);
     EXPECT_TRUE(input.GetButton(c.button));

@@ -140,6 +140,33 @@ TEST_F(TaskTest, ATaskEndsWithTheComponentThatStartedIt) {
   EXPECT_TRUE(t.IsCanceled());
 }
 
+TEST_F(TaskTest, ATaskWhoseOwnerIsBeingDestroyedIsNotResumedInTheFrameItStillStands) {
+  // Cleared pools queue their objects' destruction for the frame's end; a car's run must not
+  // go on in the meantime and give back an object that is already going.
+  struct Runner : Component {
+    int* ticks = nullptr;
+    Task Run() {
+      for (;;) {
+        ++*ticks;
+        co_await NextFrame();
+      }
+    }
+  };
+  int ticks = 0;
+  GameObject& o = GameObject::Create("car");
+  Runner& runner = o.AddComponent<Runner>();
+  runner.ticks = &ticks;
+  Ref<Runner> ref(runner);
+  Task t = runner.Run();
+  Frame();
+  ASSERT_EQ(ticks, 2);
+  GameObject::Destroy(o);
+  Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(ticks, 2);
+  EXPECT_TRUE(t.IsCanceled());
+}
+
 TEST_F(TaskTest, AnExceptionNobodyAwaitsIsLogged) {
   []() -> Task {
     co_await NextFrame();
