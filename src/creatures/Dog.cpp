@@ -272,6 +272,7 @@ void Dog::DeadNormal() {
 }
 
 void Dog::DeadByBoom() {
+  if (exploding_) return;  // two cat trees at once still blow a dog up only once
   Laugh();
   exploding_ = true;
   Boom();

@@ -30,17 +30,17 @@ class Dog : public RunDog {
  public:
   Dog();
 
-  lc::Ref<AudioBoy> AB;          ///< the player of the latest bark
-  lc::Ref<lc::Animator> anima;   ///< first state machine on the dog or its children
-  float MoveSpeed = 4.5f;        ///< the agent's speed, m/s (template)
-  float AlertRange = 9;          ///< radius within which the dog notices the cat, m (template)
-  bool isActive = false;         ///< alive and hunting
-  bool isBarking = false;        ///< the bark loop is meant to run
-  lc::Ref<lc::NavMeshAgent> nav;  ///< first path-finding agent on the dog or its children
+  lc::Ref<AudioBoy> AB;             ///< the player of the latest bark
+  lc::Ref<lc::Animator> anima;      ///< first state machine on the dog or its children
+  float MoveSpeed = 4.5f;           ///< the agent's speed, m/s (template)
+  float AlertRange = 9;             ///< radius within which the dog notices the cat, m (template)
+  bool isActive = false;            ///< alive and hunting
+  bool isBarking = false;           ///< the bark loop is meant to run
+  lc::Ref<lc::NavMeshAgent> nav;    ///< first path-finding agent on the dog or its children
   lc::CancellationTokenSource cts;  ///< one per life; cancelled by death or destruction
   std::vector<std::string> barkList{"狗叫1", "狗叫2", "狗叫3"};
-  std::string bark;                ///< this life's bark clip
-  glm::vec3 target{0.0f};          ///< where the cat was when last noticed
+  std::string bark;                  ///< this life's bark clip
+  glm::vec3 target{0.0f};            ///< where the cat was when last noticed
   lc::Ref<lc::GameObject> dispelPs;  ///< the repel effect (template child)
   float dispelTimer = 0;             ///< seconds of repel left; 0 when not repelled
   lc::Ref<::Ji> ji;                  ///< the chicken being eaten
@@ -109,12 +109,12 @@ class Dog : public RunDog {
   int barkLoop_ = 0;  // the bark loop that may run; an older one ends at its next wake
   int flank_ = 0;     // -1, 0 or 1: the side of the line to the cat this dog keeps to
   bool moving_ = false;
-  bool pooled_ = false;     // given back: a late death or countdown must not give it back again
-  bool holding_ = false;    // holds the dead cat
-  bool exploding_ = false;  // blown away, waiting to burst
-  bool silenced_ = false;   // barking was stopped (hiss, chicken) and has not restarted
-  uint32_t catMask_ = 0;    // the layer "CatTriggerBox"
+  bool pooled_ = false;         // given back: a late death or countdown must not give it back again
+  bool holding_ = false;        // holds the dead cat
+  bool exploding_ = false;      // blown away, waiting to burst
+  bool silenced_ = false;       // barking was stopped (hiss, chicken) and has not restarted
+  uint32_t catMask_ = 0;        // the layer "CatTriggerBox"
   lc::Ref<lc::Collider> bite_;  // the volume tagged "DogBite"
   std::vector<std::string> barkPlay_;  // {bark}, kept so a bark builds no list
-  std::vector<lc::RaycastHit> hits_;  // the alert sweep's buffer, reused every step
+  std::vector<lc::RaycastHit> hits_;   // the alert sweep's buffer, reused every step
 };

@@ -2,72 +2,32 @@
 // landscape and portrait: a dog running at the cat, a dog repelled by the hiss, a dog eating the
 // chicken, and the cat-tree blast. Each picture must show the dog (it differs clearly from the
 // same view with the dog hidden). LANECAT_DOG_SHOTS=DIR keeps the pictures there, to look at.
-#include <cstdlib>
-#include <filesystem>
-
 #include "cat/CatControl.h"
 #include "creatures/Dog.h"
-#include "data/SaveInfo.h"
-#include "flow/PlayScenesControl.h"
-#include "items/ItemBase.h"
 #include "items/Ji.h"
 #include "lanes/GroundArea.h"
-#include "platform/core/Files.h"
-#include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody.h"
-#include "resources/ResControl.h"
 #include "run/RoundControl.h"
-#include "support/GlFixture.h"
+#include "scenario/ScenarioFixture.h"
+#include "support/PlayGlFixture.h"
 
 namespace lc::test {
 namespace {
 
-class DogDesktopRender : public GlFixture {
+class DogDesktopRender : public PlayGlFixture {
  protected:
+  /// The play scene with the cat on a park and `dogSkin` the selected dog skin.
   void Boot(int width, int height, const std::string& dogSkin) {
-    namespace fs = std::filesystem;
-    dataDir_ =
-        (fs::temp_directory_path() / ("lanecat-dog-gl-" + std::to_string(::getpid()))).string();
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    json save = json::parse(SaveInfo::NewRecord().ToJson());
-    save["playTimes"] = 3;  // no tutorial
-    save["currentDogSkinID"] = dogSkin;
-    save["unlockDogSkinList"] = {"Dog001", dogSkin};
-    save["screenOrientation"] = width > height ? Screen::kLandscapeLeft : Screen::kPortrait;
-    std::string err;
-    ASSERT_TRUE(Files::WriteAllText(Files::Join(dataDir_, "GameSaveData.json"), save.dump(), err));
-    Screen::SetOrientation(width > height ? Screen::kLandscapeLeft : Screen::kPortrait);
-    Screen::SetSize(width, height);
-    DesktopOptions options;
-    options.vsync = false;
-    options.fixedFrameSeconds = 1.0f / 60.0f;
-    options.gles = GetParam();
-    EngineConfig config;
-    config.dataPath = dataDir_;
-    if (!Engine::Get().Init(MakeDesktopBackend(options), config, err))
-      GTEST_SKIP() << "no GL: " << err;
-    SceneManager::Get().LoadSceneAsync("Boot");
-    ASSERT_TRUE(Until([] { return SceneManager::Get().ActiveSceneName() == "Title"; }));
-    ResControl::instance->GoPlayScene();
-    ASSERT_TRUE(Until([] { return PlayScenesControl::Instance.IsValid(); }));
+    BootPlay(width, height,
+             {{"currentDogSkinID", dogSkin}, {"unlockDogSkinList", {"Dog001", dogSkin}}});
+    if (IsSkipped() || HasFatalFailure()) return;
     CatControl::invulnerable = true;  // the cat stays put for the camera whatever bites it
-    RoundControl& rc = *RoundControl::Instance;
-    area_ = dynamic_cast<GroundArea*>(rc.CreateLine("Map_Park", false));
+    area_ = dynamic_cast<GroundArea*>(RoundControl::Instance->CreateLine("Map_Park", false));
     ASSERT_TRUE(area_);
   }
   void TearDown() override {
     CatControl::invulnerable = false;
-    GlFixture::TearDown();
-    std::filesystem::remove_all(dataDir_);
-  }
-  template <class F>
-  static bool Until(F done) {
-    for (int i = 0; i < 900 && !done(); ++i) Engine::Get().Frame(1.0f / 60.0f);
-    return done();
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) Engine::Get().Frame(1.0f / 60.0f);
+    PlayGlFixture::TearDown();
   }
   static CatControl& Cat() { return *RoundControl::Instance->Cat->GetComponent<CatControl>(); }
 
@@ -85,23 +45,11 @@ class DogDesktopRender : public GlFixture {
     rc.CreateDog(Cat().transform().position() + offset - glm::vec3(0, 0.8f, 0));
     return *dynamic_cast<Dog*>(rc.DogList.back().Get());
   }
-  static GameObject* Place(const std::string& name, glm::vec3 pos) {
-    GameObject* obj = ResControl::instance->GetObjByName(name);
-    if (!obj) return nullptr;
-    obj->transform().SetPosition(pos);
-    obj->SetActive(true);
-    if (auto* item = obj->GetComponent<ItemBase>()) item->Born(0);
-    return obj;
-  }
-
   /// Saves the view as `shot` and checks the dogs show in it: the same frame drawn again with
   /// them hidden differs clearly.
   void Shoot(const std::string& shot) {
     Engine::Get().Frame(0);  // drawn again with no time passing, as the one without the dogs
-    FramePixels pic = ReadBack(shot);
-    if (const char* dir = std::getenv("LANECAT_DOG_SHOTS"))
-      std::filesystem::copy_file(TempPng(shot), std::filesystem::path(dir) / (shot + ".png"),
-                                 std::filesystem::copy_options::overwrite_existing);
+    FramePixels pic = Shot(shot, "LANECAT_DOG_SHOTS");
     std::vector<GameObject*> shown;
     for (auto& ref : RoundControl::Instance->DogList)
       if (RunDog* dog = ref.Get(); dog && dog->gameObject().activeSelf()) {
@@ -115,7 +63,8 @@ class DogDesktopRender : public GlFixture {
     size_t differ = 0, n = pic.rgb.size() / 3;
     for (size_t i = 0; i < n; ++i) {
       int d = 0;
-      for (int c = 0; c < 3; ++c) d += std::abs(int(pic.rgb[i * 3 + c]) - int(without.rgb[i * 3 + c]));
+      for (int c = 0; c < 3; ++c)
+        d += std::abs(int(pic.rgb[i * 3 + c]) - int(without.rgb[i * 3 + c]));
       if (d > 40) ++differ;
     }
     EXPECT_GT(static_cast<float>(differ) / static_cast<float>(n), 0.001f)
@@ -138,7 +87,8 @@ class DogDesktopRender : public GlFixture {
     Shoot("dog-repelled-" + view);
     repelled.Dead(0);
 
-    GameObject* chicken = Place("叮咚鸡", Cat().transform().position() + glm::vec3(3, -0.8f, 0));
+    GameObject* chicken =
+        PlaceFromPools("叮咚鸡", Cat().transform().position() + glm::vec3(3, -0.8f, 0));
     ASSERT_TRUE(chicken);
     Cat().GetJi(*chicken->GetComponent<::Ji>());
     CatControl::invulnerable = false;  // the bite takes the chicken, and the cat lives
@@ -153,12 +103,11 @@ class DogDesktopRender : public GlFixture {
     SpawnDog({5, 0, -2});
     SpawnDog({2, 0, 7});
     Frames(20);
-    ASSERT_TRUE(Place("耄爬架", Cat().transform().position() - glm::vec3(0, 0.8f, 0)));
+    ASSERT_TRUE(PlaceFromPools("耄爬架", Cat().transform().position() - glm::vec3(0, 0.8f, 0)));
     Frames(18);  // the bursts come 100 to 249 ms after the pick-up
     Shoot("dog-cattree-" + view);
   }
 
-  std::string dataDir_;
   GroundArea* area_ = nullptr;
 };
 
