@@ -57,6 +57,7 @@ class DogScenario : public ScenarioTest {
   }
   /// The state of the dog `name` in the trace's last frame; empty when not listed.
   std::string TracedState(const std::string& name) const {
+    if (trace.empty()) return {};
     for (auto& d : trace.back()["dogs"])
       if (d["name"] == name) return d["state"].get<std::string>();
     return {};
@@ -233,8 +234,39 @@ TEST_F(DogDeathScenario, ACarKillsADogThatLiesDeadForASecondAndAHalfThenLeavesTh
   EXPECT_EQ(Pooled(dog.gameObject()), 1);
 }
 
-TEST_F(DogDeathScenario, AnOpenShockAreaElectrocutesADog) {
+TEST_F(DogDeathScenario, ADogBarksHalfASecondIntoItsLifeThenEveryThreeToFiveSeconds) {
   Dog& dog = LoneDog();
+  std::vector<float> barks;
+  const AudioBoy* last = nullptr;
+  bool playing = false;
+  for (int f = 1; f <= 20 * 60; ++f) {
+    Frames(1);
+    const AudioBoy* boy = dog.AB.Get();
+    const bool now = boy && boy->isPlayling();
+    if (now && (!playing || boy != last)) {
+      barks.push_back(f / 60.0f);
+      EXPECT_EQ(boy->gameObject().parent(), &dog.gameObject()) << "a bark sounds at the dog";
+      EXPECT_EQ(boy->PlayList, std::vector<std::string>{dog.bark});
+    }
+    playing = now;
+    last = boy;
+  }
+  ASSERT_GE(barks.size(), 4u);
+  EXPECT_NEAR(barks[0], 0.5f, 0.05f);
+  for (size_t i = 1; i < barks.size(); ++i) {
+    EXPECT_GE(barks[i] - barks[i - 1], 3.0f - 0.02f);
+    EXPECT_LT(barks[i] - barks[i - 1], 5.0f + 0.02f);
+  }
+}
+
+TEST_F(DogDeathScenario, AnOpenShockAreaElectrocutesADogAndTheChickenItEatsGoesBack) {
+  Dog& dog = LoneDog();
+  GameObject* chicken = Place("叮咚鸡", dog.transform().position() + glm::vec3(0, 0, 3));
+  ASSERT_TRUE(chicken);
+  Cat()->GetJi(*chicken->GetComponent<::Ji>());
+  dog.CatachJi(*Cat());
+  Frames(1);
+  EXPECT_EQ(TracedState("Dog0"), "eating");
   GameObject* box = Place("ElectricBox", dog.transform().position() + glm::vec3(1.5f, 0, 0));
   ASSERT_TRUE(box);
   Frames(5);
@@ -248,6 +280,8 @@ TEST_F(DogDeathScenario, AnOpenShockAreaElectrocutesADog) {
         glm::distance(o->transform().position(), dog.transform().position()) < 0.1f)
       ++sparks;
   EXPECT_EQ(sparks, 1);
+  EXPECT_FALSE(chicken->activeSelf()) << "a dog that dies eating gives the chicken back";
+  EXPECT_FALSE(dog.ji.Get());
   EXPECT_TRUE(SecondsUntil(2, [&] { return Round().DogList.empty(); }));
 }
 
