@@ -92,20 +92,22 @@ def dog_model(b):
     return {"comment": "dog skin: " + b["name"], "parts": p, "shadowRadius": 0.75}
 
 
-def ring(radius, width, y, color, sides=10):
-    """A flat ring on the ground made of `sides` thin boxes."""
+def dashed_ring(radius, width, y, color, dashes=8):
+    """A flat dashed ring on the ground: `dashes` thin boxes with gaps as long between them (a
+    dashed red ring reads as an alarm and differs from the cat's solid marker ring)."""
     import math
-    edge = 2 * radius * math.tan(math.pi / sides) + width * 0.5
+    sides = 2 * dashes
+    edge = 2 * radius * math.tan(math.pi / sides)
     return [box([radius * math.sin(a), y, radius * math.cos(a)], [edge, 0.02, width], color,
                 rot=[0, math.degrees(a), 0], scale=1)
-            for a in (2 * math.pi * i / sides for i in range(sides))]
+            for a in (2 * math.pi * i / sides for i in range(0, sides, 2))]
 
 
-# Origin at the dog's feet: a red "!" over its head and a red ring round it on the ground.
+# Origin at the dog's feet: a red "!" over its head and a dashed red ring round it on the ground.
 ALERT = {"comment": "the danger marks of a dog running at the cat",
          "parts": [box([0, 1.95, 0.45], [0.2, 0.5, 0.2], "#FF2A2A", scale=1),
                    box([0, 1.45, 0.45], [0.2, 0.2, 0.2], "#FF2A2A", scale=1)]
-         + ring(1.0, 0.1, 0.03, "#E0242A"),
+         + dashed_ring(1.05, 0.14, 0.03, "#E0242A"),
          "shadowRadius": 0}
 
 DISPEL = {"comment": "stars turning round a repelled dog's head",
