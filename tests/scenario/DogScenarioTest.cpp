@@ -259,6 +259,27 @@ TEST_F(DogDeathScenario, ADogBarksHalfASecondIntoItsLifeThenEveryThreeToFiveSeco
   }
 }
 
+TEST_F(DogDeathScenario, StoppingABarkLeavesAlonePlayersThatEndedAndPlayForOthersNow) {
+  Dog& dog = LoneDog();
+  ASSERT_TRUE(SecondsUntil(1, [&] { return dog.AB.Get() && dog.AB->isPlayling(); }));
+  AudioBoy* bark = dog.AB.Get();
+  ASSERT_TRUE(SecondsUntil(2, [&] { return !bark->gameObject().activeSelf(); }))
+      << "a bark goes back to the pools when its clip ends";
+  // Sounds of others take players from the pools until one gets the bark's old player.
+  AudioBoy* reused = nullptr;
+  for (int i = 0; i < 40 && !reused; ++i) {
+    AudioBoy* boy = ResControl::instance->PlayASound({"狗死1"}, true, false);
+    boy->Play();
+    if (boy == bark) reused = boy;
+  }
+  ASSERT_TRUE(reused);
+  dog.stopBarking();
+  EXPECT_TRUE(reused->isPlayling());
+  EXPECT_TRUE(reused->gameObject().activeSelf());
+  dog.Dead(0);
+  EXPECT_TRUE(reused->isPlayling()) << "nor does a death";
+}
+
 TEST_F(DogDeathScenario, AnOpenShockAreaElectrocutesADogAndTheChickenItEatsGoesBack) {
   Dog& dog = LoneDog();
   GameObject* chicken = Place("叮咚鸡", dog.transform().position() + glm::vec3(0, 0, 3));
