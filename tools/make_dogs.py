@@ -124,7 +124,10 @@ def dog_template(skin):
         "components": [
             {"type": "Rigidbody", "mass": 20, "isKinematic": True, "useGravity": False,
              "freezeRotation": True},
-            {"type": "BoxCollider", "center": [0, 0.6, 0.07], "size": [0.62, 0.95, 1.35]},
+            # The body is a trigger: dogs are hazards, not walls, so they never shove the cat
+            # about or block its way; what they touch still reaches them.
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, 0.07],
+             "size": [0.62, 0.95, 1.35]},
             {"type": "NavMeshAgent", "speed": 5.5, "angularSpeed": 360, "stoppingDistance": 0},
             {"type": "Animator", "controller": "Dog"},
             {"type": "Dog", "MoveSpeed": 5.5, "AlertRange": 80, "MousePos": "Model/MousePos",
