@@ -259,6 +259,21 @@ TEST_F(DogDeathScenario, ADogBarksHalfASecondIntoItsLifeThenEveryThreeToFiveSeco
   }
 }
 
+TEST_F(DogDeathScenario, ADogHissedAtBeforeItsFirstBarkStaysSilentUntilItHasEaten) {
+  Dog& dog = LoneDog();
+  Frames(10);
+  dog.GetDispel();
+  for (int f = 0; f < 8 * 60; ++f) {
+    Frames(1);
+    ASSERT_FALSE(dog.AB.Get()) << "barked " << f / 60.0f << " s after the hiss";
+  }
+  GameObject* chicken = Place("叮咚鸡", dog.transform().position() + glm::vec3(0, 0, 3));
+  ASSERT_TRUE(chicken);
+  Cat()->GetJi(*chicken->GetComponent<::Ji>());
+  dog.CatachJi(*Cat());
+  EXPECT_TRUE(SecondsUntil(3.2f, [&] { return dog.AB.Get() != nullptr; })) << "fed, it barks";
+}
+
 TEST_F(DogDeathScenario, StoppingABarkLeavesAlonePlayersThatEndedAndPlayForOthersNow) {
   Dog& dog = LoneDog();
   ASSERT_TRUE(SecondsUntil(1, [&] { return dog.AB.Get() && dog.AB->isPlayling(); }));
