@@ -80,7 +80,7 @@ void Dog::Active() {
     const auto it = std::find(list.begin(), list.end(), lc::Ref<RunDog>(this));
     flank_ = static_cast<int>((it - list.begin()) % 3) - 1;
   }
-  pooled_ = holding_ = exploding_ = false;
+  pooled_ = holding_ = exploding_ = silenced_ = false;
   isActive = true;
   DelayActive();
 }
@@ -296,6 +296,7 @@ void Dog::Dead(float delayRecyle) {
   StopBarkPlayer();
   isBarking = false;
   if (lc::NavMeshAgent* agent = nav.Get()) agent->Stop();
+  if (lc::GameObject* ps = dispelPs.Get()) ps->SetActive(false);  // no stars over a dead dog
   isActive = false;
   cts.Cancel();
   ++life_;
