@@ -2,7 +2,8 @@
 // headless backend, and an invulnerable cat driven forward (running two seconds in every five,
 // sidestepping whatever blocks it) so lanes keep being laid, activated and recycled. Each frame is
 // timed on its own for the median and 99th percentile; warm frames must not touch the heap and
-// the resident memory must stay flat over ten minutes of game time.
+// the resident memory must stay flat over ten minutes of game time. The ground variant keeps the
+// cat circling inside a park at the top tier, hunted all the while by three dogs.
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 
 #include "AllocCounter.h"
 #include "cat/CatControl.h"
+#include "creatures/Dog.h"
 #include "data/SaveInfo.h"
 #include "flow/PlayScenesControl.h"
+#include "lanes/LineBase.h"
 #include "platform/app/Backend.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/Json.h"
@@ -66,11 +69,21 @@ struct Driver {
   float lastZ = 0;
   int stuckFrames = 0, sideFrames = 0;
   float side = 1;
+  bool circle = false;  // walk after a point going round `centre` instead of forward
+  glm::vec3 centre{0.0f};
 
   void Apply() {
     lc::Input& input = lc::Input::Get();
     ++frame;
     if (!cat) return;
+    if (circle) {  // a turn of 10 m radius in 16 s, a little slower than the cat walks
+      const float a = static_cast<float>(frame) * kFrame * 2 * glm::pi<float>() / 16;
+      const glm::vec3 to = centre + 10.0f * glm::vec3(std::sin(a), 0, std::cos(a));
+      const glm::vec3 d = to - cat->transform().position();
+      const float len = std::sqrt(d.x * d.x + d.z * d.z);
+      input.SetStick(len > 0.3f ? glm::vec2(d.x, d.z) / len : glm::vec2(0));
+      return;
+    }
     const float z = cat->transform().position().z;
     if (sideFrames > 0) {
       --sideFrames;
@@ -104,7 +117,7 @@ class DrivenBackend : public lc::Backend {
 };
 
 struct PlayWorld {
-  explicit PlayWorld(bool topTier) {
+  explicit PlayWorld(bool topTier, bool ground = false) {
     lc::Log::SetEcho(false);
     namespace fs = std::filesystem;
     dataDir =
@@ -146,6 +159,16 @@ struct PlayWorld {
       round->playScore = kTopTierScore;
       round->FreshDifficultInfo();
     }
+    if (ground) {
+      // A park ahead of the cat, the cat in it away from the electric box: the top tier's three
+      // dogs come one after another and never stop hunting the cat, which never dies.
+      LineBase* park = round->CreateLine("Map_Park", false);
+      ok = park != nullptr;
+      if (!ok) return;
+      driver.circle = true;
+      driver.centre = park->transform().position() + glm::vec3(0, 0, 30);  // round the fountain
+      driver.cat->transform().SetPosition(driver.centre + glm::vec3(0, 0.8f, 10));
+    }
   }
   ~PlayWorld() {
     lc::Engine::Get().Shutdown();
@@ -167,8 +190,17 @@ struct PlayWorld {
   bool ok = false;
 };
 
-void RunFrames(benchmark::State& state, bool topTier) {
-  PlayWorld w(topTier);
+// Dogs of the run hunting the cat at this moment.
+double ChasingDogs(const RoundControl& round) {
+  double n = 0;
+  for (auto& ref : round.DogList)
+    if (auto* dog = dynamic_cast<Dog*>(ref.Get()); dog && std::string(dog->State()) == "chasing")
+      n += 1;
+  return n;
+}
+
+void RunFrames(benchmark::State& state, bool topTier, bool ground = false) {
+  PlayWorld w(topTier, ground);
   if (!w.ok) {
     state.SkipWithError("the play scene did not start");
     return;
@@ -184,6 +216,7 @@ void RunFrames(benchmark::State& state, bool topTier) {
   const long rssBefore = StatusKb("VmRSS");
   const double objectsBefore = PooledObjects();
   uint64_t secondHalfStart = 0, secondHalfAllocs = 0;
+  double chasing = 0;
   {
     lc::bench::AllocScope allocs(state);
     using Clock = std::chrono::steady_clock;
@@ -195,6 +228,7 @@ void RunFrames(benchmark::State& state, bool topTier) {
       const Clock::time_point t1 = Clock::now();
       if (us.size() < us.capacity())
         us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+      if (ground) chasing += ChasingDogs(*w.round);
     }
     if (secondHalfStart) secondHalfAllocs = lc::bench::AllocationCount() - secondHalfStart;
   }
@@ -218,10 +252,15 @@ void RunFrames(benchmark::State& state, bool topTier) {
   state.counters["metres"] = w.driver.cat->transform().position().z - startZ;
   state.counters["score"] = w.round->playScore;
   state.counters["lanes"] = static_cast<double>(w.round->lines.size());
+  if (ground) {
+    state.counters["dogs"] = static_cast<double>(w.round->DogList.size());
+    state.counters["dogs_chasing"] = chasing / static_cast<double>(std::max<size_t>(us.size(), 1));
+  }
 }
 
 void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
 void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, true); }
+void BM_RunGroundDogsFrame(benchmark::State& state) { RunFrames(state, true, true); }
 
 BENCHMARK(BM_RunFrame)
     ->Name("Run/Frame")
@@ -229,6 +268,10 @@ BENCHMARK(BM_RunFrame)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunTopTierFrame)
     ->Name("Run/TopTierFrame")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunGroundDogsFrame)
+    ->Name("Run/GroundDogsFrame")
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cat/CatControl.h"
+#include "creatures/Dog.h"
 #include "data/InfoMgr.h"
 #include "lanes/LineBase.h"
 #include "platform/app/Trace.h"
@@ -52,6 +53,15 @@ void RunTrace::Write(lc::ordered_json& frame) {
                   {"hunger", cat->currentHungry}, {"maxPower", cat->currentMaxPower}};
   }
   frame["run"] = std::move(run);
+
+  lc::ordered_json dogs = lc::ordered_json::array();
+  for (auto& ref : rc->DogList)
+    if (auto* dog = dynamic_cast<Dog*>(ref.Get())) {
+      glm::vec3 p = dog->transform().position();
+      dogs.push_back(
+          {{"name", dog->gameObject().name()}, {"pos", {p.x, p.y, p.z}}, {"state", dog->State()}});
+    }
+  frame["dogs"] = std::move(dogs);
 
   // A lane given back and laid again within one frame keeps its object: (object, z) tells.
   now_.clear();

@@ -1,8 +1,9 @@
 // RunTrace: the play scene's part of the simulator's per-frame trace. While a run exists it
 // adds `run` (score, tier, money, the cat's position, life, power and hunger), the lanes laid
 // and recycled since the last frame (found by comparing the run's lane list with the last one),
-// `picked`, the item kinds the cat collected this frame, and `death`, the reason key, in the
-// frame the cat dies. Outside tools read the economy and the stream from it.
+// `picked`, the item kinds the cat collected this frame, `dogs` (each dog of the run's list: name,
+// position and what it is doing), and `death`, the reason key, in the frame the cat dies.
+// Outside tools read the economy and the stream from it.
 #pragma once
 
 #include <cstdint>

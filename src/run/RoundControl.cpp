@@ -241,6 +241,10 @@ void RoundControl::FreshDifficultInfo() {
 
 // Dogs -------------------------------------------------------------------------------------------
 
+namespace {
+const std::string kFirstDogSkin = "Dog001";
+}  // namespace
+
 void RoundControl::SetCurrentArea(RunArea* area) {
   if (area != currentArea.Get() || !area)
     createDogDelayTimer = CurrentDifficult ? CurrentDifficult->DogCreateDelay : 0;
@@ -279,6 +283,8 @@ RunDog* RoundControl::GetDog() {
   InfoMgr* info = InfoMgr::instance.Get();
   if (!res || !info) return nullptr;
   lc::GameObject* obj = res->GetObjByName(info->GetCurrentDogSkinID(), RoadContent.Get());
+  // A save naming a skin that no longer exists still gets dogs: those of the first skin.
+  if (!obj) obj = res->GetObjByName(kFirstDogSkin, RoadContent.Get());
   RunDog* dog = obj ? obj->GetComponent<RunDog>() : nullptr;
   if (!dog) return nullptr;
   obj->SetName("Dog" + std::to_string(num));

@@ -1,11 +1,12 @@
 // RunDog: a dog as the run controller and the lanes handle it: spawned at a ground area's
 // spawn point, reused once it is idle, blown away by the cat-tree event, and killed when the
-// lane it stands on is recycled. The dog's own class derives from it.
+// lane it stands on is recycled. It is also the cat's hunter (bites, takes the chicken, is
+// repelled by the hiss), so one component answers both; the dog's own class derives from it.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "cat/CatContacts.h"
 
-class RunDog : public lc::Component {
+class RunDog : public CatHunter {
  public:
   /// The dog is alive and hunting.
   virtual bool IsActive() const = 0;

@@ -24,6 +24,10 @@ class BoomDog : public RunDog {
   void Active() override {}
   void DeadByBoom() override { booms = true; }
   void Dead(float) override {}
+  bool CanBite() const override { return false; }
+  void CatachJi(CatControl&) override {}
+  void CatchCat(CatControl&) override {}
+  void GetDispel() override {}
 };
 
 using CatContactsTest = CatFixture;

@@ -18,6 +18,10 @@ class StandingDog : public RunDog {
   void Active() override {}
   void DeadByBoom() override {}
   void Dead(float) override { ++deaths; }
+  bool CanBite() const override { return false; }
+  void CatachJi(CatControl&) override {}
+  void CatchCat(CatControl&) override {}
+  void GetDispel() override {}
 };
 
 namespace {

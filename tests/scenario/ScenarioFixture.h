@@ -52,6 +52,17 @@ class ScriptedBackend : public Backend {
   double start_ = 0;
 };
 
+/// An object of the real template `name` from the pools, at `pos` in the world and active;
+/// pick-ups are born as a lane would bear them. nullptr for an unknown name.
+inline GameObject* PlaceFromPools(const std::string& name, glm::vec3 pos) {
+  GameObject* obj = ResControl::instance->GetObjByName(name);
+  if (!obj) return nullptr;
+  obj->transform().SetPosition(pos);
+  obj->SetActive(true);
+  if (auto* item = obj->GetComponent<ItemBase>()) item->Born(0);
+  return obj;
+}
+
 class ScenarioTest : public PlayTest {
  protected:
   std::unique_ptr<Backend> MakeBackend() override {
@@ -168,14 +179,7 @@ class ScenarioTest : public PlayTest {
 
   /// Takes an object of the real template `name` from the pools and puts it at `pos` in the
   /// world; pick-ups are born as a lane would bear them.
-  GameObject* Place(const std::string& name, glm::vec3 pos) {
-    GameObject* obj = ResControl::instance->GetObjByName(name);
-    if (!obj) return nullptr;
-    obj->transform().SetPosition(pos);
-    obj->SetActive(true);
-    if (auto* item = obj->GetComponent<ItemBase>()) item->Born(0);
-    return obj;
-  }
+  GameObject* Place(const std::string& name, glm::vec3 pos) { return PlaceFromPools(name, pos); }
 
   /// The death reason of the run so far, from the trace; empty while the cat lives.
   std::string Death() const {

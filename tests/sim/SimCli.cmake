@@ -141,3 +141,28 @@ file(READ "${WORK}/broken/GameSaveData.json" kept)
 if(NOT kept STREQUAL "{\"Money\": 12, oops")
   message(FATAL_ERROR "the damaged save file did not survive")
 endif()
+
+# A cat that walks into a ground area and stands still there is hunted down: whenever a dog
+# appears in a run, the run ends in "被狗咬死" (seeds whose cat dies on the roads first or stops
+# outside any area have no dog and prove nothing; at least one seed must reach an area).
+file(WRITE "${WORK}/stand.json" "[{\"at\": 0.5, \"stick\": [0, 1]}, {\"at\": 3.2, \"stick\": [0, 0]}]")
+set(bitten 0)
+foreach(seed 1 2 3 4 5 6 7 8)
+  file(MAKE_DIRECTORY "${WORK}/stand${seed}")
+  file(WRITE "${WORK}/stand${seed}/GameSaveData.json" "{\"playTimes\": 3}")
+  expect_exit(0 "${SIM}" --frames 1800 --seed ${seed} --scene Play --data-dir "${WORK}/stand${seed}"
+              --input "${WORK}/stand.json" --trace "${WORK}/stand${seed}.jsonl")
+  file(READ "${WORK}/stand${seed}.jsonl" run)
+  string(FIND "${run}" "\"dogs\":[{" dog)
+  if(dog LESS 0)
+    continue()
+  endif()
+  string(FIND "${run}" "\"death\":\"被狗咬死\"" bite)
+  if(bite LESS 0)
+    message(FATAL_ERROR "seed ${seed}: a dog came, but the cat standing in its area was not bitten")
+  endif()
+  math(EXPR bitten "${bitten} + 1")
+endforeach()
+if(bitten EQUAL 0)
+  message(FATAL_ERROR "no seed brought the cat into a ground area")
+endif()
