@@ -112,7 +112,8 @@ void TitleSceneControl::Update() {
     return;
   }
   // Left alone on the main menu, the title plays a demo run.
-  idleSeconds_ = input.pressed() || settings || shop ? 0 : idleSeconds_ + lc::Time::Get().unscaledDeltaTime;
+  idleSeconds_ =
+      input.pressed() || settings || shop ? 0 : idleSeconds_ + lc::Time::Get().unscaledDeltaTime;
   if (idleSeconds_ >= DemoMode::kIdleSeconds && !DemoMode::Running()) DemoMode::Get().Start();
 }
 

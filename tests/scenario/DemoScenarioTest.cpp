@@ -74,5 +74,21 @@ TEST_F(DemoScenario, ATapEndsTheDemoAndATitleTouchedInTimeStartsNone) {
   EXPECT_TRUE(SecondsUntil(3, [&] { return OnTitle(); }));
 }
 
+TEST_F(DemoScenario, ADemoRunThatEndsGoesBackToTheTitleWithNothingCounted) {
+  const std::string before = IdleIntoDemo();
+  ASSERT_FALSE(HasFatalFailure());
+  Seconds(2);
+  ASSERT_TRUE(Cat());
+  Cat()->Dead("被撞飞");
+  // The death screen comes up, the autopilot lets it settle, and the title returns by itself.
+  ASSERT_TRUE(SecondsUntil(8, [&] { return OnTitle(); }));
+  EXPECT_FALSE(DemoMode::Running());
+  EXPECT_EQ(SaveText(), before);
+  EXPECT_EQ(Info().GetMoney(), 250);
+  EXPECT_EQ(Info().SaveInfo->playTimes, 0);
+  // Left alone again, the title plays another demo.
+  EXPECT_TRUE(SecondsUntil(DemoMode::kIdleSeconds + 2, [] { return DemoMode::Running(); }));
+}
+
 }  // namespace
 }  // namespace lc::test
