@@ -161,7 +161,9 @@ BLAST = {
          "startSpeed": 9, "speedRandomness": 0.6, "gravity": 4, "drag": 1.5,
          "startColor": "#FFB13B", "endColor": "#5A5A5A00", "startSize": 0.35, "endSize": 0.08,
          "shape": "sphere", "shapeRadius": 0.5, "renderMode": "cube", "maxParticles": 90,
-         "stopAction": "disable"}],
+         "stopAction": "disable"},
+        # Back to the pools once the burst is over, so blasts reuse their objects.
+        {"type": "RecyleSelfOnDisable"}],
     "children": [
         {"name": "Smoke", "components": [
             {"type": "ParticleSystem", "loop": False, "playOnAwake": True, "duration": 0.3,

@@ -20,7 +20,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x9126b88e5557c091;
+constexpr uint64_t kGoldenHash = 0x9e26a4594696cc35;
 
 // FNV-1a, 64 bits.
 struct Hash {
