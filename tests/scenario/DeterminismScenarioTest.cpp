@@ -15,6 +15,7 @@
 
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
+#include "platform/core/Hash.h"
 #include "scenario/ScenarioFixture.h"
 
 namespace lc::test {
@@ -22,18 +23,10 @@ namespace {
 
 constexpr uint64_t kGoldenHash = 0x9e26a4594696cc35;
 
-// FNV-1a, 64 bits.
-struct Hash {
-  uint64_t value = 1469598103934665603ull;
-  void Bytes(const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
+// The trace lines and every volume's exact pose, bit for bit.
+struct Hash : Fnv1a {
   void Floats(const float* f, int n) {
-    for (int i = 0; i < n; ++i) {
-      uint32_t bits = std::bit_cast<uint32_t>(f[i]);
-      Bytes(&bits, sizeof bits);
-    }
+    for (int i = 0; i < n; ++i) Value(std::bit_cast<uint32_t>(f[i]));
   }
 };
 

@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/core/Hash.h"
 #include "platform/physics/Collider.h"
 
 namespace lc {
@@ -27,23 +28,6 @@ namespace {
 const char* const kButtons[] = {"Run", "Hiss", "Menu", "Confirm"};
 const char* const kKeys[] = {"W", "E"};
 constexpr int64_t kFramesPerHash = 60;
-
-struct Fnv {
-  uint64_t value = 1469598103934665603ull;
-  void Bytes(const void* data, size_t n) {
-    auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < n; ++i) value = (value ^ p[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Value(T v) {
-    Bytes(&v, sizeof v);
-  }
-  std::string Hex() const {
-    char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(value));
-    return buf;
-  }
-};
 
 int PhaseNumber(PointerPhase p) {
   return p == PointerPhase::Down ? 0 : p == PointerPhase::Move ? 1 : 2;
@@ -74,7 +58,7 @@ std::string ContentHash() {
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file()) files.push_back(fs::relative(it->path(), root).generic_string());
   std::sort(files.begin(), files.end());
-  Fnv hash;
+  Fnv1a hash;
   for (const std::string& f : files) {
     hash.Bytes(f.data(), f.size() + 1);
     std::ifstream in(root / f, std::ios::binary);
@@ -85,7 +69,7 @@ std::string ContentHash() {
 }
 
 std::string StateHash() {
-  Fnv hash;
+  Fnv1a hash;
   hash.Value(Time::Get().frameCount);
   hash.Value(std::bit_cast<uint64_t>(double(Time::Get().time)));
   const std::string& scene = SceneManager::Get().ActiveSceneName();

@@ -7,17 +7,14 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/core/Hash.h"
+
 namespace lc {
 
 namespace {
 
 constexpr char kMagic[8] = {'L', 'C', 'C', 'L', 'I', 'P', '0', '1'};
 
-uint64_t Fnv1a(uint64_t h, const void* data, size_t n) {
-  auto* p = static_cast<const unsigned char*>(data);
-  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
 
 std::string EntryPath(uint64_t key) {
   const std::string folder = ClipCache::Folder();
@@ -40,8 +37,10 @@ std::string ClipCache::Folder() {
 
 uint64_t ClipCache::Key(const std::string& recipeText) {
   const char* stamp = SynthesiserBuild();
-  uint64_t h = Fnv1a(1469598103934665603ull, stamp, std::strlen(stamp));
-  return Fnv1a(h, recipeText.data(), recipeText.size());
+  lc::Fnv1a h;
+  h.Bytes(stamp, std::strlen(stamp));
+  h.Bytes(recipeText.data(), recipeText.size());
+  return h.value;
 }
 
 bool ClipCache::Read(uint64_t key, SynthResult& out) {
