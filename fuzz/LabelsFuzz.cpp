@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc::json doc;
+  if (!lc::fuzz::Document(data, size, doc)) return 0;
   std::string error;
-  if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   LanguageList list;
   if (!ReadLanguageList(doc, list, error)) {
     lc::fuzz::Require(!error.empty(), "a refused label list gives a reason");

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc::json doc;
+  if (!lc::fuzz::Document(data, size, doc)) return 0;
   std::string error;
-  if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   lc::Model model;
   if (!model.Parse(doc, error)) {
     lc::fuzz::Require(!error.empty(), "a refused model gives a reason");

@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc::json doc;
+  if (!lc::fuzz::Document(data, size, doc)) return 0;
   std::string error;
-  if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   std::vector<lc::TemplateNode> nodes;
   if (!lc::ParseSceneNodes(doc, "Scenes/Fuzz.json", nodes, error))
     lc::fuzz::Require(error.rfind("Scenes/Fuzz.json: ", 0) == 0 && nodes.empty(),

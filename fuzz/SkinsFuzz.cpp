@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc::json doc;
+  if (!lc::fuzz::Document(data, size, doc)) return 0;
   std::string error;
-  if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   SkinInfoList list;
   if (!ReadSkinInfoList(doc, list, error)) {
     lc::fuzz::Require(!error.empty(), "a refused skin list gives a reason");

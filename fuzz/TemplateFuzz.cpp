@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lc::json doc;
+  if (!lc::fuzz::Document(data, size, doc)) return 0;
   std::string error;
-  if (!lc::ParseJson(lc::fuzz::Text(data, size), doc, error)) return 0;
   auto t = lc::ObjectTemplate::FromJson(doc, "Templates/Fuzz.json", error);
   if (!t) {
     lc::fuzz::Require(error.rfind("Templates/Fuzz.json: ", 0) == 0,

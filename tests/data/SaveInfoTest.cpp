@@ -65,25 +65,34 @@ TEST(SaveInfoTest, FloatsAreWrittenInTheShortestTextThatReadsBackTheSame) {
   }
 }
 
-TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStored) {
+// A record with no field at its default, so that a field that falls back shows.
+SaveInfo Unusual() {
   SaveInfo r;
   r.currentSkinId = "Cat003";
-  r.unlockSkinId = {"Cat000", "Cat003", "Cat001"};
+  r.unlockSkinId = {"Cat000", "Cat003"};
   r.currentDogSkinID = "Dog002";
   r.unlockDogSkinList = {"Dog001", "Dog002"};
-  r.Money = 57.4f;
-  r.bestScore = 1234.7f;
+  r.Money = 57.5f;
+  r.bestScore = 345.5f;
   r.playTimes = 12;
   r.screenOrientation = 1;
   r.cameraIsOrthographic = true;
   r.fieldOfView = 27.5f;
-  r.orthographicSize = 11.3f;
+  r.orthographicSize = 11.5f;
   r.isMute = true;
   r.minOrthographicSize = 9;
   r.maxOrthographicSize = 19;
   r.minPerspectiveSize = 14;
   r.maxPerspectiveSize = 31;
   r.language = Language::English;
+  return r;
+}
+
+TEST(SaveInfoTest, EveryStoredFieldSurvivesTheRoundTripAndTheLoginTimeIsNotStored) {
+  SaveInfo r = Unusual();
+  r.unlockSkinId = {"Cat000", "Cat003", "Cat001"};
+  r.Money = 57.4f;  // not exact in binary: the text must keep every bit
+  r.bestScore = 1234.7f;
   r.lastLoginTime = {2024, 5, 6, 7, 8, 9};
   std::string text = r.ToJson();
   EXPECT_EQ(text.find("lastLoginTime"), std::string::npos);
@@ -129,28 +138,6 @@ TEST(SaveInfoTest, TextThatIsNotAJsonObjectIsRefusedWithTheParsersMessage) {
   }
 }
 
-// A record with no field at its default, so that a field that falls back shows.
-SaveInfo Unusual() {
-  SaveInfo r;
-  r.currentSkinId = "Cat003";
-  r.unlockSkinId = {"Cat000", "Cat003"};
-  r.currentDogSkinID = "Dog002";
-  r.unlockDogSkinList = {"Dog001", "Dog002"};
-  r.Money = 57.5f;
-  r.bestScore = 345.5f;
-  r.playTimes = 12;
-  r.screenOrientation = 1;
-  r.cameraIsOrthographic = true;
-  r.fieldOfView = 27.5f;
-  r.orthographicSize = 11.5f;
-  r.isMute = true;
-  r.minOrthographicSize = 9;
-  r.maxOrthographicSize = 19;
-  r.minPerspectiveSize = 14;
-  r.maxPerspectiveSize = 31;
-  r.language = Language::English;
-  return r;
-}
 
 TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNamingIt) {
   struct Case {
