@@ -42,6 +42,7 @@ class TweenSystem final : public EngineSystem {
     ObjectId target, link;
     std::function<void()> start;       // captures the start value
     std::function<void(float)> apply;  // sets the value at an eased fraction
+    glm::vec4 from{0}, to{0};          // a value tween's end points (up to four floats)
     std::function<void()> onUpdate, onComplete;
     struct Part {
       Tween tween;
