@@ -108,6 +108,7 @@ class InfoMgr : public lc::Component {
  private:
   void Load();
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
+  std::string missionLine_;   // the log line of AddMissionProcess, kept between calls
   struct Held {
     ::SaveInfo record;
     std::shared_ptr<MissionInfo> active;

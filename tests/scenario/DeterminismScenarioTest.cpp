@@ -21,7 +21,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x9e26a4594696cc35;
+constexpr uint64_t kGoldenHash = 0x3aa0234090879672;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {
