@@ -15,15 +15,6 @@ namespace {
 
 constexpr char kMagic[8] = {'L', 'C', 'C', 'L', 'I', 'P', '0', '1'};
 
-
-std::string EntryPath(uint64_t key) {
-  const std::string folder = ClipCache::Folder();
-  if (folder.empty()) return {};
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
-  return (std::filesystem::path(folder) / name).string();
-}
-
 }  // namespace
 
 std::string ClipCache::Folder() {
@@ -35,6 +26,14 @@ std::string ClipCache::Folder() {
   return {};
 }
 
+std::string ClipCache::EntryPath(uint64_t key) {
+  const std::string folder = Folder();
+  if (folder.empty()) return {};
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
+  return (std::filesystem::path(folder) / name).string();
+}
+
 uint64_t ClipCache::Key(const std::string& recipeText) {
   const char* stamp = SynthesiserBuild();
   lc::Fnv1a h;
@@ -43,8 +42,7 @@ uint64_t ClipCache::Key(const std::string& recipeText) {
   return h.value;
 }
 
-bool ClipCache::Read(uint64_t key, SynthResult& out) {
-  const std::string path = EntryPath(key);
+bool ClipCache::Read(const std::string& path, SynthResult& out) {
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -67,8 +65,7 @@ bool ClipCache::Read(uint64_t key, SynthResult& out) {
   return true;
 }
 
-bool ClipCache::Write(uint64_t key, const SynthResult& clip) {
-  const std::string path = EntryPath(key);
+bool ClipCache::Write(const std::string& path, const SynthResult& clip) {
   if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
