@@ -20,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace lc {
@@ -32,7 +33,7 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& clips) {
   DecideDevice();
-  if (!deviceOpen_) return;
+  if (!deviceOpen_ && openAtFrame_ < 0) return;
   std::vector<std::function<void()>> work;
   for (const AudioClip* clip : clips)
     if (clip && !clip->ready()) work.push_back(clip->PrepareWork());
@@ -87,11 +88,16 @@ void AudioSystem::DecideDevice() {
   bool want =
       mode == "on" || mode == "1" ||
       (mode != "off" && mode != "0" && Engine::IsRunning() && Engine::Get().backend().HasWindow());
-  if (want) OpenDevice();
+  if (want) openAtFrame_ = Time::Get().frameCount + 1;
+}
+
+void AudioSystem::BeginFrame() {
+  if (openAtFrame_ >= 0 && Time::Get().frameCount >= openAtFrame_) OpenDevice();
 }
 
 bool AudioSystem::OpenDevice() {
   deviceDecided_ = true;
+  openAtFrame_ = -1;
   if (deviceOpen_) return true;
   auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;

@@ -3,8 +3,11 @@
 // playing source, its volume, mute and stereo placement refreshed every frame from the source's
 // spatial blend and the listener. Without a device the bookkeeping alone runs, identically.
 //
-// The device opens on the first sound when the backend has a window (the desktop game) or when
-// LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. OpenDevice() opens it on demand.
+// The device opens as the frame after the first sound begins, when the backend has a window (the
+// desktop game) or when LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. Opening it
+// can take a good part of a second on some machines, and the first sound often comes with a
+// scene's first frame, which should not wait for it; what plays by then joins the mix from its
+// start. OpenDevice() opens it at once.
 // A machine without a sound card falls back to SDL's "dummy" driver and plays on silently.
 //
 // Only the mixer needs a clip's samples, so only a system with a device makes them: on first
@@ -12,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -45,6 +49,7 @@ class AudioSystem : public EngineSystem {
   ~AudioSystem() override;
 
   int Order() const override { return 40; }
+  void BeginFrame() override;
   void LateFrame(float dt, float unscaledDt) override;
 
   void Register(AudioSource& source);
@@ -99,6 +104,7 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   bool deviceDecided_ = false;
+  int64_t openAtFrame_ = -1;  // the frame to open the device in, once decided; -1: none
   bool deviceOpen_ = false;
   std::string driver_;
   std::map<const AudioClip*, Chunk> chunks_;
