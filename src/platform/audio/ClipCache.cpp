@@ -1,11 +1,14 @@
 #include "platform/audio/ClipCache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/core/Hash.h"
 
@@ -69,8 +72,11 @@ bool ClipCache::Write(const std::string& path, const SynthResult& clip) {
   if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Written aside and moved into place, so a reader never sees half an entry.
-  const std::string part = path + ".part";
+  // Written aside and moved into place, so a reader never sees half an entry; aside under a name
+  // of this writer's own, as two games (or a worker and the game) may write one entry at once.
+  static std::atomic<unsigned> writes{0};
+  const std::string part =
+      path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out) return false;
