@@ -97,6 +97,18 @@ TEST_F(FirstSceneTest, TheTitleOpensOnlyAfterEveryAssetHasLoaded) {
   EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
+// A boot ended while its loading waits (the engine shut down) leaves nothing counting as
+// loading, which would leave the next session's frames unpaced.
+TEST_F(FirstSceneTest, ABootEndedMidwayLeavesNothingLoading) {
+  SceneManager::Get().LoadSceneAsync("Boot");
+  Step(2);
+  ASSERT_TRUE(AssetStore::Get().loading());
+  Engine::Get().Shutdown();
+  EXPECT_FALSE(AssetStore::Get().loading());
+  StartEngine(LANECAT_ASSET_DIR);
+  EXPECT_FALSE(Engine::Get().Loading());
+}
+
 TEST_F(FirstSceneTest, AMalformedSaveBootsOnDefaultsAndSurvives) {
   const std::string damaged = "{ this is not a save";
   std::ofstream(SavePath()) << damaged;
