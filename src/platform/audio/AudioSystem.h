@@ -5,7 +5,7 @@
 //
 // The device opens as the frame after the first sound begins, when the backend has a window (the
 // desktop game) or when LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. Opening it
-// can take a good part of a second on some machines, and the first sound often comes with a
+// can take a tenth of a second on some machines, and the first sound often comes with a
 // scene's first frame, which should not wait for it; what plays by then joins the mix from its
 // start. OpenDevice() opens it at once.
 // A machine without a sound card falls back to SDL's "dummy" driver and plays on silently.
