@@ -8,6 +8,8 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
@@ -65,6 +67,9 @@ void PoolWarmUp::Awake() {
   std::vector<lc::ParticleSystem*> effects;
   lc::World::Get().FindObjectsOfType<lc::ParticleSystem>(effects, true);
   lc::Engine::Get().System<lc::RenderSystem>().Reserve(meshes.size(), effects.size());
+  std::vector<lc::NavMeshSurface*> surfaces;
+  lc::World::Get().FindObjectsOfType<lc::NavMeshSurface>(surfaces, true);
+  lc::NavigationSystem::Get().Reserve(surfaces.size());
 }
 
 LC_REGISTER_COMPONENT(PoolWarmUp, "PoolWarmUp",

@@ -19,6 +19,7 @@ namespace lc {
 
 class TweenSystem final : public EngineSystem {
  public:
+  TweenSystem();
   int Order() const override { return 10; }
   void LateFrame(float dt, float unscaledDt) override;
   /// Tweens alive now (sequences count once, with each of their parts).
