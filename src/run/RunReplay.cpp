@@ -93,12 +93,17 @@ void RunReplay::StartReplay() {
   mode_ = Mode::Replaying;
   playing_ = 0;
   next_ = 1;
-  paused_ = false;
+  paused_ = pausing_ = false;
   deathScreen_ = false;
 }
 
 float RunReplay::FrameSeconds(float seconds) {
   if (mode_ != Mode::Replaying) return seconds;
+  if (pausing_) {
+    // A frame of no time between two kept ones, in which the pause menu opens.
+    playing_ = -1;
+    return 0;
+  }
   if (paused_) {
     // The pause menu still has the game: the kept frames wait.
     if (lc::Time::Get().timeScale == 0) {
@@ -127,6 +132,18 @@ void RunReplay::BeginFrame() {
   if (mode_ != Mode::Replaying || paused_) return;  // paused: the player works the menu
 
   real_ = input;
+  if (pausing_) {
+    // The player looked away last frame: the run pauses as a played one does, and waits.
+    pausing_ = false;
+    paused_ = true;
+    replayInput_.BeginFrame();
+    const bool had = replayInput_.hasFocus();
+    replayInput_.SetFocus(false);
+    replayInput_.SetFocus(had);
+    input = replayInput_;
+    swapped_ = true;
+    return;
+  }
   // The press that asked for the replay is not one that ends it.
   if (input.pressed() && playing_ != 0) {
     Skip();
@@ -140,13 +157,9 @@ void RunReplay::BeginFrame() {
     replayInput_.BeginFrame();
     if (playing_ > 0) tape_.Apply(replayInput_, playing_, false);
   }
-  if (input.focusLost() && playing_ >= 0) {
-    // The player looked away: the run pauses as a played one does, and waits for them.
-    const bool had = replayInput_.hasFocus();
-    replayInput_.SetFocus(false);
-    replayInput_.SetFocus(had);
-    paused_ = true;
-  }
+  // Pausing in the middle of a kept frame would change what the rest of it does: the pause
+  // comes in a frame of its own.
+  if (input.focusLost()) pausing_ = true;
   input = replayInput_;
   swapped_ = true;
   ShowLabel(true);
@@ -185,7 +198,7 @@ void RunReplay::Skip() {
 
 void RunReplay::Finish() {
   mode_ = Mode::Idle;
-  paused_ = false;
+  paused_ = pausing_ = false;
   ShowLabel(false);
   if (InfoMgr* info = InfoMgr::instance.Get()) info->ReleaseRecord();
   if (UIControl* ui = UIControl::instance.Get()) ui->ReplayEnded();
