@@ -6,6 +6,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "ui/UIControl.h"
 
 namespace {
@@ -47,6 +48,8 @@ bool RunReplay::Watch() {
 
 void RunReplay::Loading(const std::string& key) {
   (void)kListening;
+  // Nothing that ran before (the title, a demo, the run before) shows in the physics world.
+  if (lc::PhysicsSystem* physics = lc::PhysicsSystem::Find()) physics->StartAfresh();
   if (mode_ == Mode::Pending && key == "Play") {
     StartReplay();
     return;

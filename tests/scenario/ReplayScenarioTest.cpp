@@ -3,9 +3,12 @@
 // the game back by itself once its death screen has settled, ends at the player's first press
 // and pauses when the focus goes. It does so whatever came before the run: a first run, a run
 // after a restart, a run after the title's demo.
+#include <bit>
 #include <set>
 
 #include "platform/core/Files.h"
+#include "platform/core/Hash.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
 #include "platform/widgets/Text.h"
 #include "run/RunReplay.h"
@@ -27,6 +30,20 @@ constexpr const char* kPlay = R"([
   {"at": 6, "stick": [0, 0]}, {"at": 6.8, "stick": [-0.7, 0.7]},
   {"at": 7.5, "stick": [0, 1]}, {"at": 9, "press": "Run"}, {"at": 11, "release": "Run"}
 ])";
+// Zig-zags, runs and stops for a minute across roads and rails.
+constexpr const char* kZigzag = R"([
+    {"at": 0, "stick": [0, 1]},
+    {"at": 2, "press": "Run"}, {"at": 5, "release": "Run"},
+    {"at": 6, "stick": [1, 0.4]}, {"at": 7.5, "stick": [0, 1]},
+    {"at": 11, "stick": [-1, 0.3]}, {"at": 13, "stick": [0, 1]},
+    {"at": 16, "press": "Run"}, {"at": 19, "release": "Run"},
+    {"at": 22, "stick": [0, 0]}, {"at": 24, "stick": [-0.6, -0.6]},
+    {"at": 25, "stick": [0.2, 1]},
+    {"at": 30, "press": "Run"}, {"at": 34, "release": "Run"},
+    {"at": 38, "stick": [1, 0.2]}, {"at": 40, "stick": [0, 1]},
+    {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
+    {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
+  ])";
 class ReplayScenario : public ScenarioTest {
  protected:
   // One frame of a run as the simulator's trace shows it, without the engine's frame number.
@@ -44,12 +61,26 @@ class ReplayScenario : public ScenarioTest {
     UIControl* ui = UIControl::instance.Get();
     return ui && ui->ResultList->activeSelf();
   }
-  // Frames as Frames(n), noting those in which game time stood still (a pause).
+  // Every active volume's exact pose: the cars, trains and logs as well as the cat.
+  static uint64_t Poses() {
+    std::vector<Collider*> volumes;
+    World::Get().FindObjectsOfType<Collider>(volumes);
+    Fnv1a hash;
+    for (Collider* c : volumes) {
+      const glm::vec3 at = c->transform().position();
+      const glm::quat q = c->transform().rotation();
+      for (float v : {at.x, at.y, at.z, q.w, q.x, q.y, q.z}) hash.Value(std::bit_cast<uint32_t>(v));
+    }
+    return hash.value;
+  }
+  // Frames as Frames(n), with each frame's poses, noting those in which game time stood still
+  // (a pause).
   void Run(float seconds) {
     for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) Step1();
   }
   void Step1() {
     Frames(1);
+    trace.back()["poses"] = Poses();
     if (Time::Get().deltaTime == 0) still_.insert(trace.size() - 1);
   }
   // Runs the current run until its death screen is up: what the trace showed from `from` on.
@@ -164,7 +195,7 @@ TEST_F(ReplayScenario, TheReplayPlaysTheRunAgainBitForBitCountsNothingAndHandsBa
 
   const size_t from = WatchReplay();
   EXPECT_TRUE(RunReplay::Replaying());
-  Frames(1);
+  Step1();
   EXPECT_TRUE(ui_()->ReplayLabel->activeInHierarchy()) << "a replay is not marked as one";
   EXPECT_FALSE(ui_()->ResultList->activeSelf());
   const Played replay = UntilDeathScreen(from);
@@ -309,40 +340,58 @@ TEST_F(ReplayScenario, ARunAfterTheTitlesDemoReplaysAsPlayed) {
 
 // What the game keeps across scenes (pools, the physics world, the title's and the demo's
 // leftovers) must not reach a run: given the same random state, timing and record at its load
-// and the same input, a run goes the same way whatever was played before it.
+// and the same input, a run goes the same way whatever was played before it. The cat cannot
+// die here, so that the cars knock it about for the whole minute.
 TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
+  auto minute = [&] {
+    CatControl::invulnerable = true;
+    Drive(kZigzag);
+    Played p;
+    for (int f = 0; f < 60 * 60; ++f) {
+      Step1();
+      p.lines.push_back(RunLine(trace.back()));
+    }
+    CatControl::invulnerable = false;
+    p.lines.front().erase("laid");  // as in UntilDeathScreen
+    return p;
+  };
   Start first;
   OnPlayLoading() = [&](Start& now) { first = now; };
   StartRun();
-  const Played a = PlayToDeath(kPlay);
-  ASSERT_FALSE(HasFatalFailure());
-  Settle();
+  const Played a = minute();
+  EXPECT_GT(CatPos().z, 40.0f) << "the run went nowhere";
 
-  // Another run, the title, a demo, the title again.
+  // The title, a demo, the title again, a run to its death, the title once more.
   OnPlayLoading() = nullptr;
-  Press("Confirm");
-  PlayScenesControl* old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
-  AutopilotToDeath();
-  ASSERT_FALSE(HasFatalFailure());
-  Settle();
-  Press("Menu");
+  ui_()->BackToMenu();
   ASSERT_TRUE(SecondsUntil(DemoMode::kIdleSeconds + 5, [] {
     return DemoMode::Running() && RoundControl::Instance.Get() != nullptr;
   }));
   Seconds(5);
   Press("Confirm");
-  ASSERT_TRUE(SecondsUntil(3, [] {
+  auto onTitle = [] {
     return TitleSceneControl::Instance.Get() && !DemoMode::Running() &&
            !SceneManager::Get().HasPending();
-  }));
+  };
+  ASSERT_TRUE(SecondsUntil(3, onTitle));
+  Seconds(0.5f);
+  Press("Confirm");
+  ASSERT_TRUE(SecondsUntil(3, [] { return PlayScenesControl::Instance.Get() != nullptr; }));
+  AutopilotToDeath();
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  Press("Menu");
+  ASSERT_TRUE(SecondsUntil(3, onTitle));
   Seconds(0.5f);
 
   // Then the first run's start again, and its input.
   OnPlayLoading() = [&](Start& now) { now = first; };
   Press("Confirm");
   ASSERT_TRUE(SecondsUntil(3, [] { return PlayScenesControl::Instance.Get() != nullptr; }));
-  ExpectSameRun(a, PlayToDeath(kPlay));
+  const Played b = minute();
+  ASSERT_EQ(b.lines.size(), a.lines.size());
+  for (size_t i = 0; i < a.lines.size(); ++i)
+    ASSERT_EQ(b.lines[i], a.lines[i]) << "the run went another way in frame " << i;
 }
 
 }  // namespace
