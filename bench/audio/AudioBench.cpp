@@ -43,8 +43,7 @@ BENCHMARK_CAPTURE(BM_AudioSynthesis, Music, "BGM花田曼波波波")
 void BM_AudioFrame(benchmark::State& state) {
   std::string err;
   lc::Engine::Get().Init(nullptr, {}, err);
-  lc::AudioClip clip;
-  clip.samples.assign(lc::AudioClip::kSampleRate, 0.1f);
+  lc::AudioClip clip(std::vector<float>(lc::AudioClip::kSampleRate, 0.1f));
   std::vector<lc::AudioSource*> sources;
   for (int i = 0; i < 64; ++i) {
     auto& s = lc::GameObject::Create("s").AddComponent<lc::AudioSource>();

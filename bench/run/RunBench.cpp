@@ -141,14 +141,15 @@ struct PlayWorld {
              !lc::SceneManager::Get().HasPending();
     });
     if (!ok) return;
-    // Boot work on the worker (the areas' navigation meshes) ends before anything is counted.
-    lc::NavMesh::WaitForBackgroundBuild();
     ResControl::instance->GoPlayScene();
     ok = StepUntil([] {
       RoundControl* r = RoundControl::Instance.Get();
       return r && r->isActive && r->Cat.Get();
     });
     if (!ok) return;
+    // Boot work on the worker (the areas' navigation meshes, begun once the title had been
+    // drawn) ends before anything is counted.
+    lc::NavMesh::WaitForBackgroundBuild();
     round = RoundControl::Instance.Get();
     driver.cat = dynamic_cast<CatControl*>(round->Cat.Get());
     ok = driver.cat != nullptr;

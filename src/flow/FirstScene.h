@@ -1,8 +1,9 @@
 // FirstScene: the controller of the boot scene. On creation it brings up the three
 // process-wide managers (resources, player data, localisation) in that order; the resource
 // manager's loading fills the progress bar and text and, once every asset has loaded, calls
-// AfterLoad, which opens the title scene, sets the frame-rate target to 60 and starts building
-// the ground areas' navigation meshes in the background.
+// AfterLoad, which opens the title scene, sets the frame-rate target to 60 and, once the title
+// has been drawn, starts building the ground areas' navigation meshes and making the clips'
+// samples in the background.
 #pragma once
 
 #include "platform/core/Component.h"

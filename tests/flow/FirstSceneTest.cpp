@@ -1,11 +1,12 @@
 // The boot scene with the game's real assets: the title opens only once everything has
-// loaded, the frame-rate target follows, a first start writes no save, a damaged save is kept,
+// loaded (every frame until then counting as loading), the frame-rate target follows, a first start writes no save, a damaged save is kept,
 // and entering the boot scene again leaves the managers as they were.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/app/Application.h"
+#include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/SceneManager.h"
 #include "platform/widgets/Image.h"
@@ -44,6 +45,8 @@ TEST_F(FirstSceneTest, TheTitleOpensOnlyAfterEveryAssetHasLoaded) {
   LogCapture log;
   EXPECT_EQ(Application::targetFrameRate(), -1);
   SceneManager::Get().LoadSceneAsync("Boot");
+  // Every frame up to the title's is a loading one, which the desktop does not hold to a pace.
+  EXPECT_TRUE(Engine::Get().Loading());
   Step();
   ASSERT_EQ(SceneManager::Get().ActiveSceneName(), "Boot");
   // The boot screen shows the loading.
@@ -60,10 +63,12 @@ TEST_F(FirstSceneTest, TheTitleOpensOnlyAfterEveryAssetHasLoaded) {
   int frames = 1, infosAt = -1;
   while (SceneManager::Get().ActiveSceneName() != "Title" && frames < 60) {
     if (infosAt < 0 && !ResControl::instance->dic_languageInfo.empty()) infosAt = frames;
+    EXPECT_TRUE(Engine::Get().Loading()) << "frame " << frames;
     Step();
     ++frames;
   }
   ASSERT_EQ(SceneManager::Get().ActiveSceneName(), "Title");
+  EXPECT_FALSE(Engine::Get().Loading());
   // The information group, the last, was delivered, and its request finished, before the
   // title's load was even asked for: it opens two frames later.
   ASSERT_GT(infosAt, 0);
@@ -90,6 +95,18 @@ TEST_F(FirstSceneTest, TheTitleOpensOnlyAfterEveryAssetHasLoaded) {
   Step(30);
   EXPECT_FALSE(Files::Exists(SavePath()));
   EXPECT_EQ(Application::targetFrameRate(), 60);
+}
+
+// A boot ended while its loading waits (the engine shut down) leaves nothing counting as
+// loading, which would leave the next session's frames unpaced.
+TEST_F(FirstSceneTest, ABootEndedMidwayLeavesNothingLoading) {
+  SceneManager::Get().LoadSceneAsync("Boot");
+  Step(2);
+  ASSERT_TRUE(AssetStore::Get().loading());
+  Engine::Get().Shutdown();
+  EXPECT_FALSE(AssetStore::Get().loading());
+  StartEngine(LANECAT_ASSET_DIR);
+  EXPECT_FALSE(Engine::Get().Loading());
 }
 
 TEST_F(FirstSceneTest, AMalformedSaveBootsOnDefaultsAndSurvives) {

@@ -9,6 +9,7 @@
 // and copy the hash the failure prints ("recorded golden hash is ..., this run gives ...")
 // into kGoldenHash below, saying in the commit which rule changed the run.
 #include <bit>
+#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -21,7 +22,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x9e26a4594696cc35;
+constexpr uint64_t kGoldenHash = 0x1c543b64e1219441;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {
@@ -74,6 +75,7 @@ TEST_F(GoldenRunScenario, ASeededRunReplaysItsRecordedTraceBitForBit) {
       const glm::quat q = c->transform().rotation();
       const float pose[7] = {p.x, p.y, p.z, q.w, q.x, q.y, q.z};
       hash.Floats(pose, 7);
+      if (const char* d = std::getenv("DUMP")) { static FILE* f = std::fopen(d, "w"); std::fprintf(f, "%d %s %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", frame, c->gameObject().name().c_str(), p.x,p.y,p.z,q.w,q.x,q.y,q.z); }
     }
   }
   trace.clear();

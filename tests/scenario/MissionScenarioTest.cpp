@@ -76,6 +76,8 @@ TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
   // title's button follows.
   Clock::SetFixed({2026, 5, 4, 4, 1, 0});
   int refreshes = log.Count("刷新每日任务");
+  // Someone at the title all along: a held key keeps the idle demo away.
+  Drive(R"([{"at": 0, "press": "Run"}, {"at": 83, "release": "Run"}])");
   Frames(5001);
   EXPECT_EQ(Info().InactivesMissions.size(), 5u);
   EXPECT_EQ(log.Count("刷新每日任务"), refreshes + 1);

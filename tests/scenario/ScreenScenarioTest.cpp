@@ -331,11 +331,13 @@ TEST_F(HudScenario, TheFrameRateShowsOnlyBehindTheDeveloperSwitch) {
   EXPECT_FALSE(Shown("HUD/FPSText"));
   EXPECT_FALSE(Shown("HUD/FPSPanel"));
   UIControl::showFrameRate = true;
+  // By id: the new scene's control may well take the old one's memory.
+  const ObjectId before = UIControl::instance.Id();
   Click("Canvas/HUD/PauseBtn");
   Click("Canvas/MenuList/Restart");
   ASSERT_TRUE(SecondsUntil(5, [&] {
-    UIControl* now = UIControl::instance.Get();
-    return now && now != ui && PlayScenesControl::Instance && !SceneManager::Get().HasPending();
+    return UIControl::instance.Get() && UIControl::instance.Id() != before &&
+           PlayScenesControl::Instance && !SceneManager::Get().HasPending();
   }));
   ui = UIControl::instance.Get();
   UIControl::showFrameRate = false;  // a process-wide switch: off again for the next test

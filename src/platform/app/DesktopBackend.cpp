@@ -333,7 +333,8 @@ float DesktopBackend::FrameSeconds() {
   // Without a target the platform's default is the display's pace; where vsync is not to be
   // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
   if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
-  if (target > 0) {
+  // A frame that loads is not held back: the player is waiting for it anyway.
+  if (target > 0 && !Engine::Get().Loading()) {
     double period = 1.0 / double(target);
     // Sleep most of the wait, then spin the last millisecond for an even pace.
     if (period - elapsed > 0.002) SDL_Delay(Uint32((period - elapsed - 0.001) * 1000.0));

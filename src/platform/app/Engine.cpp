@@ -70,6 +70,10 @@ void Engine::Shutdown() {
   initialised_ = false;
 }
 
+bool Engine::Loading() const {
+  return SceneManager::Get().HasPending() || AssetStore::Get().loading();
+}
+
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
   EngineSystem* raw = system.get();
   systems_[type] = std::move(system);

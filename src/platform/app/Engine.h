@@ -38,6 +38,10 @@ class Engine {
   void Frame(float frameSeconds = -1);
   /// Runs frames until quit is requested or `maxFrames` have run (0: no limit).
   void Run(int64_t maxFrames = 0);
+  /// Whether the game is loading: assets are being loaded or a scene opens with the next frame.
+  /// Backends do not hold such frames back to the frame-rate target: nothing in them wants an
+  /// even pace, and the player waits for what they load.
+  bool Loading() const;
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 

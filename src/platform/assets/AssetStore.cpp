@@ -156,6 +156,12 @@ Asset* AssetStore::Load(const std::string& label, const std::string& name) {
 }
 
 Task AssetStore::LoadAssetsAsync(std::string label, std::function<void(Asset&)> perAsset) {
+  // Counted until the task ends, however it ends (a shutdown ends it at its wait).
+  struct UnderWay {
+    int& count;
+    explicit UnderWay(int& c) : count(c) { ++count; }
+    ~UnderWay() { --count; }
+  } underWay(loadsUnderWay_);
   std::vector<std::string> names = List(label);
   if (names.empty()) throw std::runtime_error("no asset carries the label " + label);
   for (const std::string& name : names)

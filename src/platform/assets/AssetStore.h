@@ -51,6 +51,8 @@ class AssetStore {
   /// Loads every asset of `label`, calling `perAsset` for each in name order, and finishes on
   /// a later frame. Throws (into the awaiting task) when no asset carries the label.
   Task LoadAssetsAsync(std::string label, std::function<void(Asset&)> perAsset);
+  /// Whether a LoadAssetsAsync is under way (a loading screen is up).
+  bool loading() const { return loadsUnderWay_ > 0; }
 
   /// Forgets every cached asset (tests that swap the asset root).
   void Clear();
@@ -63,6 +65,7 @@ class AssetStore {
   std::string FindFile(const std::string& label, const std::string& name,
                        const Loader** loader) const;
   std::string root_;
+  int loadsUnderWay_ = 0;
   std::map<std::string, std::map<std::string, Entry>> cache_;  // label -> name -> entry
 };
 

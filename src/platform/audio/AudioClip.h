@@ -1,29 +1,60 @@
-// AudioClip: a sound as samples, made at load from a small text recipe in assets/Audios/
-// (<name>.json, see AudioSynth.h), so that the repository carries no recorded sound. Mono
-// float samples in [-1, 1] at kSampleRate; `length` is in seconds.
+// AudioClip: a sound as samples, made from a small text recipe in assets/Audios/ (<name>.json,
+// see AudioSynth.h), so that the repository carries no recorded sound. Mono float samples in
+// [-1, 1] at kSampleRate.
+//
+// A clip's length is known from its recipe at load, but its samples are made only when they are
+// first asked for, or ahead of that on a worker thread (AudioSystem::PrepareClipsInBackground):
+// a boot neither renders nor reads back sounds it does not play. Asking while a worker is making
+// them waits for that worker. However they are made, they are the same samples.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/assets/Asset.h"
+#include "platform/audio/AudioSynth.h"
 
 namespace lc {
 
 class AudioClip : public Asset {
  public:
   static constexpr int kSampleRate = 44100;
-  /// Seconds; the declared length when the clip has no samples.
-  float length() const { return samples.empty() ? length_ : samples.size() / float(kSampleRate); }
-  void SetLength(float seconds) { length_ = seconds; }
+  /// Makes a clip's samples, or gives a reason why it cannot. It may run on a worker thread, so
+  /// it touches nothing of the game's (no log, no game state).
+  using Maker = std::function<bool(SynthResult& out, std::string& error)>;
+
+  AudioClip() = default;
+  /// A clip of these samples, made already.
+  explicit AudioClip(std::vector<float> samples, bool seamless = false);
+  /// A clip of `sampleCount` samples that `make` makes when they are first needed.
+  AudioClip(size_t sampleCount, bool seamless, Maker make);
+
+  /// Seconds; known before the samples are made.
+  float length() const { return float(sampleCount_) / float(kSampleRate); }
+  size_t sampleCount() const { return sampleCount_; }
+  /// Made to repeat without a seam (music, ambience); a hint, sources still choose to loop.
+  bool seamless() const { return seamless_; }
+
+  /// The samples, made now if they have not been (waiting for a worker that is making them).
+  /// Empty when they could not be made; the reason is logged once, so this is for the game's
+  /// thread. The vector stays as it is for the life of the clip.
+  const std::vector<float>& samples() const;
+  /// Whether the samples have been made (or tried), without making them.
+  bool ready() const;
   /// Largest absolute sample value.
   float Peak() const;
 
-  std::vector<float> samples;
-  /// Made to repeat without a seam (music, ambience); a hint, sources still choose to loop.
-  bool seamless = false;
+  /// Makes the samples if they have not been made, for a worker thread: the work shares what
+  /// it needs with the clip, so it may outlive it. Never logs.
+  std::function<void()> PrepareWork() const;
 
  private:
-  float length_ = 0;
+  struct Making;
+  std::shared_ptr<Making> making_;
+  size_t sampleCount_ = 0;
+  bool seamless_ = false;
 };
 
 }  // namespace lc

@@ -1,7 +1,5 @@
-// Loads assets/Audios/<name>.json: the recipe is synthesised into the clip's samples at load.
-#include <algorithm>
-#include <cmath>
-
+// Loads assets/Audios/<name>.json: the recipe is read and checked at load, which gives the
+// clip's length; its samples are rendered (or read back from the clip cache) when first needed.
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSynth.h"
@@ -10,32 +8,27 @@
 
 namespace lc {
 
-float AudioClip::Peak() const {
-  float peak = 0;
-  for (float s : samples) peak = std::max(peak, std::fabs(s));
-  return peak;
-}
-
 namespace {
 std::unique_ptr<Asset> LoadAudioRecipe(const std::string& path, std::string& error) {
   std::string text;
   if (!Files::ReadAllText(path, text, error)) return nullptr;
-  // Rendering a recipe is most of a boot; a clip rendered at an earlier start is read back.
-  const uint64_t key = ClipCache::Key(text);
-  SynthResult result;
-  if (!ClipCache::Read(key, result)) {
-    json j;
-    if (!ReadJsonFile(path, j, error)) return nullptr;
-    if (!Synthesize(j, result, error)) {
-      error = path + ": " + error;
-      return nullptr;
-    }
-    ClipCache::Write(key, result);  // a clip not kept is only made again next time
+  auto recipe = std::make_shared<json>();
+  RecipeShape shape;
+  if (!ParseJson(text, *recipe, error) || !CheckRecipe(*recipe, shape, error)) {
+    error = path + ": " + error;
+    return nullptr;
   }
-  auto clip = std::make_unique<AudioClip>();
-  clip->samples = std::move(result.samples);
-  clip->seamless = result.seamless;
-  return clip;
+  // Rendering a recipe is most of a boot's work; a clip rendered at an earlier start is read
+  // back. The entry's place is found here, on the game's thread: the maker may run on a worker.
+  const std::string entry = ClipCache::EntryPath(ClipCache::Key(text));
+  const size_t count = shape.sampleCount;
+  AudioClip::Maker make = [recipe, entry, count](SynthResult& out, std::string& why) {
+    if (ClipCache::Read(entry, out) && out.samples.size() == count) return true;
+    if (!Synthesize(*recipe, out, why)) return false;
+    ClipCache::Write(entry, out);  // a clip not kept is only made again next time
+    return true;
+  };
+  return std::make_unique<AudioClip>(count, shape.seamless, std::move(make));
 }
 const bool kRegistered = [] {
   AssetStore::RegisterLoader("Audios", ".json", LoadAudioRecipe);

@@ -633,12 +633,20 @@ uint32_t HashText(const std::string& text) {
   return h;
 }
 
-}  // namespace
+// A recipe read and checked: all that rendering needs, and nothing rendered yet.
+struct Recipe {
+  float peak = 0.9f;
+  bool wrap = false;
+  uint32_t seed = 0;
+  std::vector<VoiceDef> voices;
+  Sequence sequence;
+  bool hasSequence = false;
+  size_t sampleCount = 0;
+};
 
-bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
+bool ReadRecipe(const json& recipe, Recipe& r, std::string& error) {
   static const std::set<std::string> kKeys = {"peak",   "length",   "loop",   "seed",
                                               "voices", "sequence", "comment"};
-  out = {};
   if (!recipe.is_object()) {
     error = "a recipe is a JSON object";
     return false;
@@ -649,25 +657,23 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
       return false;
     }
   try {
-    const float peak = Opt<float>(recipe, "peak", 0.9f);
-    if (peak < 0.05f || peak > 0.95f) {
+    r.peak = Opt<float>(recipe, "peak", 0.9f);
+    if (r.peak < 0.05f || r.peak > 0.95f) {
       error = "peak must be between 0.05 and 0.95";
       return false;
     }
-    const bool wrap = Opt<bool>(recipe, "loop", false);
-    const uint32_t seed =
+    r.wrap = Opt<bool>(recipe, "loop", false);
+    r.seed =
         recipe.contains("seed") ? As<uint32_t>(recipe["seed"], "seed") : HashText(recipe.dump());
-    std::vector<VoiceDef> voices;
     const json& list = recipe.value("voices", json::array());
     for (size_t i = 0; i < list.size(); ++i) {
       VoiceDef v;
       if (!ReadVoice(list[i], v, "voices[" + std::to_string(i) + "]", error)) return false;
-      voices.push_back(std::move(v));
+      r.voices.push_back(std::move(v));
     }
-    Sequence sequence;
-    bool hasSequence = recipe.contains("sequence");
-    if (hasSequence && !ReadSequence(recipe["sequence"], sequence, error)) return false;
-    if (voices.empty() && !hasSequence) {
+    r.hasSequence = recipe.contains("sequence");
+    if (r.hasSequence && !ReadSequence(recipe["sequence"], r.sequence, error)) return false;
+    if (r.voices.empty() && !r.hasSequence) {
       error = "a recipe needs \"voices\" or a \"sequence\"";
       return false;
     }
@@ -675,25 +681,36 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
     float length = Opt<float>(recipe, "length", -1.0f);
     if (length < 0) {
       length = 0;
-      for (const VoiceDef& v : voices) length = std::max(length, v.End());
-      if (hasSequence) length = std::max(length, float(sequence.steps) * sequence.stepSeconds);
+      for (const VoiceDef& v : r.voices) length = std::max(length, v.End());
+      if (r.hasSequence)
+        length = std::max(length, float(r.sequence.steps) * r.sequence.stepSeconds);
     }
     if (!(length > 0.005f) || length > 120) {
       error = "length must be between 0.005 and 120 s";
       return false;
     }
+    r.sampleCount = size_t(std::lround(length * kRate));
+    return true;
+  } catch (const std::exception& e) {
+    error = DescribeLoadError(e);
+    return false;
+  }
+}
 
+bool Render(const Recipe& r, SynthResult& out, std::string& error) {
+  try {
     std::vector<std::pair<const VoiceDef*, Hit>> hits;
     std::vector<Hit> voiceHits;
-    for (size_t i = 0; i < voices.size(); ++i) {
+    for (size_t i = 0; i < r.voices.size(); ++i) {
       voiceHits.clear();
-      VoiceHits(voices[i], voices[i].start, -1, 1, 1, seed + uint32_t(i) * 0x85ebca6bu, voiceHits);
-      for (const Hit& h : voiceHits) hits.push_back({&voices[i], h});
+      VoiceHits(r.voices[i], r.voices[i].start, -1, 1, 1, r.seed + uint32_t(i) * 0x85ebca6bu,
+                voiceHits);
+      for (const Hit& h : voiceHits) hits.push_back({&r.voices[i], h});
     }
-    if (hasSequence) SequenceHits(sequence, seed ^ 0x27d4eb2fu, hits);
+    if (r.hasSequence) SequenceHits(r.sequence, r.seed ^ 0x27d4eb2fu, hits);
 
-    out.samples.assign(size_t(std::lround(length * kRate)), 0.0f);
-    for (auto& [voice, hit] : hits) RenderHit(*voice, hit, wrap, out.samples);
+    out.samples.assign(r.sampleCount, 0.0f);
+    for (auto& [voice, hit] : hits) RenderHit(*voice, hit, r.wrap, out.samples);
 
     float maxAbs = 0;
     for (float s : out.samples) maxAbs = std::max(maxAbs, std::fabs(s));
@@ -702,21 +719,37 @@ bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
       out.samples.clear();
       return false;
     }
-    const float scale = peak / maxAbs;
+    const float scale = r.peak / maxAbs;
     for (float& s : out.samples) s *= scale;
-    if (!wrap) {
+    if (!r.wrap) {
       // A cut tail would click: fade the last few milliseconds.
       size_t fade = std::min<size_t>(out.samples.size() / 4, size_t(0.005f * kRate));
       for (size_t i = 0; i < fade; ++i)
         out.samples[out.samples.size() - 1 - i] *= float(i) / float(fade);
     }
-    out.seamless = wrap;
+    out.seamless = r.wrap;
     return true;
   } catch (const std::exception& e) {
     error = DescribeLoadError(e);
     out.samples.clear();
     return false;
   }
+}
+
+}  // namespace
+
+bool CheckRecipe(const json& recipe, RecipeShape& shape, std::string& error) {
+  Recipe r;
+  if (!ReadRecipe(recipe, r, error)) return false;
+  shape.sampleCount = r.sampleCount;
+  shape.seamless = r.wrap;
+  return true;
+}
+
+bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
+  out = {};
+  Recipe r;
+  return ReadRecipe(recipe, r, error) && Render(r, out, error);
 }
 
 // The time this file was compiled: any change to the synthesiser rebuilds it.

@@ -16,8 +16,18 @@ struct SynthResult {
   bool seamless = false;       ///< tails wrap round to the start, so the clip loops cleanly
 };
 
+/// What a recipe makes, known without rendering it.
+struct RecipeShape {
+  size_t sampleCount = 0;  ///< the clip's length in samples
+  bool seamless = false;
+};
+
 /// Renders `recipe`. False with a reason (naming the offending key) when the recipe is invalid.
+/// Safe on any thread: it touches nothing but its arguments.
 bool Synthesize(const json& recipe, SynthResult& out, std::string& error);
+/// Reads and checks `recipe` as Synthesize does, without rendering. False with the same reason
+/// Synthesize would give, except that whether the recipe makes any sound shows only in rendering.
+bool CheckRecipe(const json& recipe, RecipeShape& shape, std::string& error);
 
 /// Names this build of the synthesiser (changes whenever it is rebuilt), so that clips kept
 /// from another build are not taken for its own.

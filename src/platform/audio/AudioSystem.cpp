@@ -6,6 +6,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioClip.h"
@@ -13,11 +20,46 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace lc {
 
-AudioSystem::~AudioSystem() { CloseDevice(); }
+AudioSystem::~AudioSystem() {
+  stopPreparing_ = true;
+  WaitForPreparedClips();
+  CloseDevice();
+}
+
+void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& clips) {
+  DecideDevice();
+  if (!deviceOpen_ && openAtFrame_ < 0) return;
+  std::vector<std::function<void()>> work;
+  for (const AudioClip* clip : clips)
+    if (clip && !clip->ready()) work.push_back(clip->PrepareWork());
+  if (work.empty()) return;
+  WaitForPreparedClips();
+  stopPreparing_ = false;
+  preparer_ = std::thread([this, work = std::move(work)] {
+#if defined(__linux__)
+    // Behind the game's own threads: the sounds are wanted soon, the frames now.
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), 10);
+#endif
+    for (const auto& prepare : work) {
+      if (stopPreparing_) return;
+      prepare();
+    }
+  });
+}
+
+void AudioSystem::WaitForPreparedClips() {
+  if (preparer_.joinable()) preparer_.join();
+}
+
+const std::vector<short>* AudioSystem::MixedFrames(const AudioClip& clip) const {
+  auto it = chunks_.find(&clip);
+  return it == chunks_.end() ? nullptr : &it->second.frames;
+}
 
 void AudioSystem::Register(AudioSource& source) {
   if (std::find(sources_.begin(), sources_.end(), &source) == sources_.end())
@@ -46,11 +88,16 @@ void AudioSystem::DecideDevice() {
   bool want =
       mode == "on" || mode == "1" ||
       (mode != "off" && mode != "0" && Engine::IsRunning() && Engine::Get().backend().HasWindow());
-  if (want) OpenDevice();
+  if (want) openAtFrame_ = Time::Get().frameCount + 1;
+}
+
+void AudioSystem::BeginFrame() {
+  if (openAtFrame_ >= 0 && Time::Get().frameCount >= openAtFrame_) OpenDevice();
 }
 
 bool AudioSystem::OpenDevice() {
   deviceDecided_ = true;
+  openAtFrame_ = -1;
   if (deviceOpen_) return true;
   auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -101,21 +148,22 @@ void AudioSystem::CloseDevice() {
 
 Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
   auto it = chunks_.find(&clip);
+  const std::vector<float>& samples = clip.samples();
   // The asset store may have been cleared and a new clip made at the same address.
   if (it != chunks_.end() &&
-      (it->second.samples != clip.samples.data() || it->second.count != clip.samples.size())) {
+      (it->second.samples != samples.data() || it->second.count != samples.size())) {
     Mix_FreeChunk(it->second.chunk);
     chunks_.erase(it);
     it = chunks_.end();
   }
   if (it != chunks_.end()) return it->second.chunk;
-  if (clip.samples.empty()) return nullptr;
+  if (samples.empty()) return nullptr;
   Chunk c;
-  c.samples = clip.samples.data();
-  c.count = clip.samples.size();
-  c.frames.resize(clip.samples.size() * 2);
-  for (size_t i = 0; i < clip.samples.size(); ++i) {
-    short v = short(std::lround(std::clamp(clip.samples[i], -1.0f, 1.0f) * 32767.0f));
+  c.samples = samples.data();
+  c.count = samples.size();
+  c.frames.resize(samples.size() * 2);
+  for (size_t i = 0; i < samples.size(); ++i) {
+    short v = short(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
     c.frames[2 * i] = v;
     c.frames[2 * i + 1] = v;
   }
@@ -144,6 +192,7 @@ void AudioSystem::Started(AudioSource& source) {
     }
   }
   if (ch < 0 || ch >= kChannels) return;
+  ++heard_[source.clip->name()];
   if (AudioSource* previous = channelOwner_[ch]; previous && previous != &source)
     previous->channel_ = -1;
   channelOwner_[ch] = &source;

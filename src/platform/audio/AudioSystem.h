@@ -3,14 +3,23 @@
 // playing source, its volume, mute and stereo placement refreshed every frame from the source's
 // spatial blend and the listener. Without a device the bookkeeping alone runs, identically.
 //
-// The device opens on the first sound when the backend has a window (the desktop game) or when
-// LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. OpenDevice() opens it on demand.
+// The device opens as the frame after the first sound begins, when the backend has a window (the
+// desktop game) or when LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. Opening it
+// can take a tenth of a second on some machines, and the first sound often comes with a
+// scene's first frame, which should not wait for it; what plays by then joins the mix from its
+// start. OpenDevice() opens it at once.
 // A machine without a sound card falls back to SDL's "dummy" driver and plays on silently.
+//
+// Only the mixer needs a clip's samples, so only a system with a device makes them: on first
+// play, or ahead of it on a worker thread (PrepareClipsInBackground) once the game is showing.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
@@ -40,6 +49,7 @@ class AudioSystem : public EngineSystem {
   ~AudioSystem() override;
 
   int Order() const override { return 40; }
+  void BeginFrame() override;
   void LateFrame(float dt, float unscaledDt) override;
 
   void Register(AudioSource& source);
@@ -66,6 +76,19 @@ class AudioSystem : public EngineSystem {
   /// The mixer channel a playing source sounds on; -1 without a device or a free channel.
   int ChannelOf(const AudioSource& source) const;
 
+  /// Makes the samples of those of `clips` not made yet, in order, on a worker thread of low
+  /// priority, so that no sound waits for its clip as it first plays; a clip played meanwhile
+  /// is made on the spot or waited for. Without a device nothing is made (nothing would read it).
+  void PrepareClipsInBackground(const std::vector<const AudioClip*>& clips);
+  /// Waits until that worker has finished.
+  void WaitForPreparedClips();
+
+  /// What the device was given to play: the number of starts of each clip, by clip name.
+  const std::map<std::string, int>& heard() const { return heard_; }
+  /// The 16-bit stereo frames the mixer plays for `clip`; nullptr if it has not played on the
+  /// device.
+  const std::vector<short>* MixedFrames(const AudioClip& clip) const;
+
  private:
   struct Chunk {
     std::vector<short> frames;  // interleaved stereo, 16-bit
@@ -81,10 +104,14 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
   bool deviceDecided_ = false;
+  int64_t openAtFrame_ = -1;  // the frame to open the device in, once decided; -1: none
   bool deviceOpen_ = false;
   std::string driver_;
   std::map<const AudioClip*, Chunk> chunks_;
   AudioSource* channelOwner_[kChannels] = {};
+  std::map<std::string, int> heard_;
+  std::thread preparer_;
+  std::atomic<bool> stopPreparing_{false};
 };
 
 }  // namespace lc

@@ -1,11 +1,14 @@
 #include "platform/audio/ClipCache.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "platform/core/Hash.h"
 
@@ -14,15 +17,6 @@ namespace lc {
 namespace {
 
 constexpr char kMagic[8] = {'L', 'C', 'C', 'L', 'I', 'P', '0', '1'};
-
-
-std::string EntryPath(uint64_t key) {
-  const std::string folder = ClipCache::Folder();
-  if (folder.empty()) return {};
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
-  return (std::filesystem::path(folder) / name).string();
-}
 
 }  // namespace
 
@@ -35,6 +29,14 @@ std::string ClipCache::Folder() {
   return {};
 }
 
+std::string ClipCache::EntryPath(uint64_t key) {
+  const std::string folder = Folder();
+  if (folder.empty()) return {};
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.clip", static_cast<unsigned long long>(key));
+  return (std::filesystem::path(folder) / name).string();
+}
+
 uint64_t ClipCache::Key(const std::string& recipeText) {
   const char* stamp = SynthesiserBuild();
   lc::Fnv1a h;
@@ -43,8 +45,7 @@ uint64_t ClipCache::Key(const std::string& recipeText) {
   return h.value;
 }
 
-bool ClipCache::Read(uint64_t key, SynthResult& out) {
-  const std::string path = EntryPath(key);
+bool ClipCache::Read(const std::string& path, SynthResult& out) {
   if (path.empty()) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -67,13 +68,15 @@ bool ClipCache::Read(uint64_t key, SynthResult& out) {
   return true;
 }
 
-bool ClipCache::Write(uint64_t key, const SynthResult& clip) {
-  const std::string path = EntryPath(key);
+bool ClipCache::Write(const std::string& path, const SynthResult& clip) {
   if (path.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  // Written aside and moved into place, so a reader never sees half an entry.
-  const std::string part = path + ".part";
+  // Written aside and moved into place, so a reader never sees half an entry; aside under a name
+  // of this writer's own, as two games (or a worker and the game) may write one entry at once.
+  static std::atomic<unsigned> writes{0};
+  const std::string part =
+      path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
   {
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     if (!out) return false;

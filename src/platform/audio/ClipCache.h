@@ -3,7 +3,9 @@
 // of its recipe's text and of the synthesiser's build, so a changed recipe or a rebuilt
 // synthesiser makes a new entry instead of reading a stale one. The folder is the user's cache
 // (LANECAT_CACHE_DIR, else $XDG_CACHE_HOME/lanecat/clips, else ~/.cache/lanecat/clips), never
-// the repository; without one nothing is kept. A damaged entry reads as missing.
+// the repository; without one nothing is kept. A damaged entry reads as missing. Reading and
+// writing an entry touch only that file, so a worker thread may do them; finding the folder
+// reads the environment, which is for the game's thread.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +21,12 @@ class ClipCache {
   static std::string Folder();
   /// The key of a recipe's text with this build of the synthesiser.
   static uint64_t Key(const std::string& recipeText);
-  /// Reads the entry for `key` into `out`; false when there is none (or it is unreadable).
-  static bool Read(uint64_t key, SynthResult& out);
-  /// Writes the entry for `key` (whole or not at all); false when it could not.
-  static bool Write(uint64_t key, const SynthResult& clip);
+  /// The file of the entry for `key`; empty when there is no folder to keep entries in.
+  static std::string EntryPath(uint64_t key);
+  /// Reads the entry at `entry` into `out`; false when there is none (or it is unreadable).
+  static bool Read(const std::string& entry, SynthResult& out);
+  /// Writes the entry at `entry` (whole or not at all); false when it could not.
+  static bool Write(const std::string& entry, const SynthResult& clip);
 };
 
 }  // namespace lc

@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -95,6 +96,16 @@ uintptr_t ChainSignature(const GameObject& o) {
 struct BodyRec;
 
 constexpr int kVolumeBatch = 256;
+constexpr int kRestSteps = 10;  // steps without any motion before a body sleeps
+// Motion per step below which a body counts as still: settling bodies creep by a few
+// millionths of a metre for a long while.
+constexpr float kStillPerStep = 1e-4f;
+template <class V>
+bool Still(const V& delta) {
+  for (int i = 0; i < V::length(); ++i)
+    if (std::abs(delta[i]) >= kStillPerStep) return false;
+  return true;
+}
 // Bodies come in batches too, each with room for this many parts and riding triggers: a body
 // record is reused with its lists, so only a new peak of live bodies would allocate.
 constexpr int kBodyBatch = 64;
@@ -111,6 +122,7 @@ struct VolRec {
   int child = -1;                             // compound child index when a solid body part
   // What the volume was built from, to notice changes.
   uint64_t version = 0;
+  uint64_t movedStep = 0;  // the last step in which game code moved or placed it
   uintptr_t chain = 0;
   int layer = 0;
   bool trigger = false;
@@ -128,6 +140,7 @@ struct VolRec {
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  uint32_t serial = 0;  // registration order among bodies
   size_t index = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
@@ -137,6 +150,9 @@ struct BodyRec {
   bool kinematic = false, gravity = true, freeze = false;
   float mass = 1, drag = 0, angularDrag = 0, gravityScale = 1, friction = 0.5f;
   bool posed = false;        // pose changed: refresh the parts' world geometry
+  uint64_t movedStep = 0;    // the last step in which game code moved it
+  int stillSteps = 0;        // steps in a row that left its pose exactly as it was
+  bool resting = false;      // asleep in Bullet: not integrated, collided or solved
   glm::vec3 preVelocity{0};  // before the step: the speed at which contacts were met
   glm::vec3 written{0};      // the pose last written back to the transform
   glm::quat writtenRot{1, 0, 0, 0};
@@ -216,6 +232,52 @@ bool ChildPairCallback(const btCollisionShape* s0, const btCollisionShape* s1) {
   return Layers::Collide(a->layer, b->layer);
 }
 
+// Bullet solves contacts in the order its manifolds were made, which follows when the
+// broadphase first paired the two volumes: bookkeeping that has nothing to do with where
+// things are. After each narrowphase the manifolds are put in the order of the volumes they
+// join, so a step's outcome depends on the world's state alone and the broadphase is free to
+// find pairs early (prediction) or late. Insertion sort: the list is nearly sorted from the
+// step before, and it allocates nothing.
+class OrderedDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    const int n = m_manifoldsPtr.size();
+    for (int i = 1; i < n; ++i) {
+      btPersistentManifold* m = m_manifoldsPtr[i];
+      const SortKey key = KeyOf(*m);
+      int j = i;
+      for (; j > 0 && key < KeyOf(*m_manifoldsPtr[j - 1]); --j) m_manifoldsPtr[j] = m_manifoldsPtr[j - 1];
+      m_manifoldsPtr[j] = m;
+    }
+    for (int i = 0; i < n; ++i) m_manifoldsPtr[i]->m_index1a = i;
+  }
+
+ private:
+  struct SortKey {
+    uint64_t objects;
+    uint64_t parts;
+    bool operator<(const SortKey& o) const {
+      return objects < o.objects || (objects == o.objects && parts < o.parts);
+    }
+  };
+  static uint32_t Serial(const btCollisionObject* o);
+  // The two objects, then the compound parts of the first contact (a manifold without contacts
+  // adds nothing to the solve, so where it sits among its pair's others does not matter).
+  static SortKey KeyOf(const btPersistentManifold& m) {
+    SortKey k{(static_cast<uint64_t>(Serial(m.getBody0())) << 32) | Serial(m.getBody1()), 0};
+    if (m.getNumContacts() > 0) {
+      const btManifoldPoint& p = m.getContactPoint(0);
+      k.parts = (static_cast<uint64_t>(static_cast<uint32_t>(p.m_index0)) << 32) |
+                static_cast<uint32_t>(p.m_index1);
+    }
+    return k;
+  }
+};
+
 struct CandidateCollector : btBroadphaseAabbCallback {
   std::vector<const btCollisionObject*>* out = nullptr;
   bool process(const btBroadphaseProxy* proxy) override {
@@ -224,6 +286,13 @@ struct CandidateCollector : btBroadphaseAabbCallback {
   }
 };
 
+uint32_t OrderedDispatcher::Serial(const btCollisionObject* o) {
+  Side s = SideOf(o);
+  if (s.vol) return s.vol->serial;
+  if (s.isBody) return s.body->serial | 0x80000000u;
+  return 0;
+}
+
 }  // namespace
 
 struct PhysicsWorld {
@@ -231,7 +300,7 @@ struct PhysicsWorld {
     Blocks() { BulletBlocks::Install(); }
   } blocks;  // first: before any member below allocates
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  OrderedDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -246,7 +315,9 @@ struct PhysicsWorld {
   std::vector<std::unique_ptr<BodyRec>> spareBodies;  // likewise for removed bodies
   std::vector<Ref<Collider>> pendingVols, volBatch;
   std::vector<Ref<Rigidbody>> pendingBodies, bodyBatch;
-  uint32_t nextSerial = 1;
+  uint32_t nextSerial = 1, nextBodySerial = 1;
+  uint64_t stepCount = 1;
+  int restingBodies = 0;
 
   std::vector<PairEntry> trigPrev, trigCur, colPrev, colCur;
   std::vector<PendingEvent> events;
@@ -267,6 +338,9 @@ struct PhysicsWorld {
   PhysicsWorld() {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);  // moved volumes are updated one by one
+    // Moved volumes are paired once per step, tree against tree, rather than each on its own
+    // as it moves (cheaper with many movers; the same pairs, see OrderedDispatcher).
+    broadphase.m_deferedcollide = true;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     dispatcher.setNearCallback(NearCallback);
     gCompoundChildShapePairCallback = ChildPairCallback;
@@ -416,6 +490,7 @@ struct PhysicsWorld {
   }
 
   void PoseStandalone(VolRec& v) {
+    v.movedStep = stepCount;
     Transform& t = v.collider->transform();
     glm::vec3 c = t.TransformPoint(v.center);
     glm::quat q = t.rotation();
@@ -463,6 +538,7 @@ struct PhysicsWorld {
     VolRec& v = *owned;
     v.collider = &c;
     v.serial = nextSerial++;
+    v.movedStep = stepCount;  // a new solid wakes what rests against it
     v.index = vols.size();
     vols.push_back(std::move(owned));
     c.proxy_ = &v;
@@ -509,6 +585,7 @@ struct PhysicsWorld {
   // Ends the volume's pairs (queuing exits) and takes it out of the world.
   void RemoveVolume(VolRec& v) {
     EndPairs(v);
+    if (v.object && !v.trigger) WakeAround(*v.object);
     if (v.object) {
       world.removeCollisionObject(v.object.get());
       if (v.body) {
@@ -549,6 +626,7 @@ struct PhysicsWorld {
   }
 
   void ShapeChanged(BodyRec& b) {
+    Wake(b);
     b.compound->recalculateLocalAabb();
     ApplyMass(b);
     if (b.body->getBroadphaseHandle()) {
@@ -610,7 +688,10 @@ struct PhysicsWorld {
     body.setAngularFactor(b.freeze ? 0.0f : 1.0f);
     body.setDamping(b.drag, b.angularDrag);
     body.setFriction(b.friction);
-    body.setActivationState(DISABLE_DEACTIVATION);
+    if (b.resting) --restingBodies;
+    b.resting = false;
+    b.stillSteps = 0;
+    body.forceActivationState(DISABLE_DEACTIVATION);
     if (b.kinematic) {
       body.setLinearVelocity(btVector3(0, 0, 0));
       body.setAngularVelocity(btVector3(0, 0, 0));
@@ -644,6 +725,7 @@ struct PhysicsWorld {
     owned->triggers = std::move(triggers);
     BodyRec& b = *owned;
     b.rb = &rb;
+    b.serial = nextBodySerial++;
     b.index = bodies.size();
     bodies.push_back(std::move(owned));
     rb.proxy_ = &b;
@@ -699,6 +781,8 @@ struct PhysicsWorld {
       RemoveVolume(*v);
       if (c->isActiveAndEnabled()) pendingVols.push_back(Ref<Collider>(c));
     }
+    Wake(b);
+    WakeAround(*b.body);
     world.removeRigidBody(b.body.get());
     rb.proxy_ = nullptr;
     size_t i = b.index;
@@ -729,6 +813,8 @@ struct PhysicsWorld {
       if (version == b.version) continue;
       b.version = version;
       btTransform pose(ToBt(t.rotation()), ToBt(t.position()));
+      Wake(b);
+      b.movedStep = stepCount;
       b.body->setWorldTransform(pose);
       // A kinematic body keeps its previous pose there, so Bullet derives its velocity.
       if (!b.kinematic) b.body->setInterpolationWorldTransform(pose);
@@ -766,6 +852,8 @@ struct PhysicsWorld {
           v.body->compound->updateChildTransform(v.child, btTransform(ToBt(rot), ToBt(pos)));
           world.updateSingleAabb(v.body->body.get());
           v.body->posed = true;
+          Wake(*v.body);
+          v.body->movedStep = stepCount;
         }
       }
     }
@@ -782,6 +870,59 @@ struct PhysicsWorld {
     }
   }
 
+  // Resting ---------------------------------------------------------------------------------
+  // A dynamic body whose pose a run of steps left exactly as it was (an item lying on the
+  // ground) is put to sleep in Bullet, which then neither collides nor solves it. It wakes
+  // when game code moves it or sets its speed, when something awake touches it, and when a
+  // solid next to it moves or goes; a solid that moved wakes it after that step.
+
+  void Rest(BodyRec& b) {
+    b.resting = true;
+    ++restingBodies;
+    b.body->forceActivationState(ISLAND_SLEEPING);
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+  }
+
+  void Wake(BodyRec& b) {
+    b.stillSteps = 0;
+    if (!b.resting) return;
+    b.resting = false;
+    --restingBodies;
+    b.body->forceActivationState(DISABLE_DEACTIVATION);
+  }
+
+  // Wakes the resting bodies whose bounds meet those of `o` (a solid about to leave).
+  void WakeAround(const btCollisionObject& o) {
+    const btBroadphaseProxy* gone = o.getBroadphaseHandle();
+    if (restingBodies == 0 || !gone) return;
+    for (auto& owned : bodies) {
+      BodyRec& b = *owned;
+      const btBroadphaseProxy* p = b.body->getBroadphaseHandle();
+      if (b.resting && p && &o != b.body.get() &&
+          TestAabbAgainstAabb2(gone->m_aabbMin, gone->m_aabbMax, p->m_aabbMin, p->m_aabbMax))
+        Wake(b);
+    }
+  }
+
+  bool MovedThisStep(const Side& s) const {
+    if (s.vol) return s.vol->movedStep == stepCount;
+    return s.isBody && (s.body->movedStep == stepCount || !s.body->resting);
+  }
+
+  // The bounds themselves decide, not the broadphase's pair (found early or late by its
+  // own margins), so that what wakes is a matter of where things are.
+  void WakeIfMovedNear(const btBroadphasePair& pair, const Side& a, const Side& b) {
+    const bool wakeA = a.isBody && a.body->resting && MovedThisStep(b);
+    const bool wakeB = b.isBody && b.body->resting && MovedThisStep(a);
+    if (!wakeA && !wakeB) return;
+    const btBroadphaseProxy* p = pair.m_pProxy0;
+    const btBroadphaseProxy* q = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax)) return;
+    if (wakeA) Wake(*a.body);
+    if (wakeB) Wake(*b.body);
+  }
+
   void Step(float dt) {
     SyncAll();
     for (auto& owned : bodies) {
@@ -796,11 +937,23 @@ struct PhysicsWorld {
     for (auto& owned : bodies) {
       BodyRec& b = *owned;
       if (b.kinematic) continue;
+      if (b.resting) {
+        // Something awake touched it (Bullet joined it to that island).
+        if (b.body->getActivationState() != ISLAND_SLEEPING) Wake(b);
+        continue;
+      }
       const btTransform& pose = b.body->getWorldTransform();
       glm::vec3 p = ToGlm(pose.getOrigin());
       glm::quat q = ToGlm(pose.getRotation());
       b.stepTo = p;
       b.stepToRot = q;
+      if (Still(p - b.stepFrom) && Still(glm::vec4(q.x, q.y, q.z, q.w) -
+                                         glm::vec4(b.stepFromRot.x, b.stepFromRot.y,
+                                                   b.stepFromRot.z, b.stepFromRot.w))) {
+        if (++b.stillSteps >= kRestSteps) Rest(b);
+      } else {
+        b.stillSteps = 0;
+      }
       if (p == b.written && (b.freeze || q == b.writtenRot)) continue;  // at rest
       b.written = p;
       b.writtenRot = q;
@@ -817,6 +970,7 @@ struct PhysicsWorld {
     }
     FindTriggerPairs();
     FindCollisionPairs();
+    ++stepCount;
   }
 
   static uint64_t Key(const VolRec* a, const VolRec* b) {
@@ -835,6 +989,27 @@ struct PhysicsWorld {
       out.insert(out.end(), s.body->parts.begin(), s.body->parts.end());
   }
 
+  static bool TriggerPairApplies(const VolRec* va, const VolRec* vb) {
+    if (!va->trigger && !vb->trigger) return false;
+    if (va->body && va->body == vb->body) return false;
+    return Layers::Collide(va->layer, vb->layer);
+  }
+
+  // Two volumes of their own that neither moved since the last step touch as they did then:
+  // most trigger pairs are still things beside each other (a pick-up's trigger on the ground),
+  // so the verdict is kept on the broadphase pair with the step it was made in.
+  void TestStandalonePair(btBroadphasePair& pair, VolRec* va, VolRec* vb) {
+    const uintptr_t last = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
+    bool touching;
+    if (last >> 1 == stepCount - 1 && va->movedStep != stepCount && vb->movedStep != stepCount) {
+      touching = last & 1u;
+    } else {
+      touching = TriggerPairApplies(va, vb) && geom::Overlap(va->leaf, vb->leaf, kTriggerSlop);
+    }
+    pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<uintptr_t>(stepCount << 1 | touching));
+    if (touching) trigCur.push_back(MakePair(va, vb));
+  }
+
   void FindTriggerPairs() {
     trigCur.clear();
     btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
@@ -842,16 +1017,20 @@ struct PhysicsWorld {
       Side a = SideOf(static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
       Side b = SideOf(static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
       bool trigger = (a.vol && a.vol->trigger) || (b.vol && b.vol->trigger);
-      if (!trigger) continue;
+      if (!trigger) {
+        if (restingBodies > 0) WakeIfMovedNear(pairs[i], a, b);
+        continue;
+      }
+      if (a.vol && b.vol) {
+        TestStandalonePair(pairs[i], a.vol, b.vol);
+        continue;
+      }
       Leaves(a, leavesA);
       Leaves(b, leavesB);
       for (VolRec* va : leavesA)
-        for (VolRec* vb : leavesB) {
-          if (!va->trigger && !vb->trigger) continue;
-          if (va->body && va->body == vb->body) continue;
-          if (!Layers::Collide(va->layer, vb->layer)) continue;
-          if (geom::Overlap(va->leaf, vb->leaf, kTriggerSlop)) trigCur.push_back(MakePair(va, vb));
-        }
+        for (VolRec* vb : leavesB)
+          if (TriggerPairApplies(va, vb) && geom::Overlap(va->leaf, vb->leaf, kTriggerSlop))
+            trigCur.push_back(MakePair(va, vb));
     }
     std::sort(trigCur.begin(), trigCur.end(),
               [](const PairEntry& x, const PairEntry& y) { return x.key < y.key; });
@@ -1118,6 +1297,7 @@ void PhysicsSystem::AfterFixedStep() { world_->Dispatch(); }
 
 int PhysicsSystem::volumeCount() const { return static_cast<int>(world_->vols.size()); }
 int PhysicsSystem::bodyCount() const { return static_cast<int>(world_->bodies.size()); }
+int PhysicsSystem::restingBodies() const { return world_->restingBodies; }
 int PhysicsSystem::touchingTriggerPairs() const {
   return static_cast<int>(world_->trigPrev.size());
 }
@@ -1159,6 +1339,7 @@ void PhysicsSystem::SetVelocity(Rigidbody& rb, const glm::vec3& v, bool angular)
   (angular ? rb.angularVelocity_ : rb.velocity_) = v;
   BodyRec* b = PhysicsWorld::RecOf(rb);
   if (!b || b->kinematic) return;
+  world_->Wake(*b);
   if (angular)
     b->body->setAngularVelocity(ToBt(v));
   else
@@ -1170,6 +1351,7 @@ void PhysicsSystem::AddForce(Rigidbody& rb, const glm::vec3& f, ForceMode mode) 
   if (!b) return;
   // Settings written since the last step count (a body just made kinematic takes no force).
   if (rb.isKinematic || b->kinematic) return;
+  world_->Wake(*b);
   btRigidBody& body = *b->body;
   switch (mode) {
     case ForceMode::Force:
@@ -1272,6 +1454,9 @@ const std::vector<PhysicsSystem::DrawShift>& PhysicsSystem::DrawShifts() {
 }
 
 glm::vec3 PhysicsSystem::gravity() const { return ToGlm(world_->world.getGravity()); }
-void PhysicsSystem::SetGravity(const glm::vec3& g) { world_->world.setGravity(ToBt(g)); }
+void PhysicsSystem::SetGravity(const glm::vec3& g) {
+  for (auto& b : world_->bodies) world_->Wake(*b);
+  world_->world.setGravity(ToBt(g));
+}
 
 }  // namespace lc

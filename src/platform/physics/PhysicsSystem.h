@@ -103,6 +103,8 @@ class PhysicsSystem final : public EngineSystem {
   /// Counts for tests and benchmarks.
   int volumeCount() const;
   int bodyCount() const;
+  /// Dynamic bodies asleep because the last steps left them exactly where they were.
+  int restingBodies() const;
   int touchingTriggerPairs() const;
 
  private:

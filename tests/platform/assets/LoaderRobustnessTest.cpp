@@ -11,6 +11,7 @@
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ObjectTemplate.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -193,6 +194,19 @@ TEST_F(DamagedAssetsTest, AnUnusableFileIsOneLineNamingTheFileAndTheField) {
     EXPECT_EQ(log.lines()[0].text.rfind(c.line, 0), 0u)
         << "expected a line starting " << c.line << "\n got " << log.lines()[0].text;
   }
+}
+
+// Whether a recipe makes any sound shows only when it is rendered, which is when the clip is
+// first played: it loads with its length and plays silently, reported once when it is made.
+TEST_F(DamagedAssetsTest, ARecipeThatMakesNoSoundLoadsAndIsReportedOnceWhenItIsMade) {
+  Write("Audios/Silent.json", R"({"voices": [{"wave": "sine", "length": 0.2, "gain": 0}]})");
+  auto* clip = AssetStore::Get().Find<AudioClip>("Audios", "Silent");
+  ASSERT_TRUE(clip);
+  EXPECT_NEAR(clip->length(), 0.2f, 1e-4f);
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_TRUE(clip->samples().empty());
+  EXPECT_EQ(log.Count("Audios/Silent.json: the recipe makes no sound"), 1);
 }
 
 TEST_F(DamagedAssetsTest, ATreeTooLargeToBuildForEachCopyIsRefused) {

@@ -58,18 +58,18 @@ TEST_F(AudioRecipeTest, EveryRecipeLoadsWithSaneLengthAndPeak) {
     float peak = clip->Peak();
     EXPECT_LE(peak, 0.95f);
     EXPECT_GE(peak, 0.3f);
-    if (clip->seamless) {
+    if (clip->seamless()) {
       EXPECT_GE(clip->length(), 2.0f);
       EXPECT_LE(clip->length(), 40.0f);
     } else {
       EXPECT_GE(clip->length(), 0.03f);
       EXPECT_LE(clip->length(), 3.5f);
-      EXPECT_LT(std::fabs(clip->samples.back()), 0.02f);
+      EXPECT_LT(std::fabs(clip->samples().back()), 0.02f);
     }
     // Not a dull hum: some energy sits in the body of the clip, not only at its peak.
     double energy = 0;
-    for (float s : clip->samples) energy += double(s) * s;
-    float rms = float(std::sqrt(energy / double(clip->samples.size())));
+    for (float s : clip->samples()) energy += double(s) * s;
+    float rms = float(std::sqrt(energy / double(clip->samples().size())));
     EXPECT_GT(rms, 0.02f);
   }
 }
@@ -88,7 +88,7 @@ TEST_F(AudioRecipeTest, ClipsRenderToWavFiles) {
     ASSERT_NE(clip, nullptr) << name;
     std::string path = (dir / (name + ".wav")).string();
     std::string err;
-    ASSERT_TRUE(WriteWav(path, clip->samples, AudioClip::kSampleRate, err)) << err;
+    ASSERT_TRUE(WriteWav(path, clip->samples(), AudioClip::kSampleRate, err)) << err;
     std::ifstream in(path, std::ios::binary);
     char header[44];
     in.read(header, 44);
@@ -99,8 +99,8 @@ TEST_F(AudioRecipeTest, ClipsRenderToWavFiles) {
     };
     EXPECT_EQ(std::string(header, 4), "RIFF");
     EXPECT_EQ(u32(24), uint32_t(AudioClip::kSampleRate));
-    EXPECT_EQ(u32(40), clip->samples.size() * 2);
-    EXPECT_EQ(std::filesystem::file_size(path), 44 + clip->samples.size() * 2);
+    EXPECT_EQ(u32(40), clip->samples().size() * 2);
+    EXPECT_EQ(std::filesystem::file_size(path), 44 + clip->samples().size() * 2);
   }
   if (!(env && *env)) std::filesystem::remove_all(dir);
 }

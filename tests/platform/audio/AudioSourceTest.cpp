@@ -24,7 +24,6 @@ class AudioSourceTest : public ::testing::Test {
   void SetUp() override {
     std::string err;
     ASSERT_TRUE(Engine::Get().Init(nullptr, {}, err)) << err;
-    clip_.samples.assign(size_t(0.5f * AudioClip::kSampleRate), 0.25f);  // half a second
   }
   void TearDown() override { Engine::Get().Shutdown(); }
   AudioSource& MakeSource(const char* name = "speaker") {
@@ -35,7 +34,7 @@ class AudioSourceTest : public ::testing::Test {
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) Engine::Get().Frame(1 / 60.f);
   }
-  AudioClip clip_;
+  AudioClip clip_{std::vector<float>(size_t(0.5f * AudioClip::kSampleRate), 0.25f)};  // 0.5 s
 };
 
 // Sound keeps its real-time pace whatever the game's time scale: a paused game still hears a

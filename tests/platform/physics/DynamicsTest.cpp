@@ -157,4 +157,65 @@ TEST_F(Dynamics, ABodyTakingTheRecordOfARemovedOneStartsFresh) {
 }
 
 }  // namespace
+// A body the steps leave exactly where it was sleeps, and whatever would have moved it wakes it.
+TEST_F(Dynamics, ABodyAtRestSleepsUntilSomethingWouldMoveIt) {
+  struct Case {
+    const char* name;
+    void (*disturb)(GameObject& item, GameObject& floor, GameObject& pusher);
+    void (*step)(GameObject& pusher);  // per step while disturbed
+  };
+  const Case cases[] = {
+      {"floor goes", [](GameObject&, GameObject& floor, GameObject&) { floor.SetActive(false); },
+       nullptr},
+      {"solid pushes in", [](GameObject&, GameObject&, GameObject&) {},
+       [](GameObject& pusher) { pusher.transform().Translate({0.05f, 0, 0}); }},
+      {"speed set",
+       [](GameObject& item, GameObject&, GameObject&) {
+         item.GetComponent<Rigidbody>()->SetVelocity({1, 0, 0});
+       },
+       nullptr},
+      {"impulse",
+       [](GameObject& item, GameObject&, GameObject&) {
+         item.GetComponent<Rigidbody>()->AddForce({0, 1, 0}, ForceMode::Impulse);
+       },
+       nullptr},
+      {"placed by code",
+       [](GameObject& item, GameObject&, GameObject&) {
+         item.transform().SetPosition({0, 3, 0});
+       },
+       nullptr},
+  };
+  PhysicsSystem& physics = PhysicsSystem::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& floor = Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& pusher = Box("pusher", {-1.5f, 0.5f, 0}, {1, 1, 1});
+    GameObject& item = Box("item", {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+    item.AddComponent<Rigidbody>().mass = 0.3f;
+    Steps(60);
+    ASSERT_EQ(physics.restingBodies(), 1);
+    const glm::vec3 rest = item.transform().position();
+    EXPECT_NEAR(rest.y, 0.25f, 0.02f);
+    Steps(20);
+    EXPECT_EQ(item.transform().position(), rest);
+
+    c.disturb(item, floor, pusher);
+    for (int i = 0; i < 20; ++i) {
+      if (c.step) c.step(pusher);
+      Steps(1);
+    }
+    const glm::vec3 now = item.transform().position();
+    EXPECT_NE(now, rest);
+    if (std::strcmp(c.name, "floor goes") == 0) {
+      EXPECT_LT(now.y, 0);
+    } else if (std::strcmp(c.name, "solid pushes in") == 0) {
+      EXPECT_GT(now.x, rest.x + 0.08f);  // pushed, as far as when awake
+    }
+    GameObject::Destroy(item);
+    GameObject::Destroy(pusher);
+    GameObject::Destroy(floor);
+    Steps(1);
+  }
+}
+
 }  // namespace lc::test
