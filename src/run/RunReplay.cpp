@@ -89,6 +89,8 @@ void RunReplay::StartReplay() {
   lc::Random::Restore(start_.random);
   // The load frame's own timing: its fixed steps fall as they fell the first time.
   lc::Time& t = lc::Time::Get();
+  t.time += start_.deltaTime - t.deltaTime;
+  t.unscaledTime += start_.unscaledDeltaTime - t.unscaledDeltaTime;
   t.deltaTime = start_.deltaTime;
   t.unscaledDeltaTime = start_.unscaledDeltaTime;
   t.timeScale = start_.timeScale;

@@ -79,7 +79,7 @@ class ReplayScenario : public ScenarioTest {
     for (int i = 0; i < int(seconds * 60 + 0.5f); ++i) Step1();
   }
   void Step1() {
-    Frames(1);
+    Frames(1, lengths_.empty() ? 1 / 60.f : lengths_[trace.size() % lengths_.size()]);
     trace.back()["poses"] = Poses();
     if (Time::Get().deltaTime == 0) still_.insert(trace.size() - 1);
   }
@@ -103,6 +103,7 @@ class ReplayScenario : public ScenarioTest {
     return p;
   }
   std::set<size_t> still_;
+  std::vector<float> lengths_;  ///< frame lengths Step1 goes through; empty: 1/60 s
 
   // What a play scene starts from, taken or set as it loads (see the history test).
   struct Start {
@@ -392,6 +393,20 @@ TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
   ASSERT_EQ(b.lines.size(), a.lines.size());
   for (size_t i = 0; i < a.lines.size(); ++i)
     ASSERT_EQ(b.lines[i], a.lines[i]) << "the run went another way in frame " << i;
+}
+
+// A display's frames come at uneven lengths; the replay runs on the lengths the run had, not on
+// its own.
+TEST_F(ReplayScenario, ARunOfUnevenFramesReplaysOnItsOwnFrameLengths) {
+  StartRun();
+  lengths_ = {1 / 60.f, 1 / 45.f, 1 / 90.f, 1 / 30.f, 1 / 72.f, 0.11f};
+  const Played original = AutopilotToDeath();
+  ASSERT_FALSE(HasFatalFailure());
+  lengths_.clear();
+  Settle();
+  const size_t from = WatchReplay();
+  ExpectSameRun(original, UntilDeathScreen(from));
+  ASSERT_TRUE(SecondsUntil(8, [] { return !RunReplay::Replaying(); }));
 }
 
 }  // namespace
