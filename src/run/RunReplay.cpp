@@ -111,7 +111,9 @@ float RunReplay::FrameSeconds(float seconds) {
   }
   if (paused_) {
     // The pause menu still has the game: the kept frames wait.
-    if (lc::Time::Get().timeScale == 0) {
+    UIControl* ui = UIControl::instance.Get();
+    lc::GameObject* menu = ui ? ui->MenuList.Get() : nullptr;
+    if (menu && menu->activeSelf()) {
       playing_ = -1;
       return seconds;
     }

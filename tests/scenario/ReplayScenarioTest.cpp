@@ -286,8 +286,11 @@ TEST_F(ReplayScenario, ALostFocusPausesTheReplayWhichThenGoesOnAsPlayed) {
   Settle();
   const size_t from = WatchReplay();
   Run(3);
-  // The window loses the focus and gets it back: the pause menu opens and the replay waits.
-  Drive(R"([{"at": 0, "focus": false}, {"at": 0.5, "focus": true}])");
+  // The window loses the focus and gets it back: the pause menu opens and the replay waits,
+  // whatever the player works meanwhile.
+  Drive(R"([{"at": 0, "focus": false}, {"at": 0.5, "focus": true},
+             {"at": 1, "stick": [-1, 0]}, {"at": 1.2, "press": "Run"}, {"at": 1.4, "press": "Hiss"},
+             {"at": 1.5, "release": "Hiss"}, {"at": 1.6, "release": "Run"}, {"at": 1.7, "stick": [0, 0]}])");
   Run(2);
   ASSERT_TRUE(RunReplay::Replaying()) << "a lost focus ended the replay";
   EXPECT_TRUE(ui_()->MenuList->activeSelf()) << "a lost focus did not pause the replay";
