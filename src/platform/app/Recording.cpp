@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 
-#include "platform/app/Screen.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/SceneManager.h"

@@ -76,7 +76,7 @@ struct Recording {
   std::vector<float> frameTimes;                        ///< per frame, from frame 1
   std::vector<std::pair<int64_t, std::string>> hashes;  ///< frame, state hash
   std::string finalHash;
-  InputTape events;
+  InputTape events;  ///< played back frame by frame; it keeps its place
 
   /// Reads a recording file; false with a reason naming what is wrong.
   bool Load(const std::string& path, std::string& error);
