@@ -11,8 +11,10 @@
 
 namespace {
 
-// A run of ten minutes at 60 frames a second keeps its frames without growing the lists.
+// A run of ten minutes at 60 frames a second keeps its frames without growing the lists, and
+// a player's input changes far less often than once a frame.
 constexpr size_t kReservedFrames = 60 * 60 * 10;
+constexpr size_t kReservedEvents = kReservedFrames / 4;
 
 // Every load, in whichever engine runs: the keeper must see the first play scene's start.
 const bool kListening = [] {
@@ -69,6 +71,7 @@ void RunReplay::StartRecording() {
   tape_.Clear();
   lengths_.clear();
   lengths_.reserve(kReservedFrames);
+  tape_.Reserve(kReservedEvents);
   const lc::Time& t = lc::Time::Get();
   firstFrame_ = t.frameCount;
   start_.random = lc::Random::Save();

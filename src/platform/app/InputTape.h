@@ -23,6 +23,8 @@ class InputTape {
  public:
   /// Forgets every event; the next Capture notes the stick and the screen whatever they are.
   void Clear();
+  /// Room for `events` events, so that keeping them allocates nothing until then.
+  void Reserve(size_t events) { events_.reserve(events); }
   /// Notes what `input` (as the game is about to read it in `frame`) changed since the last
   /// capture. Frames must not go back.
   void Capture(const Input& input, int64_t frame);
