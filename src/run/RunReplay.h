@@ -78,12 +78,12 @@ class RunReplay : public lc::EngineSystem {
   std::string speech_;  ///< the kept run's death-screen text
 
   // Playing back.
-  int64_t next_ = 0;     ///< the kept frame the next engine frame plays
-  int64_t playing_ = -1; ///< the kept frame this engine frame plays; -1 while paused
-  bool pausing_ = false;  ///< the player's focus went: the next frame opens the pause menu
-  bool paused_ = false;   ///< the pause menu has the game
+  int64_t next_ = 0;          ///< the kept frame the next engine frame plays
+  int64_t playing_ = -1;      ///< the kept frame this engine frame plays; -1 while paused
+  bool pausing_ = false;      ///< the player's focus went: the next frame opens the pause menu
+  bool paused_ = false;       ///< the pause menu has the game
   bool deathScreen_ = false;  ///< the replay's death screen is up
-  lc::Input replayInput_;  ///< what the run reads, frame by frame
-  lc::Input real_;         ///< the player's own input, given back at the frame's end
-  bool swapped_ = false;   ///< Input holds replayInput_ this frame
+  lc::Input replayInput_;     ///< what the run reads, frame by frame
+  lc::Input real_;            ///< the player's own input, given back at the frame's end
+  bool swapped_ = false;      ///< Input holds replayInput_ this frame
 };

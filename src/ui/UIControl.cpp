@@ -331,8 +331,7 @@ void UIControl::OfferReplay() {
   // A held record plays a run nobody owns (the title's demo, a replay): nothing to offer.
   RunReplay* replay = RunReplay::Find();
   InfoMgr* info = Info();
-  SetActive(WatchReplayBtn.Get(),
-            replay && replay->HasRun() && !(info && info->recordHeld()));
+  SetActive(WatchReplayBtn.Get(), replay && replay->HasRun() && !(info && info->recordHeld()));
 }
 
 void UIControl::ShowKeptResult(const std::string& speech) {

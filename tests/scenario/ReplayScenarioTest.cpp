@@ -8,8 +8,8 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/Hash.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "platform/widgets/Text.h"
 #include "run/RunReplay.h"
 #include "scenario/ScenarioFixture.h"
@@ -272,12 +272,11 @@ TEST_P(ReplayPressScenario, APressEndsTheReplayAndBringsBackTheDeathScreenOverAS
   EXPECT_EQ(Time::Get().timeScale, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Presses, ReplayPressScenario,
-    ::testing::Values(PressCase{"Tap", ""},
-                      PressCase{"Stick", R"([{"at": 0, "stick": [-1, 0]}])"},
-                      PressCase{"Hiss", R"([{"at": 0, "press": "Hiss"}])"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Presses, ReplayPressScenario,
+                         ::testing::Values(PressCase{"Tap", ""},
+                                           PressCase{"Stick", R"([{"at": 0, "stick": [-1, 0]}])"},
+                                           PressCase{"Hiss", R"([{"at": 0, "press": "Hiss"}])"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReplayScenario, ALostFocusPausesTheReplayWhichThenGoesOnAsPlayed) {
   StartRun();

@@ -69,8 +69,12 @@ void InputTape::Capture(const Input& input, int64_t f) {
   started_ = true;
   for (size_t i = 0; i < std::size(kButtons); ++i)
     if (input.GetButtonDown(kButtons[i]) || input.GetButtonUp(kButtons[i])) {
-      Event b{f, Kind::Button, uint8_t(i), input.GetButton(kButtons[i]),
-              input.GetButtonDown(kButtons[i]), input.GetButtonUp(kButtons[i])};
+      Event b{f,
+              Kind::Button,
+              uint8_t(i),
+              input.GetButton(kButtons[i]),
+              input.GetButtonDown(kButtons[i]),
+              input.GetButtonUp(kButtons[i])};
       events_.push_back(b);
     }
   for (size_t i = 0; i < std::size(kKeys); ++i)

@@ -45,11 +45,11 @@ class InputTape {
   struct Event {
     int64_t frame = 0;
     Kind kind = Kind::Stick;
-    uint8_t name = 0;                   ///< Button: index into the buttons; Key: into the keys
+    uint8_t name = 0;  ///< Button: index into the buttons; Key: into the keys
     bool down = false, pressed = false, released = false;  ///< Button; Focus: down, pressed
-    int32_t id = 0, phase = 0;          ///< Pointer; Screen: width, height
-    int32_t extra = 0;                  ///< Screen: orientation; Click: index into texts_
-    float x = 0, y = 0;                 ///< Stick, Pointer
+    int32_t id = 0, phase = 0;                             ///< Pointer; Screen: width, height
+    int32_t extra = 0;   ///< Screen: orientation; Click: index into texts_
+    float x = 0, y = 0;  ///< Stick, Pointer
   };
   void Seek(int64_t frame);
 

@@ -1,12 +1,11 @@
 // The input tape: what a run read, played back frame by frame, reads the same, in memory and
 // through the recording file's JSON form; a malformed event is refused with a reason.
-#include "platform/app/InputTape.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "platform/app/InputTape.h"
 #include "platform/input/Input.h"
 
 namespace lc {
@@ -14,7 +13,9 @@ namespace {
 
 // Frames of input as a backend would write them, each onto the state the last one left.
 const std::vector<std::function<void(Input&)>> kFrames = {
-    [](Input& in) { in.SetStick({0, 1}); },
+    [](Input& in) {
+      in.SetStick({0, 1});
+    },
     [](Input& in) {
       in.SetButton("Run", true);
       in.PushPointer({1, {120, 640}, PointerPhase::Down});
