@@ -50,6 +50,11 @@ class PhysicsSystem final : public EngineSystem {
   static PhysicsSystem* Find();
 
   int Order() const override { return -100; }
+  /// With no volume or body left in it, the world is built anew: Bullet's broadphase and
+  /// solver remember what they held, and a scene built next must meet the same world whatever
+  /// ran before it. Does nothing while anything is in the world.
+  void StartAfresh();
+
   void FixedStep(float dt) override;
   void AfterFixedStep() override;
 
