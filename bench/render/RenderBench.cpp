@@ -1,8 +1,9 @@
 // Render/…: the cost of drawing a busy lane stream: about 1,500 objects (lane strips, trees,
 // stones, bushes, moving cars) seen by a follow-style camera, with particles. Render/Stream
 // draws through the desktop backend on SDL's offscreen driver (software GL here, so its time is
-// reported, not judged), with blob shadows or (Render/StreamShadowMap) the sun's shadow map;
-// Render/Collect is the CPU side alone, headless.
+// reported, not judged), with blob shadows or (Render/StreamShadowMap) the sun's shadow map,
+// or at half render scale (Render/StreamHalfScale: the world drawn smaller and stretched over
+// the window); Render/Collect is the CPU side alone, headless.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -101,7 +102,7 @@ void MoveCars(Stream& s, int frame) {
   }
 }
 
-void BM_RenderStream(benchmark::State& state, bool shadowMap) {
+void BM_RenderStream(benchmark::State& state, bool shadowMap, float renderScale) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   lc::Screen::SetSize(1280, 720);
   lc::DesktopOptions options;
@@ -112,6 +113,7 @@ void BM_RenderStream(benchmark::State& state, bool shadowMap) {
     state.SkipWithError(err.c_str());
     return;
   }
+  lc::Engine::Get().System<lc::RenderSystem>().SetRenderScale(renderScale);
   Stream s = BuildStream(shadowMap);
   int frame = 0;
   for (int i = 0; i < 10; ++i) {
@@ -135,12 +137,16 @@ void BM_RenderStream(benchmark::State& state, bool shadowMap) {
       benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   lc::Engine::Get().Shutdown();
 }
-BENCHMARK_CAPTURE(BM_RenderStream, blobs, false)
+BENCHMARK_CAPTURE(BM_RenderStream, blobs, false, 1.0f)
     ->Name("Render/Stream")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_RenderStream, shadowMap, true)
+BENCHMARK_CAPTURE(BM_RenderStream, shadowMap, true, 1.0f)
     ->Name("Render/StreamShadowMap")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderStream, halfScale, false, 0.5f)
+    ->Name("Render/StreamHalfScale")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

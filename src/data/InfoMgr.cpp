@@ -82,24 +82,32 @@ bool InfoMgr::Save() {
 
 void InfoMgr::HoldRecord() {
   if (held_ || !SaveInfo) return;
-  Held h{*SaveInfo, ActiveMission, {}, dic_mission_process};
-  for (auto& m : InactivesMissions)
-    if (m) h.missions.emplace_back(m, *m);
-  held_ = std::move(h);
+  held_ = CopyRecord();
 }
 
 void InfoMgr::ReleaseRecord() {
   if (!held_) return;
-  Held h = std::move(*held_);
+  RecordCopy h = std::move(*held_);
   held_.reset();
-  SaveInfo = std::move(h.record);
-  ActiveMission = std::move(h.active);
+  PutRecord(h);
+}
+
+InfoMgr::RecordCopy InfoMgr::CopyRecord() const {
+  RecordCopy copy{SaveInfo.value_or(::SaveInfo{}), ActiveMission, {}, dic_mission_process};
+  for (auto& m : InactivesMissions)
+    if (m) copy.missions.emplace_back(m, *m);
+  return copy;
+}
+
+void InfoMgr::PutRecord(const RecordCopy& copy) {
+  SaveInfo = copy.record;
+  ActiveMission = copy.active;
   InactivesMissions.clear();
-  for (auto& [mission, was] : h.missions) {
+  for (auto& [mission, was] : copy.missions) {
     *mission = was;
     InactivesMissions.push_back(mission);
   }
-  dic_mission_process = std::move(h.progress);
+  dic_mission_process = copy.progress;
 }
 
 float InfoMgr::BestScore() const { return SaveInfo ? SaveInfo->bestScore : 0.0f; }

@@ -58,6 +58,16 @@ class InfoMgr : public lc::Component {
   void HoldRecord();
   void ReleaseRecord();
   bool recordHeld() const { return held_.has_value(); }
+  /// The record and the missions as they stand, to put back later (a run played again starts
+  /// from the record its first playing started from).
+  struct RecordCopy {
+    ::SaveInfo record;
+    std::shared_ptr<MissionInfo> active;
+    std::vector<std::pair<std::shared_ptr<MissionInfo>, MissionInfo>> missions;
+    std::map<MissionType, float> progress;
+  };
+  RecordCopy CopyRecord() const;
+  void PutRecord(const RecordCopy& copy);
 
   /// Reads 0 and writes nothing while there is no record.
   float BestScore() const;
@@ -109,11 +119,5 @@ class InfoMgr : public lc::Component {
   void Load();
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
   std::string missionLine_;   // the log line of AddMissionProcess, kept between calls
-  struct Held {
-    ::SaveInfo record;
-    std::shared_ptr<MissionInfo> active;
-    std::vector<std::pair<std::shared_ptr<MissionInfo>, MissionInfo>> missions;
-    std::map<MissionType, float> progress;
-  };
-  std::optional<Held> held_;
+  std::optional<RecordCopy> held_;
 };

@@ -26,6 +26,7 @@
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
 #include "run/RunCat.h"
+#include "run/RunReplay.h"
 #include "ui/TextFormat.h"
 
 lc::Ref<UIControl> UIControl::instance;
@@ -149,12 +150,15 @@ bool UIControl::Showing(const lc::Ref<lc::GameObject>& panel) {
 }
 
 void UIControl::ReadMenuKeys(const lc::Input& input) {
-  // The death screen: Enter (or the pad's A) plays again, Escape goes back to the title.
+  // The death screen: Enter (or the pad's A) plays again, Escape goes back to the title, R
+  // (or the pad's Y) watches the run again.
   if (Showing(ResultList)) {
     if (input.GetButtonDown("Confirm"))
       RestartGame();
     else if (input.GetButtonDown("Menu"))
       BackToMenu();
+    else if (input.GetButtonDown("Replay") && Showing(WatchReplayBtn))
+      WatchReplay();
     return;
   }
   // The tutorial pauses the game already: Enter turns the page (or starts on the last one),
@@ -317,6 +321,37 @@ void UIControl::BackToMenu() {
   }
 }
 
+void UIControl::WatchReplay() {
+  if (leaving_ || !Showing(WatchReplayBtn)) return;
+  RunReplay* replay = RunReplay::Find();
+  if (!replay || !replay->Watch()) return;
+  leaving_ = true;
+  if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->Restart();
+}
+
+void UIControl::OfferReplay() {
+  // A held record plays a run nobody owns (the title's demo, a replay): nothing to offer.
+  RunReplay* replay = RunReplay::Find();
+  InfoMgr* info = Info();
+  SetActive(WatchReplayBtn.Get(), replay && replay->HasRun() && !(info && info->recordHeld()));
+}
+
+void UIControl::ShowKeptResult(const std::string& speech) {
+  SetActive(MenuMask.Get(), true);
+  SetActive(ResultList.Get(), true);
+  SetActive(WenJuan.Get(), false);
+  SetText(ScoreText.Get(), speech);
+  if (lc::Animator* cat = Popcat.Get()) cat->SetTrigger("Idle");
+  ReplayEnded();
+}
+
+void UIControl::ReplayEnded() {
+  if (!Showing(ResultList)) return;
+  OfferReplay();
+  if (InfoMgr* info = Info()) FreshMoneyText(info, info->GetMoney());
+  ShowMissionInfo();
+}
+
 void UIControl::OpenWenJuan() {
   if (!IsPlaceholderAddress(WenJuanUrl)) lc::Application::OpenURL(WenJuanUrl);
 }
@@ -389,19 +424,24 @@ lc::Task UIControl::ShowDead(std::string title) {
   if (info) info->AddMissionProcess(MissionType::累积前进, d);
   std::string D = FormatLabel(Label("你前进了"), {FormatNumber(d, 1)});
   std::string T = Label(title);
+  std::string speech;
   if (info && info->BestScore() < d) {
     info->BestScore(d);
-    PopSpeak(FormatLabel("{0}\n<color=#FFDF39>{1}\n{2}</color>", {T, D, Label("新记录")}));
+    speech = FormatLabel("{0}\n<color=#FFDF39>{1}\n{2}</color>", {T, D, Label("新记录")});
   } else {
     SetText(ScoreText.Get(), FormatNumber(d, 1));
-    PopSpeak(FormatLabel("{0}\n<color=#FFDF39>{1}</color>", {T, D}));
+    speech = FormatLabel("{0}\n<color=#FFDF39>{1}</color>", {T, D});
   }
+  // The run is kept up to here: its replay ends on this same screen.
+  if (RunReplay* replay = RunReplay::Find()) replay->DeathScreenUp(speech);
+  PopSpeak(speech);
   if (info) {
     info->SaveInfo->AddPlayTimes(1);
     info->Save();
   }
   ShowMissionInfo();
   SetActive(WenJuan.Get(), false);
+  OfferReplay();
 }
 
 lc::Task UIControl::PopSpeak(std::string fullText) {
@@ -423,6 +463,7 @@ lc::Task UIControl::PopSpeak(std::string fullText) {
     }
   }
   if (lc::Animator* cat = Popcat.Get()) cat->SetTrigger("Idle");
+  if (RunReplay* replay = RunReplay::Find()) replay->Settled();
 }
 
 void UIControl::OpenTutorial() {
@@ -514,6 +555,8 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Field("WenJuan", &UIControl::WenJuan)
                           .Field("FPSText", &UIControl::FPSText)
                           .Field("DemoLabel", &UIControl::DemoLabel)
+                          .Field("ReplayLabel", &UIControl::ReplayLabel)
+                          .Field("WatchReplayBtn", &UIControl::WatchReplayBtn)
                           .Field("FPSPanel", &UIControl::FPSPanel)
                           .Field("StickZone", &UIControl::StickZone)
                           .Field("MissionInfoPart", &UIControl::MissionInfoPart)
@@ -541,6 +584,7 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Method("CloseMenu", &UIControl::CloseMenu)
                           .Method("RestartGame", &UIControl::RestartGame)
                           .Method("BackToMenu", &UIControl::BackToMenu)
+                          .Method("WatchReplay", &UIControl::WatchReplay)
                           .Method("OpenWenJuan", &UIControl::OpenWenJuan)
                           .Method("HaQi", &UIControl::HaQi)
                           .Method("ChangeProjectionBtn", &UIControl::ChangeProjectionBtn)

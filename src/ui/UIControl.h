@@ -2,8 +2,8 @@
 // and hunger bars, the score, money, difficulty title (and, for developers, the frame rate);
 // pops coins and the hiss portrait; forwards the run and hiss buttons to the cat; runs the
 // pause menu (restart, back to the title, the questionnaire, camera projection settings); and
-// holds the death screen with its talking cat, the first-game tutorial and the daily-mission
-// panel.
+// holds the death screen with its talking cat and its replay of the run, the first-game
+// tutorial and the daily-mission panel.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -53,6 +53,8 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::GameObject> WenJuan;  ///< the questionnaire button
   lc::Ref<lc::Text> FPSText;
   lc::Ref<lc::GameObject> DemoLabel;  ///< "演示", shown while the title's demo plays
+  lc::Ref<lc::GameObject> ReplayLabel;     ///< "回放", shown while a replay of the run plays
+  lc::Ref<lc::GameObject> WatchReplayBtn;  ///< the death screen's "观看回放"
   lc::Ref<lc::GameObject> FPSPanel;   ///< the frame-rate counter's backing
   lc::Ref<lc::GameObject> StickZone;  ///< where a finger grabs the on-screen joystick
   lc::Ref<lc::CanvasGroup> MissionInfoPart;
@@ -104,6 +106,8 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void CloseMenu();
   void RestartGame();
   void BackToMenu();
+  /// Plays the run just ended again from its start (RunReplay), when it is kept whole.
+  void WatchReplay();
   void OpenWenJuan();
   void CatAcclerate(bool TrueOrNot);
   /// Press and release of the accelerate button, for the scene's button events.
@@ -119,6 +123,11 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Task ShowDead(std::string title);
   /// Types `fullText` into the speech, 70 ms a character; markup appears whole.
   lc::Task PopSpeak(std::string fullText);
+  /// The death screen of a run whose replay was cut short: shown at once, `speech` whole,
+  /// nothing counted again.
+  void ShowKeptResult(const std::string& speech);
+  /// A replay handed the game back: the death screen shows the record as it is now.
+  void ReplayEnded();
   void OpenTutorial();
   void OpenTutorialPageByNum(int num);
   void ClickTutorialNextBtn(bool Next);
@@ -135,7 +144,9 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
 
  private:
   static bool Showing(const lc::Ref<lc::GameObject>& panel);
-  /// Escape, Enter and a lost focus: the pause menu and the death screen's two ways on.
+  /// The death screen offers its replay while a whole run is kept and none is playing.
+  void OfferReplay();
+  /// Escape, Enter, R and a lost focus: the pause menu and the death screen's ways on.
   void ReadMenuKeys(const lc::Input& input);
   /// With a keyboard at hand, the tutorial pages name the keys.
   void TeachKeys();

@@ -77,6 +77,7 @@ void UIControl::ShowMissionInfo() {
                        t->text = ProgressText(v, target);
                    })
       .SetLink(*this)
+      .SetUpdate(true)  // the death screen may stand over a stilled field
       .OnComplete([self, reached = target <= from + a] {
         UIControl* ui = self.Get();
         if (!ui || !reached) return;
@@ -95,7 +96,7 @@ void UIControl::ClaimReward() {
   if (!group) return;
   group->alpha = 1;
   lc::Ref<UIControl> self(this);
-  lc::Tween::Fade(*group, 0, kClaimFadeSeconds).OnComplete([self] {
+  lc::Tween::Fade(*group, 0, kClaimFadeSeconds).SetUpdate(true).OnComplete([self] {
     UIControl* ui = self.Get();
     InfoMgr* info = Missions();
     MissionInfo* m = info ? info->GetCurrentMissionInfo() : nullptr;

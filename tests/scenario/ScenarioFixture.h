@@ -148,9 +148,10 @@ class ScenarioTest : public PlayTest {
   }
 
   /// Runs `frames` frames of 1/60 s, keeping each frame's trace line.
-  void Frames(int frames) {
+  /// `frameSeconds` gives every frame another length, as a real display's frames have.
+  void Frames(int frames, float frameSeconds = 1 / 60.f) {
     for (int i = 0; i < frames; ++i) {
-      Step();
+      Engine::Get().Frame(frameSeconds);
       ordered_json line;
       line["frame"] = Time::Get().frameCount;
       ForEachTraceWriter([&](const TraceWriter& w) { w(line); });

@@ -33,6 +33,29 @@ run_sim(0 --replay "${WORK}/run.json")
 expect_text("as recorded")
 expect_text("${recorded}")
 
+# A first game (its tutorial paged through), its death, and the death screen's replay of it:
+# the run plays twice, and the whole session plays back to the bit.
+file(WRITE "${WORK}/watch.json" "[
+  {\"at\": 0.5, \"press\": \"Confirm\"}, {\"at\": 0.55, \"release\": \"Confirm\"},
+  {\"at\": 1.0, \"press\": \"Confirm\"}, {\"at\": 1.05, \"release\": \"Confirm\"},
+  {\"at\": 1.5, \"press\": \"Confirm\"}, {\"at\": 1.55, \"release\": \"Confirm\"},
+  {\"at\": 2.0, \"press\": \"Confirm\"}, {\"at\": 2.05, \"release\": \"Confirm\"},
+  {\"at\": 2.5, \"press\": \"Confirm\"}, {\"at\": 2.55, \"release\": \"Confirm\"},
+  {\"at\": 3.0, \"press\": \"Confirm\"}, {\"at\": 3.05, \"release\": \"Confirm\"},
+  {\"at\": 3.5, \"stick\": [0, 1]}, {\"at\": 9, \"stick\": [0, 0]},
+  {\"at\": 12, \"press\": \"Replay\"}, {\"at\": 12.05, \"release\": \"Replay\"}]")
+run_sim(0 --frames 1500 --seed 1 --scene Play --input "${WORK}/watch.json"
+        --trace "${WORK}/watch.jsonl" --record "${WORK}/watch-run.json")
+string(REGEX MATCH "state hash [0-9a-f]+" recorded "${last}")
+file(STRINGS "${WORK}/watch.jsonl" deaths REGEX "\"death\"")
+list(LENGTH deaths count)
+if(NOT count EQUAL 2)
+  message(FATAL_ERROR "expected the run and its replay to die once each, saw ${count} deaths")
+endif()
+run_sim(0 --replay "${WORK}/watch-run.json")
+expect_text("as recorded")
+expect_text("${recorded}")
+
 # Other input from the same start: the replay stops at the first second that differs.
 file(READ "${WORK}/run.json" text)
 string(REPLACE "\"stick\",0.0,1.0]" "\"stick\",0.0,-1.0]" changed "${text}")

@@ -46,7 +46,7 @@ void KeepLibrariesLoaded() {}
 }  // namespace
 
 static_assert(keycode::kW == SDLK_w && keycode::kA == SDLK_a && keycode::kS == SDLK_s &&
-              keycode::kD == SDLK_d && keycode::kE == SDLK_e);
+              keycode::kD == SDLK_d && keycode::kE == SDLK_e && keycode::kR == SDLK_r);
 static_assert(keycode::kUp == SDLK_UP && keycode::kDown == SDLK_DOWN &&
               keycode::kLeft == SDLK_LEFT && keycode::kRight == SDLK_RIGHT);
 static_assert(keycode::kReturn == SDLK_RETURN && keycode::kKeypadEnter == SDLK_KP_ENTER);

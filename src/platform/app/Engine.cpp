@@ -87,6 +87,7 @@ void Engine::Frame(float frameSeconds) {
   World& world = World::Get();
   if (frameSeconds < 0) frameSeconds = backend_->FrameSeconds();
   float real = std::clamp(frameSeconds, 0.0f, Time::kMaxFrameTime);
+  for (size_t i = 0; i < ordered_.size(); ++i) real = ordered_[i]->FrameSeconds(real);
   const auto wallNow = std::chrono::steady_clock::now();
   if (time.frameCount > 0)
     time.wallDeltaTime = std::chrono::duration<float>(wallNow - lastFrameStart_).count();

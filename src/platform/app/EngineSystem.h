@@ -1,7 +1,7 @@
 // EngineSystem: a service the frame loop drives (physics, audio, tweens, animators, widgets,
 // rendering). Systems are made on first use with Engine::System<T>() and called, in order of
 // `Order()` and then of creation, at their places in the frame:
-//   BeginFrame (after input) -> per fixed step: FixedStep, then AfterFixedStep (contacts)
+//   FrameSeconds (the frame's length) -> BeginFrame (after input) -> per fixed step: FixedStep, then AfterFixedStep (contacts)
 //   -> [Update, tasks] -> LateFrame (tweens, animators, particles, audio, camera) -> Render.
 // Every hook does nothing by default, so the headless backend runs a system as is.
 #pragma once
@@ -13,6 +13,9 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   /// Lower runs first within a phase.
   virtual int Order() const { return 0; }
+  /// The length of the frame about to run, given the measured one (clamped); a system playing
+  /// a run back gives the recorded length.
+  virtual float FrameSeconds(float seconds) { return seconds; }
   virtual void BeginFrame() {}
   virtual void FixedStep(float /*dt*/) {}
   virtual void AfterFixedStep() {}

@@ -16,7 +16,8 @@ constexpr size_t kMaxActions = 1u << 20;
 constexpr double kMaxAt = 7 * 24 * 3600.0;
 
 bool IsButton(const std::string& name) {
-  return name == kRunButton || name == kHissButton || name == kMenuButton || name == kConfirmButton;
+  return name == kRunButton || name == kHissButton || name == kMenuButton ||
+         name == kConfirmButton || name == kReplayButton;
 }
 
 glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
@@ -62,7 +63,7 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
     action.name = As<std::string>(a[kind], where + "." + kind);
     if (!IsButton(action.name))
       throw DataError(where + "." + kind + ": unknown button \"" + action.name +
-                      "\" (buttons are Run, Hiss, Menu and Confirm)");
+                      "\" (buttons are Run, Hiss, Menu, Confirm and Replay)");
   } else if (kind == "click") {
     action.kind = InputScript::Action::Click;
     action.name = As<std::string>(a["click"], where + ".click");

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 
-#include "platform/app/Screen.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/SceneManager.h"
@@ -24,29 +22,7 @@ namespace lc {
 
 namespace {
 
-// The buttons and developer keys a player can work; scripts and backends use these names.
-const char* const kButtons[] = {"Run", "Hiss", "Menu", "Confirm"};
-const char* const kKeys[] = {"W", "E"};
 constexpr int64_t kFramesPerHash = 60;
-
-int PhaseNumber(PointerPhase p) {
-  return p == PointerPhase::Down ? 0 : p == PointerPhase::Move ? 1 : 2;
-}
-PointerPhase PhaseOf(int n) {
-  return n == 0 ? PointerPhase::Down : n == 1 ? PointerPhase::Move : PointerPhase::Up;
-}
-
-// Drives a button through the presses and releases that leave it as recorded this frame.
-void ReplayButton(Input& input, const std::string& name, bool down, bool pressed, bool released) {
-  bool now = input.GetButton(name);
-  if (pressed && released) {
-    input.SetButton(name, !now);
-    input.SetButton(name, now);
-    if (now != down) input.SetButton(name, down);
-  } else if (pressed || released) {
-    input.SetButton(name, down);
-  }
-}
 
 }  // namespace
 
@@ -121,31 +97,7 @@ void RecordingBackend::Capture() {
   else
     frameTimes_.push_back({dt, 1});
 
-  const glm::vec2 stick = input.stick();
-  if (f == 1 || stick.x != stickX_ || stick.y != stickY_) {
-    events_.push_back({f, "stick", stick.x, stick.y});
-    stickX_ = stick.x;
-    stickY_ = stick.y;
-  }
-  for (const char* b : kButtons)
-    if (input.GetButtonDown(b) || input.GetButtonUp(b))
-      events_.push_back(
-          {f, "button", b, input.GetButton(b), input.GetButtonDown(b), input.GetButtonUp(b)});
-  for (const char* k : kKeys)
-    if (input.GetKeyDown(k)) events_.push_back({f, "key", k});
-  for (const PointerEvent& p : input.pointerEvents())
-    events_.push_back({f, "pointer", p.id, PhaseNumber(p.phase), p.position.x, p.position.y});
-  for (const std::string& path : input.clicks()) events_.push_back({f, "click", path});
-  if (input.focusChanged() || input.focusLost() || input.hasFocus() != focus_)
-    events_.push_back({f, "focus", input.hasFocus(), input.focusLost()});
-  focus_ = input.hasFocus();
-  if (Screen::width() != width_ || Screen::height() != height_ ||
-      Screen::orientation() != orientation_) {
-    width_ = Screen::width();
-    height_ = Screen::height();
-    orientation_ = Screen::orientation();
-    events_.push_back({f, "screen", width_, height_, orientation_});
-  }
+  tape_.Capture(input, f);
   if (f % kFramesPerHash == 0) hashes_.push_back({f, StateHash()});
 }
 
@@ -171,7 +123,7 @@ bool RecordingBackend::Save(const std::string& path, const std::string& content,
   j["frameTimes"] = std::move(times);
   j["hashes"] = hashes_;
   j["final"] = StateHash();
-  j["events"] = events_;
+  j["events"] = tape_.ToJson();
   return Files::WriteAllText(path, j.dump() + "\n", error);
 }
 
@@ -207,27 +159,8 @@ bool Recording::Load(const std::string& path, std::string& error) {
     for (const json& h : j.at("hashes"))
       hashes.push_back({h.at(0).get<int64_t>(), h.at(1).get<std::string>()});
     finalHash = j.at("final").get<std::string>();
-    events = j.at("events");
-    // Each kind with its length and the types of its fields, so that a replay never meets a
-    // field it cannot read.
-    static const std::map<std::string, std::string> kShapes = {
-        {"stick", "nn"}, {"button", "sbbb"}, {"key", "s"},     {"pointer", "nnnn"},
-        {"click", "s"},  {"focus", "bb"},    {"screen", "nnn"}};
-    int64_t last = 0;
-    for (const json& e : events) {
-      if (!e.is_array() || e.size() < 2 || !e[0].is_number_integer() || !e[1].is_string())
-        return bad("an event is not [frame, kind, ...]");
-      auto shape = kShapes.find(e[1].get<std::string>());
-      if (shape == kShapes.end()) return bad("an event of an unknown kind " + e[1].dump());
-      bool ok = e.size() == shape->second.size() + 2 && e[0].get<int64_t>() >= last;
-      for (size_t i = 0; ok && i < shape->second.size(); ++i) {
-        const json& v = e[i + 2];
-        char t = shape->second[i];
-        ok = t == 'n' ? v.is_number() : t == 's' ? v.is_string() : v.is_boolean();
-      }
-      if (!ok) return bad("a malformed or out-of-order event " + e.dump());
-      last = e[0].get<int64_t>();
-    }
+    std::string problem;
+    if (!events.FromJson(j.at("events"), problem)) return bad(problem);
   } catch (const json::exception& e) {
     return bad(std::string("a field is missing or of the wrong kind (") + e.what() + ")");
   }
@@ -236,7 +169,7 @@ bool Recording::Load(const std::string& path, std::string& error) {
 
 // Replay ----------------------------------------------------------------------------------------
 
-ReplayBackend::ReplayBackend(std::unique_ptr<Backend> inner, const Recording& recording)
+ReplayBackend::ReplayBackend(std::unique_ptr<Backend> inner, Recording& recording)
     : inner_(std::move(inner)), rec_(recording) {}
 
 bool ReplayBackend::Start(std::string& error) {
@@ -263,35 +196,7 @@ bool ReplayBackend::PollEvents() {
   input = recorded;
 
   const int64_t f = Time::Get().frameCount;
-  for (; nextEvent_ < rec_.events.size(); ++nextEvent_) {
-    const json& e = rec_.events[nextEvent_];
-    if (e[0].get<int64_t>() > f) break;
-    if (e[0].get<int64_t>() < f) continue;
-    const std::string kind = e[1].get<std::string>();
-    if (kind == "stick") {
-      input.SetStick({e[2].get<float>(), e[3].get<float>()});
-    } else if (kind == "button") {
-      ReplayButton(input, e[2].get<std::string>(), e[3].get<bool>(), e[4].get<bool>(),
-                   e[5].get<bool>());
-    } else if (kind == "key") {
-      input.SetKey(e[2].get<std::string>(), false);
-      input.SetKey(e[2].get<std::string>(), true);
-    } else if (kind == "pointer") {
-      PointerEvent p;
-      p.id = e[2].get<int>();
-      p.phase = PhaseOf(e[3].get<int>());
-      p.position = {e[4].get<float>(), e[5].get<float>()};
-      input.PushPointer(p);
-    } else if (kind == "click") {
-      input.PushClick(e[2].get<std::string>());
-    } else if (kind == "focus") {
-      if (e[3].get<bool>() && e[2].get<bool>()) input.SetFocus(false);
-      input.SetFocus(e[2].get<bool>());
-    } else if (kind == "screen") {
-      Screen::SetOrientation(e[4].get<int>());
-      Screen::SetSize(e[2].get<int>(), e[3].get<int>());
-    }
-  }
+  rec_.events.Apply(input, f, true);
 
   if (mismatch_.empty() && nextHash_ < rec_.hashes.size() && rec_.hashes[nextHash_].first == f) {
     const std::string now = StateHash();

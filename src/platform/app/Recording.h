@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/app/Backend.h"
+#include "platform/app/InputTape.h"
 #include "platform/assets/Json.h"
 #include "platform/core/Clock.h"
 
@@ -61,13 +62,9 @@ class RecordingBackend : public Backend {
   void Capture();
   std::unique_ptr<Backend> inner_;
   RecordingStart start_;
-  ordered_json events_ = ordered_json::array();
+  InputTape tape_;
   ordered_json hashes_ = ordered_json::array();
   std::vector<std::pair<float, long long>> frameTimes_;  ///< run-length: seconds, frames
-  // What the game read last frame, to record only changes.
-  float stickX_ = 0, stickY_ = 0;
-  bool focus_ = true;
-  int width_ = 0, height_ = 0, orientation_ = -1;
   int64_t frames_ = 0;
 };
 
@@ -79,7 +76,7 @@ struct Recording {
   std::vector<float> frameTimes;                        ///< per frame, from frame 1
   std::vector<std::pair<int64_t, std::string>> hashes;  ///< frame, state hash
   std::string finalHash;
-  json events;  ///< [frame, kind, ...], in frame order
+  InputTape events;  ///< played back frame by frame; it keeps its place
 
   /// Reads a recording file; false with a reason naming what is wrong.
   bool Load(const std::string& path, std::string& error);
@@ -89,7 +86,7 @@ struct Recording {
 /// window still closes) but the game sees only the recorded input and frame times.
 class ReplayBackend : public Backend {
  public:
-  ReplayBackend(std::unique_ptr<Backend> inner, const Recording& recording);
+  ReplayBackend(std::unique_ptr<Backend> inner, Recording& recording);
   bool Start(std::string& error) override;
   bool PollEvents() override;
   float FrameSeconds() override;
@@ -109,8 +106,8 @@ class ReplayBackend : public Backend {
 
  private:
   std::unique_ptr<Backend> inner_;
-  const Recording& rec_;
-  size_t nextEvent_ = 0, nextHash_ = 0;
+  Recording& rec_;
+  size_t nextHash_ = 0;
   std::string mismatch_;
 };
 

@@ -46,6 +46,7 @@ void SceneManager::ProcessPending() {
   Scene& scene = world.CreateScene(request.key);
   world.SetActiveScene(scene);
   for (Scene* s : old) world.UnloadScene(*s);
+  for (auto& listener : loadingListeners_) listener(request.key);
 
   LoadContext ctx(nullptr);
   ctx.SetWhere("Scenes/" + request.key + ".json");

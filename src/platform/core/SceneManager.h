@@ -36,6 +36,11 @@ class SceneManager {
   void RemoveLoadedListener(size_t id) {
     if (id < loadedListeners_.size()) loadedListeners_[id] = nullptr;
   }
+  /// Called in every load once the open scenes are gone and before the new one is built, with
+  /// its key: the moment to take or set up what the new scene starts from.
+  void AddLoadingListener(std::function<void(const std::string& key)> listener) {
+    loadingListeners_.push_back(std::move(listener));
+  }
   /// The key of the active scene.
   const std::string& ActiveSceneName() const;
 
@@ -46,6 +51,7 @@ class SceneManager {
   };
   std::optional<Request> pending_;
   std::vector<std::function<void(Scene&)>> loadedListeners_;
+  std::vector<std::function<void(const std::string&)>> loadingListeners_;
 };
 
 }  // namespace lc

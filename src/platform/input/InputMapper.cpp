@@ -69,6 +69,8 @@ void InputMapper::Refresh() {
   bool confirm = key(keycode::kReturn, keycode::kKeypadEnter) || Pad(GamepadButton::A);
   if (menu != menu_) input_.SetButton(kMenuButton, menu_ = menu);
   if (confirm != confirm_) input_.SetButton(kConfirmButton, confirm_ = confirm);
+  bool replay = Held(keycode::kR) || Pad(GamepadButton::Y);
+  if (replay != replay_) input_.SetButton(kReplayButton, replay_ = replay);
 }
 
 void InputMapper::MouseButton(bool down, glm::vec2 position) {

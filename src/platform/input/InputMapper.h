@@ -1,7 +1,8 @@
 // InputMapper: turns keyboard, mouse, touch and gamepad events into the controls of a phone
 // player (Input): WASD / arrows / d-pad / left stick steer the joystick direction, Shift or the
 // right trigger is "Run", Space or A is "Hiss", Escape or Start is "Menu", Enter or A is
-// "Confirm" (the death screen's restart); W and E also report
+// "Confirm" (the death screen's restart), R or Y is "Replay" (the death screen's replay of the
+// run); W and E also report
 // as developer keys. Mouse and fingers become pointers. It knows key codes by their SDL values
 // but includes no SDL header, so tests feed it events without a window. A value is written to
 // Input only when the mapped state changes, so other writers (the on-screen joystick, an input
@@ -20,7 +21,7 @@ namespace lc {
 namespace keycode {
 inline constexpr int kEscape = 27, kSpace = ' ', kReturn = '\r';
 inline constexpr int kKeypadEnter = 0x40000058;
-inline constexpr int kA = 'a', kD = 'd', kE = 'e', kS = 's', kW = 'w';
+inline constexpr int kA = 'a', kD = 'd', kE = 'e', kR = 'r', kS = 's', kW = 'w';
 inline constexpr int kF11 = 0x40000044;
 inline constexpr int kRight = 0x4000004F, kLeft = 0x40000050, kDown = 0x40000051, kUp = 0x40000052;
 inline constexpr int kLeftShift = 0x400000E1, kRightShift = 0x400000E5;
@@ -54,6 +55,7 @@ inline constexpr const char* kRunButton = "Run";
 inline constexpr const char* kHissButton = "Hiss";
 inline constexpr const char* kMenuButton = "Menu";
 inline constexpr const char* kConfirmButton = "Confirm";
+inline constexpr const char* kReplayButton = "Replay";
 
 class InputMapper {
  public:
@@ -91,7 +93,7 @@ class InputMapper {
   uint32_t padButtons_ = 0;
   float axes_[6] = {};
   glm::vec2 stick_{0};
-  bool run_ = false, hiss_ = false, menu_ = false, confirm_ = false;
+  bool run_ = false, hiss_ = false, menu_ = false, confirm_ = false, replay_ = false;
   bool mouseDown_ = false;
   glm::vec2 mousePosition_{0};
   struct Finger {

@@ -3,7 +3,9 @@
 // transforms, steps the world by the fixed 0.02 s, writes dynamic bodies back to their
 // transforms, and finds which pairs of volumes touch; after the step it calls the components'
 // OnTriggerEnter/Stay/Exit and OnCollisionEnter. Game code uses Physics, Rigidbody and
-// Collider; this header is for the engine and tests.
+// Collider; this header is for the engine and tests. A dynamic body the steps leave still
+// sleeps (costs nothing) until something would move it: code, a push, a touch, a solid beside
+// it moving or going.
 //
 // Contact rules:
 //  * A trigger pair touches when the volumes truly overlap (penetration deeper than 0.01 mm):
@@ -48,6 +50,11 @@ class PhysicsSystem final : public EngineSystem {
   static PhysicsSystem* Find();
 
   int Order() const override { return -100; }
+  /// With no volume or body left in it, the world is built anew: Bullet's broadphase and
+  /// solver remember what they held, and a scene built next must meet the same world whatever
+  /// ran before it. Does nothing while anything is in the world.
+  void StartAfresh();
+
   void FixedStep(float dt) override;
   void AfterFixedStep() override;
 

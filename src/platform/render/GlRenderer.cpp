@@ -19,7 +19,10 @@ namespace lc {
 namespace {
 
 // Lighting runs per vertex: faces are flat, so per-vertex is per-face and far cheaper on
-// software GL. Fog is linear in view depth, so both projections fade the same way.
+// software GL. Fog is linear in view depth, so both projections fade the same way, and it is
+// mixed in per vertex too: without the shadow map the fragment stage only writes one
+// interpolated colour, which is most of what a frame costs on software GL. With the map
+// (SHADOW_MAP defined) the colour comes in two parts, the sunlit one scaled by the lookup.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,15 +35,17 @@ layout(location = 7) in vec4 iTint;
 layout(location = 8) in vec4 iOverride;
 uniform mat4 uViewProj;
 uniform mat4 uView;
-uniform mat4 uLightViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLight;
 uniform vec3 uAmbient;
 uniform vec3 uFog;
-out vec3 vAmbient;
+uniform vec3 uFogColor;
+out vec3 vColor;
+#ifdef SHADOW_MAP
+uniform mat4 uLightViewProj;
 out vec3 vSun;
 out vec4 vLightPos;
-out float vFog;
+#endif
 void main() {
   mat4 model = mat4(iMatrix0, iMatrix1, iMatrix2, iMatrix3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -49,41 +54,48 @@ void main() {
   vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
   vec3 base = iOverride.a > 0.5 ? iOverride.rgb : aColor * iTint.rgb;
   float diffuse = max(dot(n, uToLight), 0.0);
-  vAmbient = base * uAmbient * (0.8 + 0.2 * n.y);
-  vSun = base * uLight * diffuse;
+  vec3 ambient = base * uAmbient * (0.8 + 0.2 * n.y);
+  vec3 sun = base * uLight * diffuse;
+  float depth = (uView * world).z;
+  float fog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#ifdef SHADOW_MAP
+  vColor = mix(ambient, uFogColor, fog);
+  vSun = sun * (1.0 - fog);
   // Looked up a little off the surface, so that lit faces do not shadow themselves.
   vLightPos = uLightViewProj * vec4(world.xyz + n * 0.04, 1.0);
-  float depth = (uView * world).z;
-  vFog = uFog.z * clamp((depth - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+#else
+  vColor = mix(ambient + sun, uFogColor, fog);
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 // Four taps of the hardware-filtered comparison give shadows a soft edge.
 const char* kMeshFragment = R"(
-in vec3 vAmbient;
+in vec3 vColor;
+out vec4 fragColor;
+#ifdef SHADOW_MAP
 in vec3 vSun;
 in vec4 vLightPos;
-in float vFog;
-uniform vec3 uFogColor;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec3 uShadow;
-out vec4 fragColor;
+uniform vec2 uShadow;  // strength, offset of the taps
+#endif
 void main() {
+#ifdef SHADOW_MAP
   float lit = 1.0;
-  if (uShadow.x > 0.5) {
-    vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-    if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
-      float d = uShadow.z;
-      float visible = 0.25 * (texture(uShadowMap, vec3(p.x - d, p.y - d, p.z)) +
-                              texture(uShadowMap, vec3(p.x + d, p.y - d, p.z)) +
-                              texture(uShadowMap, vec3(p.x - d, p.y + d, p.z)) +
-                              texture(uShadowMap, vec3(p.x + d, p.y + d, p.z)));
-      lit = 1.0 - uShadow.y * (1.0 - visible);
-    }
+  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
+  if (p.x > 0.0 && p.x < 1.0 && p.y > 0.0 && p.y < 1.0 && p.z < 1.0) {
+    float d = uShadow.y;
+    float visible = 0.25 * (texture(uShadowMap, vec3(p.x - d, p.y - d, p.z)) +
+                            texture(uShadowMap, vec3(p.x + d, p.y - d, p.z)) +
+                            texture(uShadowMap, vec3(p.x - d, p.y + d, p.z)) +
+                            texture(uShadowMap, vec3(p.x + d, p.y + d, p.z)));
+    lit = 1.0 - uShadow.x * (1.0 - visible);
   }
-  vec3 c = vAmbient + vSun * lit;
-  fragColor = vec4(mix(c, uFogColor, vFog), 1.0);
+  fragColor = vec4(vColor + vSun * lit, 1.0);
+#else
+  fragColor = vec4(vColor, 1.0);
+#endif
 }
 )";
 
@@ -183,6 +195,27 @@ void main() {
 }
 )";
 
+// The lowered world's picture stretched over the window: one triangle covering the screen,
+// its corners made from the vertex index. A plain textured draw: on software GL a scaled blit
+// of the framebuffer costs about twice as much.
+const char* kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(uScene, vUv).rgb, 1.0);
+}
+)";
+
 void InstanceAttrib(GLuint index, int components, size_t stride, size_t offset) {
   glEnableVertexAttribArray(index);
   glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, GLsizei(stride),
@@ -217,38 +250,34 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(3, buffers);
   GLuint vaos[] = {quadVao_, shadowVao_};
   glDeleteVertexArrays(2, vaos);
-  glDeleteProgram(meshProgram_);
+  glDeleteProgram(meshLit_.id);
+  glDeleteProgram(meshShadowed_.id);
   glDeleteProgram(shadowProgram_);
   glDeleteProgram(quadProgram_);
   glDeleteProgram(depthProgram_);
+  glDeleteProgram(stretchProgram_);
+  glDeleteVertexArrays(1, &stretchVao_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteFramebuffers(1, &sceneFbo_);
-  GLuint sceneBuffers[] = {sceneColor_, sceneDepth_};
-  glDeleteRenderbuffers(2, sceneBuffers);
-  glDeleteTextures(1, &shadowTexture_);
+  glDeleteRenderbuffers(1, &sceneDepth_);
+  GLuint textures[] = {shadowTexture_, sceneColor_};
+  glDeleteTextures(2, textures);
 }
 
 bool GlRenderer::Init(std::string& error) {
-  meshProgram_ = GlLinkProgram(kMeshVertex, kMeshFragment, error);
-  if (!meshProgram_) return false;
+  if (!LinkMesh(meshLit_, "", error)) return false;
+  if (!LinkMesh(meshShadowed_, "#define SHADOW_MAP\n", error)) return false;
   shadowProgram_ = GlLinkProgram(kShadowVertex, kShadowFragment, error);
   if (!shadowProgram_) return false;
   quadProgram_ = GlLinkProgram(kQuadVertex, kQuadFragment, error);
   if (!quadProgram_) return false;
   depthProgram_ = GlLinkProgram(kDepthVertex, kDepthFragment, error);
   if (!depthProgram_) return false;
+  stretchProgram_ = GlLinkProgram(kStretchVertex, kStretchFragment, error);
+  if (!stretchProgram_) return false;
+  stretchScene_ = glGetUniformLocation(stretchProgram_, "uScene");
+  glGenVertexArrays(1, &stretchVao_);  // the stretch reads no attributes, but needs one bound
   depthLightViewProj_ = glGetUniformLocation(depthProgram_, "uLightViewProj");
-  meshLightViewProj_ = glGetUniformLocation(meshProgram_, "uLightViewProj");
-  meshShadowMap_ = glGetUniformLocation(meshProgram_, "uShadowMap");
-  meshShadow_ = glGetUniformLocation(meshProgram_, "uShadow");
-
-  meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
-  meshView_ = glGetUniformLocation(meshProgram_, "uView");
-  meshToLight_ = glGetUniformLocation(meshProgram_, "uToLight");
-  meshLight_ = glGetUniformLocation(meshProgram_, "uLight");
-  meshAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
-  meshFog_ = glGetUniformLocation(meshProgram_, "uFog");
-  meshFogColor_ = glGetUniformLocation(meshProgram_, "uFogColor");
   shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
   shadowView_ = glGetUniformLocation(shadowProgram_, "uView");
   shadowStrength_ = glGetUniformLocation(shadowProgram_, "uStrength");
@@ -317,6 +346,24 @@ bool GlRenderer::Init(std::string& error) {
   return true;
 }
 
+bool GlRenderer::LinkMesh(MeshProgram& program, const char* defines, std::string& error) {
+  program.id = GlLinkProgram((std::string(defines) + kMeshVertex).c_str(),
+                             (std::string(defines) + kMeshFragment).c_str(), error);
+  if (!program.id) return false;
+  auto at = [&](const char* name) { return glGetUniformLocation(program.id, name); };
+  program.viewProj = at("uViewProj");
+  program.view = at("uView");
+  program.toLight = at("uToLight");
+  program.light = at("uLight");
+  program.ambient = at("uAmbient");
+  program.fog = at("uFog");
+  program.fogColor = at("uFogColor");
+  program.lightViewProj = at("uLightViewProj");
+  program.shadow = at("uShadow");
+  program.shadowMap = at("uShadowMap");
+  return true;
+}
+
 bool GlRenderer::BeginShadowPass() {
   if (!shadowMapReady_) return false;
   // The map may not stay bound for sampling while it is drawn into.
@@ -357,20 +404,26 @@ bool GlRenderer::SceneBuffers(int width, int height) {
   if (sceneFbo_ && width == fboWidth_ && height == fboHeight_) return sceneReady_;
   if (!sceneFbo_) {
     glGenFramebuffers(1, &sceneFbo_);
-    glGenRenderbuffers(1, &sceneColor_);
+    glGenTextures(1, &sceneColor_);
     glGenRenderbuffers(1, &sceneDepth_);
   }
-  glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
   glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
   sceneReady_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!sceneReady_) Log::Error("renderer: no buffer for a lower render scale; drawing at full size");
+  if (!sceneReady_)
+    Log::Error("renderer: no buffer for a lower render scale; drawing at full size");
   fboWidth_ = width;
   fboHeight_ = height;
   return sceneReady_;
@@ -378,6 +431,7 @@ bool GlRenderer::SceneBuffers(int width, int height) {
 
 void GlRenderer::BeginFrame(const FrameParams& p) {
   frame_ = p;
+  ++frameIndex_;
   int w = std::max(1, int(std::lround(float(p.width) * p.renderScale)));
   int h = std::max(1, int(std::lround(float(p.height) * p.renderScale)));
   const bool lowered = (w < p.width || h < p.height) && SceneBuffers(w, h);
@@ -430,21 +484,29 @@ int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& 
                            bool shadowed, bool uploaded) {
   if (instances.empty() || model.vertices.empty()) return 0;
   ModelBuffers& b = BuffersFor(model);
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(meshLightViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.lightViewProjection));
-  glUniform3f(meshShadow_, shadowed ? 1.0f : 0.0f, frame_.shadowStrength,
-              0.75f / float(kShadowMapSize));
-  glUniform1i(meshShadowMap_, 1);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowed ? shadowTexture_ : 0);
-  glActiveTexture(GL_TEXTURE0);
-  glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
-  glUniformMatrix4fv(meshView_, 1, GL_FALSE, glm::value_ptr(frame_.view));
-  glUniform3fv(meshToLight_, 1, glm::value_ptr(frame_.toLight));
-  glUniform3fv(meshLight_, 1, glm::value_ptr(frame_.lightColor));
-  glUniform3fv(meshAmbient_, 1, glm::value_ptr(frame_.ambient));
-  glUniform3f(meshFog_, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
-  glUniform3fv(meshFogColor_, 1, glm::value_ptr(frame_.fogColor));
+  MeshProgram& mp = shadowed ? meshShadowed_ : meshLit_;
+  glUseProgram(mp.id);
+  if (mp.frame != frameIndex_) {
+    // Uniforms stay with their program: once a frame is enough.
+    mp.frame = frameIndex_;
+    glUniformMatrix4fv(mp.viewProj, 1, GL_FALSE, glm::value_ptr(frame_.viewProjection));
+    glUniformMatrix4fv(mp.view, 1, GL_FALSE, glm::value_ptr(frame_.view));
+    glUniform3fv(mp.toLight, 1, glm::value_ptr(frame_.toLight));
+    glUniform3fv(mp.light, 1, glm::value_ptr(frame_.lightColor));
+    glUniform3fv(mp.ambient, 1, glm::value_ptr(frame_.ambient));
+    glUniform3f(mp.fog, frame_.fogStart, frame_.fogEnd, frame_.fog ? 1.0f : 0.0f);
+    glUniform3fv(mp.fogColor, 1, glm::value_ptr(frame_.fogColor));
+    if (shadowed) {
+      glUniformMatrix4fv(mp.lightViewProj, 1, GL_FALSE, glm::value_ptr(frame_.lightViewProjection));
+      glUniform2f(mp.shadow, frame_.shadowStrength, 0.75f / float(kShadowMapSize));
+      glUniform1i(mp.shadowMap, 1);
+    }
+  }
+  if (shadowed) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+  }
   glBindVertexArray(b.vao);
   if (!uploaded)
     Upload(b.instances, b.instanceCapacity, instances.data(),
@@ -529,14 +591,22 @@ void GlRenderer::EndFrame() {
   glUseProgram(0);
   if (sceneTarget_) {
     // The smaller picture of the world, stretched over the window; the interface comes after
-    // at full resolution. Its depth has no use there, so the window's is only cleared.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, frame_.width, frame_.height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    // at full resolution and needs no depth, so the window's is left as it is.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, frame_.width, frame_.height);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(stretchProgram_);
+    glUniform1i(stretchScene_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glBindVertexArray(stretchVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
     sceneTarget_ = 0;
   }
   glDisable(GL_CULL_FACE);

@@ -80,20 +80,32 @@ class GlRenderer {
     int width = 0, height = 0;
     size_t bytes = 0;
   };
+  /// The lit mesh program, with the shadow map or without, and its uniforms.
+  struct MeshProgram {
+    unsigned id = 0;
+    int viewProj = -1, view = -1, toLight = -1, light = -1, ambient = -1, fog = -1, fogColor = -1,
+        lightViewProj = -1, shadow = -1, shadowMap = -1;
+    unsigned frame = 0;  // the frame its uniforms were last set for
+  };
+  bool LinkMesh(MeshProgram& program, const char* defines, std::string& error);
   ModelBuffers& BuffersFor(const Model& model);
   /// Makes (or resizes) the off-screen target of a lowered render scale; false if GL cannot.
   bool SceneBuffers(int width, int height);
   unsigned TextureFor(const Sprite& sprite);
 
-  unsigned meshProgram_ = 0, shadowProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
+  MeshProgram meshLit_, meshShadowed_;
+  unsigned frameIndex_ = 0;
+  unsigned shadowProgram_ = 0, quadProgram_ = 0, depthProgram_ = 0;
+  unsigned stretchProgram_ = 0, stretchVao_ = 0;
+  int stretchScene_ = -1;
   unsigned shadowFbo_ = 0, shadowTexture_ = 0;
-  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // colour: a texture, to stretch
   bool sceneReady_ = false;
-  unsigned sceneTarget_ = 0;  // this frame's: the off-screen target or the window (0)
+  unsigned sceneTarget_ = 0;              // this frame's: the off-screen target or the window (0)
   int sceneWidth_ = 1, sceneHeight_ = 1;  // this frame's viewport of the world
   int fboWidth_ = 0, fboHeight_ = 0;
   bool shadowMapReady_ = false;
-  int depthLightViewProj_ = -1, meshLightViewProj_ = -1, meshShadowMap_ = -1, meshShadow_ = -1;
+  int depthLightViewProj_ = -1;
   unsigned quadVao_ = 0, quadCorners_ = 0, quadInstances_ = 0;
   size_t quadCapacity_ = 0;
   unsigned shadowVao_ = 0, shadowInstances_ = 0;
@@ -102,8 +114,6 @@ class GlRenderer {
   std::unordered_map<const Sprite*, Texture> textures_;
   FrameParams frame_;
   // Uniform locations.
-  int meshViewProj_ = -1, meshView_ = -1, meshToLight_ = -1, meshLight_ = -1, meshAmbient_ = -1,
-      meshFogColor_ = -1, meshFog_ = -1;
   int shadowViewProj_ = -1, shadowView_ = -1, shadowStrength_ = -1, shadowFog_ = -1;
   int quadViewProj_ = -1, quadView_ = -1, quadUseTexture_ = -1, quadTexture_ = -1,
       quadFogColor_ = -1, quadFog_ = -1;

@@ -161,6 +161,10 @@ void RenderSystem::SetRenderScale(float scale) {
   autoScale_ = false;
 }
 
+size_t RenderSystem::ScaleSlot(float scale) {
+  return size_t(std::clamp(std::lround(scale * 20.0f), 0L, 20L));
+}
+
 float RenderSystem::RenderScaleFloor(int width, int height) {
   const int shortSide = std::max(1, std::min(width, height));
   return std::clamp(360.0f / float(shortSide), 0.35f, 1.0f);
@@ -171,6 +175,9 @@ void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
   scaleSettingsPath_ = settingsPath;
   scaleFrames_ = 0;
   scaleWall_ = scaleWork_ = 0;
+  scaleSeconds_ = 0;
+  scaleTrials_ = {};
+  settling_ = kSettleSeconds;
   std::string text, error;
   if (settingsPath.empty() || !Files::Exists(settingsPath)) return;
   if (!Files::ReadAllText(settingsPath, text, error)) {
@@ -187,6 +194,19 @@ void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
 
 void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
   if (!autoScale_) return;
+  if (wallSeconds > kHitchSeconds) {
+    // A scene loading or the process held up: nothing the scale costs. The frames after it
+    // are left to settle (shaders for new things being built, effects starting) before
+    // measuring starts over.
+    scaleFrames_ = 0;
+    scaleWall_ = scaleWork_ = 0;
+    settling_ = kSettleSeconds;
+    return;
+  }
+  if (settling_ > 1e-4f) {  // as the second below, give or take rounding
+    settling_ -= wallSeconds;
+    return;
+  }
   ++scaleFrames_;
   scaleWall_ += wallSeconds;
   scaleWork_ += workSeconds;
@@ -194,14 +214,24 @@ void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
   const float wall = scaleWall_ / float(scaleFrames_), work = scaleWork_ / float(scaleFrames_);
   scaleFrames_ = 0;
   scaleWall_ = scaleWork_ = 0;
+  ++scaleSeconds_;
   const float floor = RenderScaleFloor(Screen::width(), Screen::height());
-  float next = std::max(renderScale_, floor);
+  const float current = std::max(renderScale_, floor);
+  float next = current;
   if (wall > 1.0f / 57.0f) {
-    next = std::max(floor, next - 0.1f);
-  } else if (next < 1.0f) {
-    // The world's cost goes with its pixels: a tenth up costs this much more.
-    const float up = std::min(1.0f, next + 0.1f);
-    if (work * (up * up) / (next * next) < 0.013f) next = up;
+    // Too slow here: a tenth down, and this scale is not tried again for a while, longer each
+    // time it fails (the first failure may only be the start of a scene settling).
+    ScaleTrial& trial = scaleTrials_[ScaleSlot(current)];
+    trial.retryAt = scaleSeconds_ +
+                    (trial.failures == 0 ? 3 : kRetrySeconds << std::min(trial.failures - 1, 4));
+    ++trial.failures;
+    next = std::max(floor, current - 0.1f);
+  } else if (current < 1.0f && work < kRoomToTry) {
+    // Room to spare: try a tenth up. What the world costs does not follow its pixels closely
+    // (the stretch over the window costs the same at every lowered scale, nothing at full
+    // scale), so the trial itself tells.
+    const float up = std::min(1.0f, current + 0.1f);
+    if (scaleSeconds_ >= scaleTrials_[ScaleSlot(up)].retryAt) next = up;
   }
   if (next == renderScale_) return;
   renderScale_ = next;
@@ -393,7 +423,8 @@ void RenderSystem::Render() {
     float h = sr->size * scale.y, w = sr->size * aspect * scale.x;
     glm::vec3 right = sr->billboard ? camRight : t.right();
     glm::vec3 up = sr->billboard ? camUp : t.up();
-    glm::vec3 center = drawnPos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
+    glm::vec3 center =
+        drawnPos + right * (w * (0.5f - sr->pivot.x)) + up * (h * (0.5f - sr->pivot.y));
     // Sprite rows start at the top, so v runs downward.
     glm::vec4 uv = sr->flipX ? glm::vec4(1, 1, 0, 0) : glm::vec4(0, 1, 1, 0);
     QuadInstance q{center, 0, right * (w * 0.5f), 0, up * (h * 0.5f), 0, sr->color, uv};

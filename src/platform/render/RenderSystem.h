@@ -7,13 +7,14 @@
 // above 100. During Render() the window's GL context is current and the viewport is the whole
 // drawable (lc::Screen::width() x height()). The world may be drawn at a lower render scale
 // off screen and stretched over the window (the interface stays sharp at full size). After the
-// world is drawn the depth buffer holds the scene (or, at a lower scale, is cleared), depth
+// world is drawn the depth buffer holds the scene (at a lower scale, nothing of use), depth
 // testing is still on (a UI drawer turns it off), face culling is off and
 // alpha blending (source alpha, one minus source alpha) is on; no program or vertex array is
 // bound. Headless (no window) Render() is never called; the late-phase particle simulation
 // runs on every backend, and CollectBatches shows what a frame would draw.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
@@ -37,8 +38,8 @@ class Transform;
 struct RenderStats {
   int drawCalls = 0;        ///< every draw call the frame issued: the world and the widgets
   int widgetDrawCalls = 0;  ///< of which drawing the interface
-  int meshInstances = 0;  ///< mesh renderers drawn (after culling)
-  int culled = 0;         ///< mesh renderers outside the view
+  int meshInstances = 0;    ///< mesh renderers drawn (after culling)
+  int culled = 0;           ///< mesh renderers outside the view
   int shadows = 0;
   int particles = 0;
   int sprites = 0;
@@ -92,11 +93,18 @@ class RenderSystem : public EngineSystem {
   /// One frame's wall-clock time and working time (seconds), as the chooser sees it: over each
   /// second, frames slower than 57 a second lower the scale a tenth, down to a floor (0.35, and
   /// at least 360 rows on the short side: the flat-coloured world stays readable there); frames
-  /// whose work would still fit 13 ms at the next tenth up raise it. Render() calls it; exposed
+  /// whose work leaves room (under kRoomToTry) try the next tenth up, unless that one failed
+  /// lately: a scale that fails is left alone for 3 seconds the first time, then kRetrySeconds,
+  /// doubling with each failure. Frames longer than kHitchSeconds (loading), and the
+  /// kSettleSeconds after one or after the start, are not counted. Render() calls it; exposed
   /// for tests.
   void ObserveFrame(float wallSeconds, float workSeconds);
   /// The lowest scale the chooser goes to on a window of this size.
   static float RenderScaleFloor(int width, int height);
+  static constexpr float kHitchSeconds = 0.1f;
+  static constexpr float kSettleSeconds = 2.0f;
+  static constexpr float kRoomToTry = 0.012f;
+  static constexpr int kRetrySeconds = 30;
 
   /// Counts draw calls a later drawer (the interface) issued this frame.
   void CountWidgetDrawCalls(int calls) {
@@ -132,6 +140,14 @@ class RenderSystem : public EngineSystem {
   std::string scaleSettingsPath_;
   int scaleFrames_ = 0;
   float scaleWall_ = 0, scaleWork_ = 0;
+  int scaleSeconds_ = 0;  // seconds the chooser has measured
+  float settling_ = 0;    // seconds still to be left out
+  struct ScaleTrial {
+    int failures = 0;
+    int retryAt = 0;  // in scaleSeconds_
+  };
+  std::array<ScaleTrial, 21> scaleTrials_{};  // by ScaleSlot
+  static size_t ScaleSlot(float scale);       // scale in twentieths
   std::unique_ptr<GlRenderer> gl_;
 };
 

@@ -98,8 +98,10 @@ TEST_F(RenderSystemTest, TheDemoSceneLoadsHeadlessWithACameraAndPlayingEffects) 
   EXPECT_GT(rs.stats().meshInstances, 100);
 }
 
-// The render-scale chooser: slow seconds step the world's scale down to its floor, seconds with
-// room step it back up, and each choice is kept for the next start in its own file.
+// The render-scale chooser: slow seconds step the world's scale down to its floor; seconds with
+// room try a tenth up, and a scale that failed waits longer after each failure before it is
+// tried again; loading and the settling after it count for nothing; each choice is kept for
+// the next start in its own file.
 TEST_F(RenderSystemTest, TheRenderScaleFollowsTheFrameRateWithinItsFloorAndIsKept) {
   namespace fs = std::filesystem;
   const std::string path = (fs::temp_directory_path() / "lanecat-render-scale.json").string();
@@ -111,18 +113,36 @@ TEST_F(RenderSystemTest, TheRenderScaleFollowsTheFrameRateWithinItsFloorAndIsKep
   auto second = [&](float fps, float work) {
     for (int i = 0; i < int(fps); ++i) render.ObserveFrame(1.0f / fps, work);
   };
+  auto seconds = [&](int n, float fps, float work) {
+    for (int i = 0; i < n; ++i) second(fps, work);
+  };
+  // The start, and a scene loading: one long frame, then slow ones while things settle.
+  seconds(2, 40, 0.025f);
+  render.ObserveFrame(0.5f, 0.5f);
+  seconds(2, 40, 0.025f);
   EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
   second(40, 0.025f);
   EXPECT_NEAR(render.renderScale(), 0.9f, 1e-5);
-  for (int i = 0; i < 10; ++i) second(40, 0.025f);
+  seconds(10, 40, 0.025f);
   EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5) << "the floor at 1080 rows";
   EXPECT_NEAR(RenderSystem::RenderScaleFloor(1280, 720), 0.5f, 1e-5) << "360 rows at the least";
   EXPECT_NEAR(RenderSystem::RenderScaleFloor(720, 1280), 0.5f, 1e-5) << "of the short side";
-  // 60 fps with 5 ms of work: a tenth up costs (0.45/0.35)^2 of that, within 13 ms.
+  // Room to spare: a tenth up (0.45 has not failed yet), then no room: it stays.
   second(60, 0.005f);
   EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
-  // At 60 fps but with work near the budget, it stays.
-  second(60, 0.012f);
+  second(60, 0.013f);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
+  // 0.45 fails: it is tried again three seconds later; failing again, thirty.
+  second(40, 0.025f);
+  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
+  seconds(2, 60, 0.005f);
+  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
+  second(60, 0.005f);
+  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
+  second(40, 0.025f);
+  seconds(29, 60, 0.005f);
+  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
+  second(60, 0.005f);
   EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
 
   RenderSystem fresh;

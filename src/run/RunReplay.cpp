@@ -1,0 +1,216 @@
+#include "run/RunReplay.h"
+
+#include "flow/PlayScenesControl.h"
+#include "platform/app/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "ui/UIControl.h"
+
+namespace {
+
+// A run of a quarter of an hour at 60 frames a second keeps its frames without growing the
+// lists, even with the stick moved every frame (a thumb on the touch stick, a circling
+// player); longer runs grow them a doubling at a time.
+constexpr size_t kReservedFrames = 60 * 60 * 15;
+constexpr size_t kReservedEvents = kReservedFrames;
+
+// Every load, in whichever engine runs: the keeper must see the first play scene's start.
+const bool kListening = [] {
+  lc::SceneManager::Get().AddLoadingListener([](const std::string& key) {
+    if (lc::Engine::IsRunning()) RunReplay::Get().Loading(key);
+  });
+  return true;
+}();
+
+void ShowLabel(bool on) {
+  UIControl* ui = UIControl::instance.Get();
+  if (lc::GameObject* label = ui ? ui->ReplayLabel.Get() : nullptr) label->SetActive(on);
+}
+
+}  // namespace
+
+RunReplay& RunReplay::Get() { return lc::Engine::Get().System<RunReplay>(); }
+
+RunReplay* RunReplay::Find() {
+  return lc::Engine::IsRunning() ? lc::Engine::Get().FindSystem<RunReplay>() : nullptr;
+}
+
+bool RunReplay::Replaying() {
+  RunReplay* r = Find();
+  return r && r->mode_ == Mode::Replaying;
+}
+
+bool RunReplay::Watch() {
+  if (!complete_ || mode_ == Mode::Replaying) return false;
+  mode_ = Mode::Pending;
+  return true;
+}
+
+void RunReplay::Loading(const std::string& key) {
+  (void)kListening;
+  // Nothing that ran before (the title, a demo, the run before) shows in the physics world.
+  if (lc::PhysicsSystem* physics = lc::PhysicsSystem::Find()) physics->StartAfresh();
+  if (mode_ == Mode::Pending && key == "Play") {
+    StartReplay();
+    return;
+  }
+  if (mode_ == Mode::Replaying) Finish();
+  mode_ = Mode::Idle;
+  // A run on a held record (the title's demo) is nobody's to watch again.
+  InfoMgr* info = InfoMgr::instance.Get();
+  if (key == "Play" && !(info && info->recordHeld())) StartRecording();
+}
+
+void RunReplay::StartRecording() {
+  mode_ = Mode::Recording;
+  complete_ = false;
+  frames_ = 0;
+  speech_.clear();
+  tape_.Clear();
+  lengths_.clear();
+  lengths_.reserve(kReservedFrames);
+  tape_.Reserve(kReservedEvents);
+  const lc::Time& t = lc::Time::Get();
+  firstFrame_ = t.frameCount;
+  start_.random = lc::Random::Save();
+  start_.deltaTime = t.deltaTime;
+  start_.unscaledDeltaTime = t.unscaledDeltaTime;
+  start_.timeScale = t.timeScale;
+  start_.fixedTimeOwed = t.fixedTimeOwed;
+  InfoMgr* info = InfoMgr::instance.Get();
+  start_.hasRecord = info && info->SaveInfo;
+  if (start_.hasRecord) start_.record = info->CopyRecord();
+}
+
+void RunReplay::StartReplay() {
+  if (InfoMgr* info = InfoMgr::instance.Get(); info && info->SaveInfo) {
+    info->HoldRecord();
+    if (start_.hasRecord) info->PutRecord(start_.record);
+  }
+  lc::Random::Restore(start_.random);
+  // The load frame's own timing: its fixed steps fall as they fell the first time.
+  lc::Time& t = lc::Time::Get();
+  t.time += start_.deltaTime - t.deltaTime;
+  t.unscaledTime += start_.unscaledDeltaTime - t.unscaledDeltaTime;
+  t.deltaTime = start_.deltaTime;
+  t.unscaledDeltaTime = start_.unscaledDeltaTime;
+  t.timeScale = start_.timeScale;
+  t.fixedTimeOwed = start_.fixedTimeOwed;
+  mode_ = Mode::Replaying;
+  playing_ = 0;
+  next_ = 1;
+  paused_ = pausing_ = false;
+  deathScreen_ = false;
+}
+
+float RunReplay::FrameSeconds(float seconds) {
+  if (mode_ != Mode::Replaying) return seconds;
+  if (pausing_) {
+    // A frame of no time between two kept ones, in which the pause menu opens.
+    playing_ = -1;
+    return 0;
+  }
+  if (paused_) {
+    // The pause menu still has the game: the kept frames wait.
+    UIControl* ui = UIControl::instance.Get();
+    lc::GameObject* menu = ui ? ui->MenuList.Get() : nullptr;
+    if (menu && menu->activeSelf()) {
+      playing_ = -1;
+      return seconds;
+    }
+    paused_ = false;
+  }
+  if (next_ >= frames_) {
+    playing_ = -1;
+    return seconds;
+  }
+  playing_ = next_++;
+  return lengths_[size_t(playing_)];
+}
+
+void RunReplay::BeginFrame() {
+  lc::Input& input = lc::Input::Get();
+  if (mode_ == Mode::Recording) {
+    const int64_t k = lc::Time::Get().frameCount - firstFrame_;
+    if (k == 0) start_.input = input;
+    tape_.Capture(input, k);
+    lengths_.push_back(lc::Time::Get().unscaledDeltaTime);
+    return;
+  }
+  if (mode_ != Mode::Replaying || paused_) return;  // paused: the player works the menu
+
+  real_ = input;
+  if (pausing_) {
+    // The player looked away last frame: the run pauses as a played one does, and waits.
+    pausing_ = false;
+    paused_ = true;
+    replayInput_.BeginFrame();
+    const bool had = replayInput_.hasFocus();
+    replayInput_.SetFocus(false);
+    replayInput_.SetFocus(had);
+    input = replayInput_;
+    swapped_ = true;
+    return;
+  }
+  // The press that asked for the replay is not one that ends it.
+  if (input.pressed() && playing_ != 0) {
+    Skip();
+    // The press only ends the replay: no widget or key reader may take it as its own.
+    input.BeginFrame();
+    return;
+  }
+  if (playing_ == 0) {
+    replayInput_ = start_.input;
+  } else {
+    replayInput_.BeginFrame();
+    if (playing_ > 0) tape_.Apply(replayInput_, playing_, false);
+  }
+  // Pausing in the middle of a kept frame would change what the rest of it does: the pause
+  // comes in a frame of its own.
+  if (input.focusLost()) pausing_ = true;
+  input = replayInput_;
+  swapped_ = true;
+  ShowLabel(true);
+}
+
+void RunReplay::LateFrame(float, float) {
+  if (!swapped_) return;
+  lc::Input::Get() = real_;
+  swapped_ = false;
+}
+
+void RunReplay::DeathScreenUp(const std::string& speech) {
+  if (mode_ == Mode::Replaying) {
+    deathScreen_ = true;
+    return;
+  }
+  if (mode_ != Mode::Recording) return;
+  frames_ = lc::Time::Get().frameCount - firstFrame_ + 1;
+  speech_ = speech;
+  complete_ = true;
+  mode_ = Mode::Idle;
+}
+
+void RunReplay::Settled() {
+  if (mode_ == Mode::Replaying && deathScreen_ && playing_ < 0 && !paused_) Finish();
+}
+
+void RunReplay::Skip() {
+  UIControl* ui = UIControl::instance.Get();
+  // Short of its death screen, the field stops where the replay was.
+  if (!deathScreen_)
+    if (PlayScenesControl* psc = PlayScenesControl::Instance.Get()) psc->PauseGame();
+  Finish();
+  if (ui) ui->ShowKeptResult(speech_);
+}
+
+void RunReplay::Finish() {
+  mode_ = Mode::Idle;
+  paused_ = pausing_ = false;
+  ShowLabel(false);
+  if (InfoMgr* info = InfoMgr::instance.Get()) info->ReleaseRecord();
+  if (UIControl* ui = UIControl::instance.Get()) ui->ReplayEnded();
+}

@@ -1,0 +1,89 @@
+// RunReplay: the player's last run kept in memory so that the death screen can show it again,
+// bit for bit. From the moment the play scene starts to load it keeps what the run starts
+// from (the random state, the frame's timing, the record and the missions, the input held)
+// and then every frame's length and input as the game read them, until the death screen is
+// up. "Watch replay" loads the play scene again from that start and feeds it the kept frames:
+// the same lanes, cars, cat path and death.
+//
+// While a replay plays the player's own input does not reach the run: a press (key, click,
+// touch) ends it and brings the death screen back at once over the stilled field; a lost focus
+// pauses it (the pause menu opens) and it goes on when the menu closes. A replay that reaches
+// its end hands the game back once its death screen has settled. A replay counts nothing: it
+// runs on a held record (InfoMgr::HoldRecord) that goes back as it was when it ends.
+//
+// The title's demo is not the player's run and is not kept. An engine system, so that it can
+// set a frame's length and read and write the frame's input before any scene sees it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/InfoMgr.h"
+#include "platform/app/EngineSystem.h"
+#include "platform/app/InputTape.h"
+#include "platform/input/Input.h"
+
+class RunReplay : public lc::EngineSystem {
+ public:
+  /// The running engine's replay keeper, made on first use.
+  static RunReplay& Get();
+  /// The keeper if the running engine has one.
+  static RunReplay* Find();
+  /// A replay is being shown (or paused) in the running engine.
+  static bool Replaying();
+
+  /// A whole run, from its start to its death screen, is kept and can be watched.
+  bool HasRun() const { return complete_; }
+  /// The next load of the play scene plays the kept run; false when there is none.
+  bool Watch();
+  /// The death screen came up with `speech` as its text: a kept run ends here.
+  void DeathScreenUp(const std::string& speech);
+  /// The death screen's speech is all there: a replay that reached its end hands over.
+  void Settled();
+  /// Frames of the kept run, its load frame first.
+  int64_t frames() const { return frames_; }
+
+  /// Every scene load, before the scene is built: a play scene starts a kept run or a replay.
+  void Loading(const std::string& key);
+
+  int Order() const override { return -90; }  // after the demo's driver, before widgets
+  float FrameSeconds(float seconds) override;
+  void BeginFrame() override;
+  void LateFrame(float dt, float unscaledDt) override;
+
+ private:
+  enum class Mode { Idle, Recording, Pending, Replaying };
+  void StartRecording();
+  void StartReplay();
+  /// Ends a replay: the record goes back, the label goes, the game has the player's input.
+  void Finish();
+  /// A press ended the replay early: the field stands still under the death screen.
+  void Skip();
+
+  struct Start {
+    uint64_t random = 0;
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedTimeOwed = 0;
+    InfoMgr::RecordCopy record;
+    bool hasRecord = false;
+    lc::Input input;  ///< as the game read it in the load frame
+  };
+  Mode mode_ = Mode::Idle;
+  Start start_;
+  lc::InputTape tape_;
+  std::vector<float> lengths_;  ///< per kept frame, from the load frame
+  int64_t firstFrame_ = 0;      ///< the engine frame that loaded the kept run
+  int64_t frames_ = 0;
+  bool complete_ = false;
+  std::string speech_;  ///< the kept run's death-screen text
+
+  // Playing back.
+  int64_t next_ = 0;          ///< the kept frame the next engine frame plays
+  int64_t playing_ = -1;      ///< the kept frame this engine frame plays; -1 while paused
+  bool pausing_ = false;      ///< the player's focus went: the next frame opens the pause menu
+  bool paused_ = false;       ///< the pause menu has the game
+  bool deathScreen_ = false;  ///< the replay's death screen is up
+  lc::Input replayInput_;     ///< what the run reads, frame by frame
+  lc::Input real_;            ///< the player's own input, given back at the frame's end
+  bool swapped_ = false;      ///< Input holds replayInput_ this frame
+};
