@@ -6,14 +6,17 @@
 #include "common/LanguageInfo.h"
 #include "data/InfoMgr.h"
 #include "platform/app/Application.h"
+#include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/ObjectTemplate.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Sprite.h"
@@ -269,6 +272,22 @@ AudioBoy* ResControl::PlayASound(const std::vector<std::string>& playList, bool 
 
 void ResControl::GoToTitleScene() {
   lc::SceneManager::Get().LoadSceneAsync("Title", &ResControl::onSceneLoadCompleted);
+}
+
+lc::Task ResControl::PrepareAfterTitleShown() {
+  co_await lc::DelayFrames(2);  // the title opens in the next frame and is drawn at its end
+  StartBackgroundWork();
+}
+
+void ResControl::StartBackgroundWork() {
+  lc::NavMesh::BuildAllInBackground();
+  std::vector<const lc::AudioClip*> clips;
+  for (const auto& [name, clip] : dic_audioClip) clips.push_back(clip);
+  std::sort(clips.begin(), clips.end(), [](const lc::AudioClip* a, const lc::AudioClip* b) {
+    return a->sampleCount() != b->sampleCount() ? a->sampleCount() < b->sampleCount()
+                                                : a->name() < b->name();
+  });
+  lc::Engine::Get().System<lc::AudioSystem>().PrepareClipsInBackground(clips);
 }
 
 void ResControl::GoPlayScene() {

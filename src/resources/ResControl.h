@@ -106,6 +106,10 @@ class ResControl : public lc::Component {
 
   /// Loads the title scene in place of every open scene; returns at once.
   void GoToTitleScene();
+  /// Once the title has been drawn, starts on worker threads what the title does not need:
+  /// the ground areas' navigation meshes, and the samples of the clips the title does not
+  /// play (shortest first, as the one-shots of play are).
+  lc::Task PrepareAfterTitleShown();
   /// Loads the play scene in place of every open scene (a fresh copy if it is open).
   void GoPlayScene();
   /// Completion of either load: activates the scene, or logs the failure.
@@ -135,6 +139,7 @@ class ResControl : public lc::Component {
  private:
   std::vector<lc::ParticleSystem*> effectScratch_;  // used within one GetObjByName call
 
+  void StartBackgroundWork();
   lc::GameObject* PickAndTurn(const std::vector<std::string>& names, lc::GameObject* content,
                               bool turn);
 };

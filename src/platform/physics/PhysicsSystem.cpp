@@ -1288,14 +1288,6 @@ void PhysicsSystem::StartAfresh() {
   fresh->spareObjects.swap(world_->spareObjects);
   fresh->spareVols.swap(world_->spareVols);
   fresh->spareBodies.swap(world_->spareBodies);
-  // The broadphase's own counters steer how its trees are rebuilt, and so the order in which
-  // contacts are met: they start from fixed values, those a world has after the boot and the
-  // title that the golden recordings were made with, so that those recordings still hold.
-  btDbvtBroadphase& bp = fresh->broadphase;
-  bp.m_sets[0].m_opath = 1;
-  bp.m_sets[1].m_opath = 0;
-  bp.m_stageCurrent = 1;
-  bp.m_pid = 1;
   world_ = std::move(fresh);
   shiftsFrame_ = -1;
 }
