@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,29 @@ double PooledObjects() {
   return static_cast<double>(n);
 }
 
+// Objects the pools have made so far per name (handed out ones by their current name).
+std::map<std::string, int> PooledByName() {
+  std::map<std::string, int> n;
+  ResControl* res = ResControl::instance.Get();
+  if (!res) return n;
+  for (auto& ref : res->activeObjectList)
+    if (lc::GameObject* o = ref.Get()) n[o->name()] += 1;
+  for (auto& [name, list] : res->pools) n[name] += static_cast<int>(list.size());
+  return n;
+}
+
+// Names whose pools grew between two counts, for finding what "pool_growth" counts.
+void ReportPoolGrowth(const char* bench, const std::map<std::string, int>& before,
+                      const std::map<std::string, int>& after) {
+  std::string grew;
+  for (const auto& [name, count] : after) {
+    auto it = before.find(name);
+    const int was = it == before.end() ? 0 : it->second;
+    if (count > was) grew += " " + name + " +" + std::to_string(count - was);
+  }
+  if (!grew.empty()) std::fprintf(stderr, "%s: pools grew:%s\n", bench, grew.c_str());
+}
+
 // Kilobytes of a "Vm...:" line of /proc/self/status.
 long StatusKb(const char* field) {
   std::ifstream in("/proc/self/status");
@@ -61,7 +86,9 @@ long StatusKb(const char* field) {
 }
 
 // Steers like a player holding the stick forward: runs two seconds in every five and, when the
-// cat has made no headway for half a second (a tree, a stone), walks sideways for a moment.
+// cat has made no headway for half a second (a tree, a stone, a parked car), walks sideways for
+// a moment. It keeps sidestepping the same way until it is far out to that side, so that it
+// gets round a wide obstacle instead of rocking in front of it.
 struct Driver {
   const std::string runButton = "Run";
   CatControl* cat = nullptr;
@@ -84,14 +111,15 @@ struct Driver {
       input.SetStick(len > 0.3f ? glm::vec2(d.x, d.z) / len : glm::vec2(0));
       return;
     }
-    const float z = cat->transform().position().z;
+    const glm::vec3 at = cat->transform().position();
+    const float z = at.z;
     if (sideFrames > 0) {
       --sideFrames;
     } else if (z - lastZ < 0.02f) {
       if (++stuckFrames > 30) {
         stuckFrames = 0;
         sideFrames = 40;
-        side = -side;
+        if (at.x * side > 20) side = -side;
       }
     } else {
       stuckFrames = 0;
@@ -200,7 +228,7 @@ double ChasingDogs(const RoundControl& round) {
   return n;
 }
 
-void RunFrames(benchmark::State& state, bool topTier, bool ground = false) {
+void RunFrames(benchmark::State& state, const char* name, bool topTier, bool ground = false) {
   PlayWorld w(topTier, ground);
   if (!w.ok) {
     state.SkipWithError("the play scene did not start");
@@ -216,6 +244,7 @@ void RunFrames(benchmark::State& state, bool topTier, bool ground = false) {
   const float startZ = w.driver.cat->transform().position().z;
   const long rssBefore = StatusKb("VmRSS");
   const double objectsBefore = PooledObjects();
+  const std::map<std::string, int> byNameBefore = PooledByName();
   uint64_t secondHalfStart = 0, secondHalfAllocs = 0;
   double chasing = 0;
   {
@@ -250,6 +279,7 @@ void RunFrames(benchmark::State& state, bool topTier, bool ground = false) {
   state.counters["rss_growth_mb"] = static_cast<double>(rssAfter - rssBefore) / 1024.0;
   // New pooled objects during the span: a kind drawn more often at once than ever before.
   state.counters["pool_growth"] = PooledObjects() - objectsBefore;
+  ReportPoolGrowth(name, byNameBefore, PooledByName());
   state.counters["metres"] = w.driver.cat->transform().position().z - startZ;
   state.counters["score"] = w.round->playScore;
   state.counters["lanes"] = static_cast<double>(w.round->lines.size());
@@ -259,9 +289,11 @@ void RunFrames(benchmark::State& state, bool topTier, bool ground = false) {
   }
 }
 
-void BM_RunFrame(benchmark::State& state) { RunFrames(state, false); }
-void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, true); }
-void BM_RunGroundDogsFrame(benchmark::State& state) { RunFrames(state, true, true); }
+void BM_RunFrame(benchmark::State& state) { RunFrames(state, "Run/Frame", false); }
+void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, "Run/TopTierFrame", true); }
+void BM_RunGroundDogsFrame(benchmark::State& state) {
+  RunFrames(state, "Run/GroundDogsFrame", true, true);
+}
 
 BENCHMARK(BM_RunFrame)
     ->Name("Run/Frame")

@@ -34,11 +34,17 @@ float StickAngle() {
 void AddMission(MissionType type) {
   if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMissionProcess(type, 1);
 }
+// Kept lists: a sound played as the cat plays must not build a list of clip names each time.
+const std::vector<std::string> kLogClip{"浮木切片"};
+const std::vector<std::string> kIntoWater{"入水1", "入水2"};
 }  // namespace
 
 CatControl::CatControl() { PushPower = 120; }
 
 void CatControl::Awake() {
+  // The chicken rides on the anchor: its first pick-up in a run must not grow a list.
+  if (lc::Transform* anchor = JiPos.Get())
+    anchor->gameObject().ReserveChildren(anchor->gameObject().children().size() + 1);
   if (ColliderInfoSender* s = TriggerInfo.Get()) {
     s->TriggerInfo.Add(
         [this](ColliderInfoSender& from, lc::Collider& other) { OnTriggerInfo(from, other); });
@@ -310,7 +316,7 @@ void CatControl::ProbeGround() {
       CatchARider(mount.transform());
       if (mount.CompareTag("FloatingWood")) {
         AddMission(MissionType::踩上浮木);
-        CatScene::OneShot({"浮木切片"});
+        CatScene::OneShot(kLogClip);
       } else if (mount.CompareTag("Alligator")) {
         AddMission(MissionType::踩上鳄鱼背);
       } else if (mount.CompareTag("HeMa")) {
@@ -327,7 +333,7 @@ void CatControl::ApplyWater(bool water, River* river, const glm::vec3& splashAt,
   lc::Rigidbody* body = rb.Get();
   if (water) {
     if (!CurrentRiver) {
-      CatScene::OneShot({"入水1", "入水2"});
+      CatScene::OneShot(kIntoWater);
       if (ResControl* res = ResControl::instance.Get())
         if (lc::GameObject* fx = res->GetObjByName("RiverSplash")) {
           fx->transform().SetPosition(splashAt);

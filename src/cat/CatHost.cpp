@@ -44,7 +44,7 @@ glm::vec2 CatScene::Stick() {
   return lc::Input::Get().stick();
 }
 
-std::vector<std::string> PickUpItemSoundList(ItemType type) {
+const std::vector<std::string>& PickUpItemSoundList(ItemType type) {
   static const std::vector<std::string> kNormal = {"POP 03", "POP 04", "POP 05"};
   return PlayScenesControl::PickUpClipList(type, kNormal);
 }

@@ -52,7 +52,7 @@ class CatScene : public OldestLive<CatScene> {
 };
 
 /// Clips of each pick-up kind; kinds without their own get "POP 03", "POP 04", "POP 05".
-std::vector<std::string> PickUpItemSoundList(ItemType type);
+const std::vector<std::string>& PickUpItemSoundList(ItemType type);
 /// "车撞1", "车撞2".
 const std::vector<std::string>& CarKnockSoundList();
 

@@ -43,6 +43,10 @@ void Dog::Awake() {
   anima = GetComponentInChildren<lc::Animator>(true);
   nav = GetComponentInChildren<lc::NavMeshAgent>(true);
   catMask_ = lc::Layers::GetMask({"CatTriggerBox"});
+  hits_.reserve(8);  // the cat's boxes; the sweep runs every step of every life
+  barkPlay_.reserve(1);
+  if (lc::Transform* mouth = MousePos.Get())  // where a caught chicken is held
+    mouth->gameObject().ReserveChildren(mouth->gameObject().children().size() + 1);
   std::vector<lc::Collider*> volumes;
   gameObject().GetComponentsInChildren<lc::Collider>(volumes, true);
   for (lc::Collider* c : volumes)
@@ -320,6 +324,7 @@ void Dog::GiveBack() {
   pooled_ = true;
   gameObject().SetActive(false);
   if (RoundControl* round = RoundControl::Instance.Get()) round->RemoveDogFromList(this);
+  if (!poolName.empty()) gameObject().SetName(poolName);
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
 }
 

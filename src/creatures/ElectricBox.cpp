@@ -6,6 +6,11 @@
 #include "resources/AudioBoy.h"
 #include "run/RunScene.h"
 
+namespace {
+// Kept once: a box opens every few seconds, and a list built per call means heap work mid-run.
+const std::vector<std::string> kArcSound{"电击释放电弧"};
+}  // namespace
+
 void ElectricBox::OnEnable() { Born(); }
 
 void ElectricBox::Born() {
@@ -25,8 +30,6 @@ lc::Task ElectricBox::Delay() {
 void ElectricBox::OpenArea() {
   if (lc::ParticleSystem* ps = PS.Get()) ps->Play();
   if (lc::GameObject* area = Area.Get()) area->SetActive(true);
-  // Kept once: a box opens every few seconds, and a list built per call means heap work mid-run.
-  static const std::vector<std::string> kArcSound{"电击释放电弧"};
   if (AudioBoy* boy = RunScene::Sound(kArcSound, false, true)) {
     boy->Set3DPosition(nullptr, transform().position());
     boy->Play();

@@ -18,6 +18,7 @@ namespace {
 glm::quat TurnAboutUp(float degrees) {
   return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
 }
+const std::vector<std::string> kKnock{"空气炮2"};  // kept: a knock builds no list of clips
 }  // namespace
 
 TrashCan::TrashCan()
@@ -48,7 +49,7 @@ void TrashCan::BeKnock() {
   if (RemainItem <= 0) return;
   if (auto* anim = GetComponent<lc::Animator>()) anim->SetTrigger("Knock");
   if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMissionProcess(MissionType::打开垃圾桶, 1);
-  if (AudioBoy* boy = RunScene::Sound({"空气炮2"}, false, true)) boy->Play();
+  if (AudioBoy* boy = RunScene::Sound(kKnock, false, true)) boy->Play();
 
   ResControl* res = ResControl::instance.Get();
   lc::Transform* drop = ItemDropPos.Get();

@@ -142,7 +142,15 @@ void InfoMgr::ClearAllEvent() {
 // Daily missions ---------------------------------------------------------------------------------
 
 void InfoMgr::AddMissionProcess(MissionType type, float process) {
-  lc::Log::Info(GetMissionTypeInfo(type).memberName + FormatNoDecimals(process));
+  // Game events report all through a run: the line is built in kept storage, and every kind
+  // gets its count with the first report, so a kind first met late in a long game allocates
+  // nothing then.
+  missionLine_.assign(GetMissionTypeInfo(type).memberName);
+  missionLine_ += FormatNoDecimals(process);
+  lc::Log::Info(missionLine_);
+  if (dic_mission_process.empty())
+    for (int k = 0; k <= kLastMissionType; ++k)
+      dic_mission_process.emplace(static_cast<MissionType>(k), 0.0f);
   dic_mission_process[type] += process;
 }
 

@@ -118,5 +118,6 @@ class InfoMgr : public lc::Component {
  private:
   void Load();
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
+  std::string missionLine_;   // the log line of AddMissionProcess, kept between calls
   std::optional<RecordCopy> held_;
 };

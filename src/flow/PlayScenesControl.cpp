@@ -102,27 +102,34 @@ AudioBoy* PlayScenesControl::PlayASound(const std::vector<std::string>& playList
   return boy;
 }
 
-std::vector<std::string> PlayScenesControl::PickUpClipList(ItemType type,
-                                                           const std::vector<std::string>& normal) {
+namespace {
+// Kept lists: a pick-up's sound or a laugh must not build a list of clip names each time.
+using Clips = const std::vector<std::string>;
+Clips coin{"爆金币"}, honey{"咪噜卡尖"}, beans{"曼波↑", "曼波（可爱"}, mushroom{"灵感菇无人声切片"},
+    rare{"拾取高级1"}, rind{"wow"}, poop{"鼠鼠窜稀"}, snacks{"大人放屁声"}, laugh{"帝皇私人笑声"};
+}  // namespace
+
+const std::vector<std::string>& PlayScenesControl::PickUpClipList(
+    ItemType type, const std::vector<std::string>& normal) {
   switch (type) {
     case ItemType::金币:
-      return {"爆金币"};
+      return coin;
     case ItemType::蜂蜜水:
-      return {"咪噜卡尖"};
+      return honey;
     case ItemType::南北绿豆:
-      return {"曼波↑", "曼波（可爱"};
+      return beans;
     case ItemType::灵感菇:
-      return {"灵感菇无人声切片"};
+      return mushroom;
     case ItemType::王中王火腿肠:
     case ItemType::电热毯:
     case ItemType::耄爬架:
-      return {"拾取高级1"};
+      return rare;
     case ItemType::西瓜皮:
-      return {"wow"};
+      return rind;
     case ItemType::大便:
-      return {"鼠鼠窜稀"};
+      return poop;
     case ItemType::零食袋:
-      return {"大人放屁声"};
+      return snacks;
     default:
       return normal;
   }
@@ -144,7 +151,7 @@ lc::Joystick* PlayScenesControl::MoveStickWidget() { return MoveStick.Get(); }
 
 lc::Task PlayScenesControl::DelayHaha() {
   co_await lc::Delay(1000);
-  if (AudioBoy* boy = PlayASound({"帝皇私人笑声"}, false, true)) boy->Play();
+  if (AudioBoy* boy = PlayASound(laugh, false, true)) boy->Play();
 }
 
 LC_REGISTER_COMPONENT(PlayScenesControl, "PlayScenesControl",

@@ -66,8 +66,8 @@ class PlayScenesControl : public lc::Component, public RunScene, public CatScene
 
   /// The clip list PlayPickUpItemSound uses for `type`: the kind's own clips, or `normal` for
   /// kinds without a sound of their own.
-  static std::vector<std::string> PickUpClipList(ItemType type,
-                                                 const std::vector<std::string>& normal);
+  static const std::vector<std::string>& PickUpClipList(ItemType type,
+                                                        const std::vector<std::string>& normal);
 
  private:
   lc::Task DelayJump();

@@ -8,6 +8,12 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
 
+namespace {
+// Kept lists: a sound per pick-up or death must not build a list of clip names each time.
+const std::vector<std::string> kPickUp{"叮咚鸡尖"};
+const std::vector<std::string> kDeath{"鸡没1", "鸡没2"};
+}  // namespace
+
 Ji::Ji()
     : soundlist{"鸡待机切片1", "鸡待机切片2", "鸡待机切片3", "鸡待机切片1", "鸡待机切片2",
                 "鸡待机切片3", "鸡待机切片1", "鸡待机切片2", "鸡待机切片3", "鸡待机切片4"} {
@@ -60,7 +66,7 @@ void Ji::Pickup(bool TrueOrNot) {
   lc::Collider* c = collider.Get();
   lc::Rigidbody* body = rg.Get();
   if (TrueOrNot) {
-    CatScene::OneShot({"叮咚鸡尖"});
+    CatScene::OneShot(kPickUp);
     if (c) c->SetEnabled(false);
     if (body) body->isKinematic = true;
     if (lc::GameObject* f = Feet.Get()) f->SetActive(false);
@@ -95,7 +101,7 @@ void Ji::StopCluck() {
 }
 
 void Ji::Dead() {
-  CatScene::OneShot({"鸡没1", "鸡没2"});
+  CatScene::OneShot(kDeath);
   StopCluck();
   // A dead chicken (in a biter's mouth, on a run-over cat) is never picked up again until it is
   // born anew: the cat's hit box may still touch it right there.

@@ -3,6 +3,7 @@
 #include "cat/CatControl.h"
 #include "cat/ColliderInfoSender.h"
 #include "items/Ji.h"
+#include "lanes/Car.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,9 @@
 
 void Alligator::Awake() {
   anima = gameObject().GetComponentInChildren<lc::Animator>(true);
+  Car::ReserveRiderSeats(gameObject());
+  if (lc::Transform* mouth = MousePos.Get())  // where a caught chicken is held
+    mouth->gameObject().ReserveChildren(mouth->gameObject().children().size() + 1);
   // The relay lives on a child of this animal, so it never outlives the subscription.
   if (ColliderInfoSender* relay = BiteArea.Get())
     relay->TriggerInfo.Add([this](ColliderInfoSender&, lc::Collider& other) { OnBite(other); });

@@ -14,7 +14,15 @@
 #include "run/RunCat.h"
 #include "run/RunScene.h"
 
+void Car::ReserveRiderSeats(lc::GameObject& root) {
+  std::vector<lc::Collider*> volumes;
+  root.GetComponentsInChildren<lc::Collider>(volumes, true);
+  for (lc::Collider* c : volumes)
+    c->gameObject().ReserveChildren(c->gameObject().children().size() + 2);
+}
+
 void Car::Awake() {
+  ReserveRiderSeats(gameObject());
   // The relay lives on a child of this car, so it never outlives the subscription.
   InfoSender = gameObject().GetComponentInChildren<ColliderInfoSender>(true);
   if (ColliderInfoSender* relay = InfoSender.Get())

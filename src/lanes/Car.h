@@ -22,6 +22,7 @@ class Car : public lc::Component {
   bool isActive = false;                           ///< set by Born; cleared when destroyed
   lc::Ref<ColliderInfoSender> InfoSender;          ///< relay of the look-ahead volume, if any
   std::vector<lc::Ref<lc::Collider>> BodyVolumes;  ///< body volumes (template)
+
   lc::CancellationTokenSource cts;                 ///< one per life
   bool isTruck = false;                            ///< picks the truck horn (template)
   bool seeCat = false;                             ///< honked during this life
@@ -39,4 +40,8 @@ class Car : public lc::Component {
   /// Creation step: finds the look-ahead relay and listens to it.
   void Awake() override;
   void OnDestroy() override;
+
+  /// Gives each volume's object of `root` room for two riders: a cat riding a log or an animal
+  /// is parented to the volume it stands on, and a pooled rider's first ride must not grow it.
+  static void ReserveRiderSeats(lc::GameObject& root);
 };

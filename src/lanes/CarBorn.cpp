@@ -19,6 +19,7 @@ void CarBorn::Awake() {
   // Room for a full lane of cars, so that cars coming and going never grow these.
   carScratch_.reserve(32);
   gameObject().ReserveChildren(gameObject().children().size() + 32);
+  ReserveGrid();
   ItemGenerationInfoList = {
       {ItemType::蜂蜜水, 0.02f, 1},
       {ItemType::南北绿豆, 0.05f, 1},

@@ -15,6 +15,8 @@ void GrassLine1::Awake() {
   Trees.reserve(20);
   RandomTress.reserve(8);
   grass_.reserve(10);
+  // Its trees, grass tufts and items: a pooled lane's lives never grow its list of children.
+  gameObject().ReserveChildren(gameObject().children().size() + 48);
   ItemGenerationInfoList = {
       {ItemType::小鱼干, 0.25f, 4}, {ItemType::猫罐头, 0.1f, 1},
       {ItemType::蜂蜜水, 0.05f, 1}, {ItemType::南北绿豆, 0.05f, 1},

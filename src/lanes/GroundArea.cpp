@@ -21,6 +21,12 @@ GroundArea::GroundArea()
 void GroundArea::Awake() {
   buildings.reserve(8);
   cars.reserve(CarPosList.size());
+  // Room for what a life brings (a car on each spot; buildings and items on the area itself),
+  // so that no life of a pooled area grows these lists in the middle of play.
+  for (auto& ref : CarPosList)
+    if (lc::Transform* spot = ref.Get())
+      spot->gameObject().ReserveChildren(spot->gameObject().children().size() + 1);
+  gameObject().ReserveChildren(gameObject().children().size() + 64);
   ItemGenerationInfoList = {
       {ItemType::小鱼干, 0.5f, 15}, {ItemType::猫罐头, 0.18f, 4},
       {ItemType::蜂蜜水, 0.15f, 2}, {ItemType::南北绿豆, 0.1f, 2},

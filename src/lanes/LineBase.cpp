@@ -17,10 +17,18 @@ LineBase::LineBase() {
   // Room for a full lane up front: a pooled lane lives many lives, and growing these on its
   // first ones would allocate in the middle of play.
   itemScratch_.reserve(128);
-  hitScratch_.reserve(32);
 }
 
-void LineBase::Awake() { disappearDistance = baseDistance * static_cast<float>(Width) + 30; }
+void LineBase::Awake() {
+  disappearDistance = baseDistance * static_cast<float>(Width) + 30;
+  ReserveGrid();
+  gameObject().ReserveChildren(gameObject().children().size() + 16);  // its items, a train
+}
+
+void LineBase::ReserveGrid() {
+  BuildGrid(grid_);
+  grid_.clear();
+}
 
 void LineBase::OnDestroy() { isActive = false; }
 
@@ -69,15 +77,24 @@ void LineBase::Reycle() {
 // The sweep box: half extents (30, 10, 0.5) m, unrotated, swept from the lane's position along
 // +Z over Width metres, against every volume.
 int LineBase::SweepDogs() {
+  // One buffer for every lane (a sweep runs to its end before the next), with room for all a
+  // wide area holds: each pooled lane growing a buffer of its own on its first recycling would
+  // allocate in the middle of play. Dogs die inside the loop, so the facade's shared buffer,
+  // which any query of theirs would refill, is no use here.
+  static std::vector<lc::RaycastHit> sweep = [] {
+    std::vector<lc::RaycastHit> v;
+    v.reserve(512);
+    return v;
+  }();
   lc::Physics::BoxCastAll(transform().position(), {30, 10, 0.5f}, {0, 0, 1}, glm::quat(1, 0, 0, 0),
-                          static_cast<float>(Width), lc::Physics::kAllLayers, true, hitScratch_);
+                          static_cast<float>(Width), lc::Physics::kAllLayers, true, sweep);
   int hits = 0;
-  for (const lc::RaycastHit& hit : hitScratch_) {
+  for (const lc::RaycastHit& hit : sweep) {
     if (!hit.gameObject || !hit.gameObject->CompareTag("Dog")) continue;
     if (RunDog* dog = hit.gameObject->GetComponentInParent<RunDog>()) dog->Dead(0);
     ++hits;
   }
-  hitScratch_.clear();
+  sweep.clear();
   return hits;
 }
 

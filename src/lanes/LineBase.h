@@ -54,6 +54,8 @@ class LineBase : public lc::Component {
  protected:
   /// Fills `out` with the base's grid of positions: 2 m cells, column by column from -X.
   void BuildGrid(std::vector<glm::vec3>& out) const;
+  /// Builds the base's grid once at creation, so that its list has room for every later life.
+  void ReserveGrid();
   /// The item loop over the spots `P` (world positions, consumed): table order, MaxNum chances
   /// per row, each item at a spot taken out of `P` plus 1 m, born at once.
   void PlaceItems(std::vector<glm::vec3>& P);
@@ -63,6 +65,5 @@ class LineBase : public lc::Component {
   int SweepDogs();
 
   std::vector<glm::vec3> grid_;
-  std::vector<LaneItem*> itemScratch_;      // used within one Reycle call only
-  std::vector<lc::RaycastHit> hitScratch_;  // likewise
+  std::vector<LaneItem*> itemScratch_;  // used within one Reycle call only
 };

@@ -27,6 +27,8 @@ void River::Awake() {
   // Room for a river's worth of wood and animals, so their coming and going never grows these.
   animalScratch_.reserve(32);
   woodScratch_.reserve(32);
+  cellScratch_.reserve(8);
+  itemScratch_.reserve(8);
   stoneList.reserve(8);
   ItemPos.reserve(8);
   itemFoot_.reserve(8);
@@ -147,10 +149,10 @@ void River::RandomPos(std::vector<int>& result, int min, int max, int count) {
 
 void River::CreateStoneAndGuiGui() {
   int count = lc::Random::Range(3, 5);
-  std::vector<int> cells;
-  RandomPos(cells, -15, 15, count);
+  cellScratch_.clear();
+  RandomPos(cellScratch_, -15, 15, count);
   ResControl* res = ResControl::instance.Get();
-  for (int k : cells) {
+  for (int k : cellScratch_) {
     const char* name = lc::Random::Range(0, 2) == 1 ? "GuiGui" : "RiverStone";
     lc::GameObject* obj = res ? res->GetObjByName(name, &gameObject()) : nullptr;
     if (!obj) continue;

@@ -62,6 +62,7 @@ class River : public LineBase {
   static void RideTurtle(lc::GameObject& item, lc::GameObject& turtle);
 
   std::vector<lc::Ref<lc::GameObject>> itemFoot_;  // the foothold under each entry of ItemPos
+  std::vector<int> cellScratch_;                   // the cells drawn for one layout of stones
   std::vector<LaneItem*> itemScratch_;             // used within one Reycle call only
   std::vector<Alligator*> animalScratch_;          // likewise
   std::vector<Car*> woodScratch_;                  // likewise

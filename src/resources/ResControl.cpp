@@ -17,6 +17,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
@@ -71,6 +72,11 @@ lc::GameObject* ResControl::GetObjByName(const std::string& name) {
   }
   lc::GameObject& copy = t->second->Instantiate(&gameObject());
   copy.SetName(name);
+  // A copy lives many lives: its effects get room for all their particles now, not at their
+  // first play in the middle of a run.
+  effectScratch_.clear();
+  copy.GetComponentsInChildren<lc::ParticleSystem>(effectScratch_, true);
+  for (lc::ParticleSystem* effect : effectScratch_) effect->ReserveParticles();
   activeObjectList.push_back(&copy);
   if (pool == pools.end()) pools.emplace(name, std::vector<lc::Ref<lc::GameObject>>{});
   return &copy;

@@ -21,6 +21,7 @@ class Asset;
 class AudioClip;
 class Image;
 class ObjectTemplate;
+class ParticleSystem;
 class Scene;
 class Sprite;
 class Text;
@@ -136,6 +137,8 @@ class ResControl : public lc::Component {
   void DispatchInfo(lc::Asset& asset);
 
  private:
+  std::vector<lc::ParticleSystem*> effectScratch_;  // used within one GetObjByName call
+
   void StartBackgroundWork();
   lc::GameObject* PickAndTurn(const std::vector<std::string>& names, lc::GameObject* content,
                               bool turn);

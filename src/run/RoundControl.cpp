@@ -26,6 +26,7 @@ lc::Ref<RoundControl> RoundControl::Instance;
 
 namespace {
 constexpr const char* kDefaultCatSkin = "Cat000";
+const std::vector<std::string> kRoadSound{"??????????"};  // kept: played on every road block
 }  // namespace
 
 RoundControl::RoundControl()
@@ -69,6 +70,13 @@ void RoundControl::StartGame() {
   isActive = true;
   lines.clear();
   lines.reserve(64);  // a busy stream holds about 35; no growth in the middle of a run
+  // Dogs spawn only while the list is shorter than the tier's limit.
+  int maxDogs = 0;
+  for (const DifficultInfo* tier : {&Easy, &Middle, &Hard, &NightMare, &ISeeYou})
+    maxDogs = std::max(maxDogs, tier->MaxDog);
+  DogList.reserve(static_cast<size_t>(maxDogs));
+  if (lc::GameObject* road = RoadContent.Get())
+    road->ReserveChildren(road->children().size() + 2 * static_cast<size_t>(maxDogs));  // dogs
   CarLineAB = nullptr;
   FreshDifficultInfo();
   currentArea = nullptr;
@@ -287,6 +295,7 @@ RunDog* RoundControl::GetDog() {
   if (!obj) obj = res->GetObjByName(kFirstDogSkin, RoadContent.Get());
   RunDog* dog = obj ? obj->GetComponent<RunDog>() : nullptr;
   if (!dog) return nullptr;
+  dog->poolName = obj->name();
   obj->SetName("Dog" + std::to_string(num));
   num += 1;
   DogList.emplace_back(dog);
@@ -350,7 +359,7 @@ lc::Task RoundControl::MaoPaJiaTask(float timer, glm::vec3 pos) {
 // Road sound -------------------------------------------------------------------------------------
 
 void RoundControl::PlayCarlineBGM() {
-  AudioBoy* boy = RunScene::Sound({"??????????"}, true, true);
+  AudioBoy* boy = RunScene::Sound(kRoadSound, true, true);
   CarLineAB = boy;
   if (!boy) return;
   boy->Set3DPosition(nullptr, transform().position());

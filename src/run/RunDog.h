@@ -4,10 +4,17 @@
 // repelled by the hiss), so one component answers both; the dog's own class derives from it.
 #pragma once
 
+#include <string>
+
 #include "cat/CatContacts.h"
 
 class RunDog : public CatHunter {
  public:
+  /// The pool the dog was handed out from. The run renames its dogs (Dog0, Dog1, ...), and a
+  /// dog given back under that name would sit in a pool of its own, never handed out again:
+  /// a dead dog goes back under this name instead, to be reused by a later spawn.
+  std::string poolName;
+
   /// The dog is alive and hunting.
   virtual bool IsActive() const = 0;
   /// Puts the dog back in its starting pose before a new life.

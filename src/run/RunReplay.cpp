@@ -11,10 +11,11 @@
 
 namespace {
 
-// A run of ten minutes at 60 frames a second keeps its frames without growing the lists, and
-// a player's input changes far less often than once a frame.
-constexpr size_t kReservedFrames = 60 * 60 * 10;
-constexpr size_t kReservedEvents = kReservedFrames / 4;
+// A run of a quarter of an hour at 60 frames a second keeps its frames without growing the
+// lists, even with the stick moved every frame (a thumb on the touch stick, a circling
+// player); longer runs grow them a doubling at a time.
+constexpr size_t kReservedFrames = 60 * 60 * 15;
+constexpr size_t kReservedEvents = kReservedFrames;
 
 // Every load, in whichever engine runs: the keeper must see the first play scene's start.
 const bool kListening = [] {

@@ -84,6 +84,8 @@ void UIControl::Init() {
     return;
   }
   instance = this;
+  // Room for the coins shown at pick-ups, which come and go under this object all run long.
+  gameObject().ReserveChildren(gameObject().children().size() + 16);
   if (InfoMgr* info = Info()) {
     lc::Ref<UIControl> self(this);
     moneySubscription_ = info->MoneyChangeEvent.Add([self](InfoMgr* sender, float money) {

@@ -87,7 +87,7 @@ TEST_F(RoundControlDogTest, EachTierSpawnsAtItsDelayUpToItsCapAndRefillsADelayAf
   }
 }
 
-TEST_F(RoundControlDogTest, DogsAppearAtTheSpawnPointAsNewNamedCopiesOfTheSelectedSkin) {
+TEST_F(RoundControlDogTest, DogsAppearAtTheSpawnPointAsNamedCopiesOfTheSelectedSkinAndComeBack) {
   info->SelectDogSkin("Dog003");
   round->CurrentDifficult = &round->NightMare;
   round->SetCurrentArea(b);
@@ -102,13 +102,16 @@ TEST_F(RoundControlDogTest, DogsAppearAtTheSpawnPointAsNewNamedCopiesOfTheSelect
   ASSERT_TRUE(model);
   EXPECT_EQ(model->model, "Dog003");
 
-  // A dead dog is pooled under its own name: the next spawn is a fresh copy, named on.
+  // A dead dog goes back to the pool of its skin, under the skin's name, and the next spawn
+  // takes it from there again, named on: a long run does not make a new dog for every spawn.
   Dog* first = DogAt(0);
   first->Dead(0);
   EXPECT_FALSE(first->gameObject().activeSelf());
+  EXPECT_EQ(first->gameObject().name(), "Dog003");
   ASSERT_GE(SecondsUntilDogs(3, 5), 0);
-  EXPECT_NE(DogAt(2), first);
+  EXPECT_EQ(DogAt(2), first);
   EXPECT_EQ(DogAt(2)->gameObject().name(), "Dog3");
+  EXPECT_TRUE(first->IsActive());
 }
 
 TEST_F(RoundControlDogTest, LeavingOrChangingAreasRestartsTheDelayButReenteringTheSameDoesNot) {

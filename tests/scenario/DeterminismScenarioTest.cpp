@@ -22,7 +22,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x1c543b64e1219441;
+constexpr uint64_t kGoldenHash = 0x8bfcde9e757404d9;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {

@@ -234,6 +234,33 @@ TEST_F(DogDeathScenario, ACarKillsADogThatLiesDeadForASecondAndAHalfThenLeavesTh
   EXPECT_EQ(Pooled(dog.gameObject()), 1);
 }
 
+TEST_F(DogDeathScenario, DeadDogsAreHandedOutAgainSoALongRunMakesNoNewDogs) {
+  Dog& first = LoneDog();
+  const std::string skin = Info().GetCurrentDogSkinID();
+  std::vector<Dog*> all;
+  World::Get().FindObjectsOfType<Dog>(all, true);
+  const size_t made = all.size();
+  // More deaths than the pools hold spare dogs: each new dog must be an old one again.
+  std::set<Dog*> lived{&first};
+  Dog* dog = &first;
+  for (int life = 1; life <= 8; ++life) {
+    dog->DeadNormal();
+    ASSERT_TRUE(SecondsUntil(2, [&] { return Round().DogList.empty(); })) << life;
+    EXPECT_EQ(dog->gameObject().name(), skin) << "back in the pool of its skin";
+    EXPECT_EQ(Pooled(dog->gameObject()), 1);
+    dog = &Blind(SpawnDog(park->transform().position() + glm::vec3(0, 0, 15)));
+    lived.insert(dog);
+    EXPECT_EQ(dog->gameObject().name(), "Dog" + std::to_string(life)) << "named in spawn order";
+    EXPECT_TRUE(dog->IsActive());
+  }
+  all.clear();
+  World::Get().FindObjectsOfType<Dog>(all, true);
+  EXPECT_EQ(all.size(), made);
+  EXPECT_LT(lived.size(), 9u) << "some dog lived twice";
+  Frames(2);
+  EXPECT_EQ(TracedState("Dog8"), "hunting");
+}
+
 TEST_F(DogDeathScenario, ADogBarksHalfASecondIntoItsLifeThenEveryThreeToFiveSeconds) {
   Dog& dog = LoneDog();
   std::vector<float> barks;
@@ -344,10 +371,11 @@ TEST_F(DogDeathScenario, RecyclingTheLaneTakesItsDogsAtOnceAndADyingDogIsGivenBa
   ASSERT_EQ(Round().DogList.size(), 1u);
   EXPECT_EQ(Pooled(dying.gameObject()), 1);
 
-  // Taken from its pool again before the old countdown would have ended, it lives on.
-  GameObject* again = ResControl::instance->GetObjByName(dying.gameObject().name());
-  ASSERT_EQ(again, &dying.gameObject());
-  dying.Active();
+  // Spawned from its pool again before the old countdown would have ended, it lives on.
+  bool again = false;
+  for (int i = 0; i < 8 && !again; ++i)
+    again = &Blind(SpawnDog(park->transform().position() + glm::vec3(0, 0, -30))) == &dying;
+  ASSERT_TRUE(again);
   Seconds(2);
   EXPECT_TRUE(dying.IsActive());
   EXPECT_TRUE(dying.gameObject().activeSelf());

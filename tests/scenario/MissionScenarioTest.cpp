@@ -76,8 +76,13 @@ TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
   // title's button follows.
   Clock::SetFixed({2026, 5, 4, 4, 1, 0});
   int refreshes = log.Count("刷新每日任务");
-  // Someone at the title all along: a held key keeps the idle demo away.
-  Drive(R"([{"at": 0, "press": "Run"}, {"at": 83, "release": "Run"}])");
+  // Someone at the title all along: a key pressed every ten seconds keeps the idle demo away
+  // (only a press counts as a touch, not a key held down).
+  std::string presses = "[";
+  for (int s = 0; s < 84; s += 10)
+    presses += (s ? ", " : "") + std::string("{\"at\": ") + std::to_string(s) +
+               ", \"press\": \"Run\"}, {\"at\": " + std::to_string(s) + ".5, \"release\": \"Run\"}";
+  Drive(presses + "]");
   Frames(5001);
   EXPECT_EQ(Info().InactivesMissions.size(), 5u);
   EXPECT_EQ(log.Count("刷新每日任务"), refreshes + 1);

@@ -20,6 +20,11 @@ void Animator::SetController(const AnimatorController* c) {
   if (c)
     for (size_t i = 0; i < c->parameters.size(); ++i) values_[i] = c->parameters[i].defaultValue;
   state_ = -1;
+  // Room for the parts of the state with the most tracks, so entering states never allocates.
+  size_t tracks = 0;
+  if (c)
+    for (const AnimatorState& s : c->states) tracks = std::max(tracks, s.tracks.size());
+  parts_.reserve(tracks);
   if (c) Enter(c->defaultState, 0);
 }
 

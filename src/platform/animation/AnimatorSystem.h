@@ -20,12 +20,16 @@ class AnimatorSystem : public EngineSystem {
   void Remove(Animator& animator);
   void Add(SkeletonAnimation& skeleton);
   void Remove(SkeletonAnimation& skeleton);
+  /// Makes room for this many enabled state machines at once (the most that exist), so that
+  /// reaching that number in play allocates nothing.
+  void Reserve(size_t animators);
 
  private:
   std::vector<Animator*> animators_;
   std::vector<SkeletonAnimation*> skeletons_;
   std::vector<Animator*> animatorScratch_;  // snapshot: events may enable or disable others
   std::vector<SkeletonAnimation*> skeletonScratch_;
+  bool passing_ = false;  // LateFrame is walking the snapshots
 };
 
 }  // namespace lc

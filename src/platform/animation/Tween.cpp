@@ -1,7 +1,9 @@
 #include "platform/animation/Tween.h"
 
 #include <cmath>
+#include <cstring>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/animation/TweenSystem.h"
@@ -17,19 +19,37 @@ namespace lc {
 namespace {
 TweenSystem& System() { return Engine::Get().System<TweenSystem>(); }
 
-// A tween of one value of `target` read by `get` and written by `set`.
+// A value of up to four floats kept in a tween's slot.
+template <class V>
+void Keep(glm::vec4& slot, const V& v) {
+  static_assert(sizeof(V) <= sizeof(glm::vec4) && std::is_trivially_copyable_v<V>);
+  std::memcpy(&slot, &v, sizeof(V));
+}
+template <class V>
+V Kept(const glm::vec4& slot) {
+  V v;
+  std::memcpy(&v, &slot, sizeof(V));
+  return v;
+}
+
+// A tween of one value of `target` read by `Get` and written by `Set` (captureless lambdas).
+// Its end points live in its slot, which never moves, and its closures hold only the target's
+// handle and the slot, small enough to be kept inside the functions: a tween allocates nothing.
 template <class T, class V, class Get, class Set>
-Tween ValueTween(T& target, V to, float duration, Get get, Set set) {
+Tween ValueTween(T& target, V to, float duration, Get, Set) {
   TweenSystem& s = System();
   Tween t = s.Make(duration, target.Id());
   TweenSystem::Data* d = s.Get(t);
-  auto from = std::make_shared<V>();
+  Keep(d->to, to);
   Ref<T> ref(&target);
-  d->start = [ref, from, get] {
-    if (T* o = ref.Get()) *from = get(*o);
+  d->start = [ref, d] {
+    if (T* o = ref.Get()) Keep<V>(d->from, Get{}(*o));
   };
-  d->apply = [ref, from, to, set](float e) {
-    if (T* o = ref.Get()) set(*o, *from + (to - *from) * e);
+  d->apply = [ref, d](float e) {
+    if (T* o = ref.Get()) {
+      const V from = Kept<V>(d->from), end = Kept<V>(d->to);
+      Set{}(*o, from + (end - from) * e);
+    }
   };
   return t;
 }

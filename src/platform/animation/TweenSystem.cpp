@@ -10,6 +10,14 @@ namespace {
 constexpr float kEpsilon = 1e-4f;  // frame times summed in floats land a hair short of the end
 }
 
+// A few free slots from the start: a game's first tween may come at any moment of play.
+TweenSystem::TweenSystem() {
+  constexpr uint32_t kFirstSlots = 8;
+  free_.reserve(kFirstSlots);
+  for (uint32_t i = 0; i < kFirstSlots; ++i) slots_.emplace_back().index = i;
+  for (uint32_t i = kFirstSlots; i-- > 0;) free_.push_back(i);
+}
+
 Tween TweenSystem::Make(float duration, ObjectId target) {
   uint32_t index;
   if (!free_.empty()) {
@@ -18,6 +26,7 @@ Tween TweenSystem::Make(float duration, ObjectId target) {
   } else {
     index = uint32_t(slots_.size());
     slots_.emplace_back();
+    free_.reserve(slots_.size());  // room for every slot to come back
   }
   Data& d = slots_[index];
   uint32_t generation = d.generation;

@@ -19,6 +19,7 @@ namespace lc {
 
 class TweenSystem final : public EngineSystem {
  public:
+  TweenSystem();
   int Order() const override { return 10; }
   void LateFrame(float dt, float unscaledDt) override;
   /// Tweens alive now (sequences count once, with each of their parts).
@@ -42,6 +43,7 @@ class TweenSystem final : public EngineSystem {
     ObjectId target, link;
     std::function<void()> start;       // captures the start value
     std::function<void(float)> apply;  // sets the value at an eased fraction
+    glm::vec4 from{0}, to{0};          // a value tween's end points (up to four floats)
     std::function<void()> onUpdate, onComplete;
     struct Part {
       Tween tween;

@@ -22,11 +22,21 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
   LogState& s = State();
-  LogLine line{level, std::string(text)};
+  // One line per thread, reused: a game that logs as it plays (missions, deaths) keeps to the
+  // memory of its longest line. A sink that keeps lines copies them; a line logged from inside
+  // a sink gets a line of its own.
+  thread_local LogLine reused{LogLevel::Info, {}};
+  thread_local int depth = 0;
+  LogLine nested{level, {}};
+  LogLine& line = depth == 0 ? reused : nested;
+  line.level = level;
+  line.text.assign(text);
   if (s.echo)
     std::fprintf(stderr, "%s %s\n", level == LogLevel::Error ? "[error]" : "[info]",
                  line.text.c_str());
+  ++depth;
   for (size_t i = 0; i < s.sinks.size(); ++i) s.sinks[i].second(line);
+  --depth;
 }
 
 int Log::AddSink(Sink sink) {

@@ -2,6 +2,7 @@
 // NavMeshSurface), which agents search to find the mesh they stand on.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
@@ -17,6 +18,9 @@ class NavigationSystem final : public EngineSystem {
 
   void Add(NavMeshSurface& s);
   void Remove(NavMeshSurface& s);
+  /// Makes room for this many enabled surfaces at once (the most that exist), so that reaching
+  /// that number in play allocates nothing.
+  void Reserve(size_t surfaces) { surfaces_.reserve(surfaces); }
   /// Active surfaces, in the order they were enabled.
   const std::vector<NavMeshSurface*>& surfaces() const { return surfaces_; }
 

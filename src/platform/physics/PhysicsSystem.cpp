@@ -522,16 +522,20 @@ struct PhysicsWorld {
     fitted.overlaps->reserve(n);
   }
 
+  // Makes `n` more volume records ready, with room in every list sized by the volumes.
+  void GrowVolumes(size_t n) {
+    const size_t total = vols.size() + spareVols.size() + n;
+    vols.reserve(total);
+    spareVols.reserve(total);
+    spareObjects.reserve(total);
+    FitToVolumes();
+    for (size_t i = 0; i < n; ++i) spareVols.push_back(std::make_unique<VolRec>());
+  }
+
   void AddVolume(Collider& c) {
-    if (spareVols.empty()) {
-      // Records come in batches: a growing stream reaches new numbers of live volumes now and
-      // then for a long while, and each batch covers many of those steps at once.
-      vols.reserve(vols.size() + kVolumeBatch);
-      spareVols.reserve(vols.size() + kVolumeBatch);
-      spareObjects.reserve(vols.size() + kVolumeBatch);
-      FitToVolumes();
-      for (int i = 0; i < kVolumeBatch; ++i) spareVols.push_back(std::make_unique<VolRec>());
-    }
+    // Records come in batches: a growing stream reaches new numbers of live volumes now and
+    // then for a long while, and each batch covers many of those steps at once.
+    if (spareVols.empty()) GrowVolumes(kVolumeBatch);
     std::unique_ptr<VolRec> owned = std::move(spareVols.back());
     spareVols.pop_back();
     *owned = VolRec{};
@@ -698,22 +702,26 @@ struct PhysicsWorld {
     }
   }
 
+  // Makes `n` more body records ready.
+  void GrowBodies(size_t n) {
+    const size_t total = bodies.size() + spareBodies.size() + n;
+    bodies.reserve(total);
+    spareBodies.reserve(total);
+    pendingBodies.reserve(bodies.capacity());
+    for (size_t i = 0; i < n; ++i) {
+      auto rec = std::make_unique<BodyRec>();
+      rec->parts.reserve(kBodyParts);
+      rec->triggers.reserve(kBodyTriggers);
+      spareBodies.push_back(std::move(rec));
+    }
+  }
+
   void AddBody(Rigidbody& rb) {
     std::unique_ptr<BodyRec> owned;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> body;
     std::vector<VolRec*> parts, triggers;
-    if (spareBodies.empty()) {
-      bodies.reserve(bodies.size() + kBodyBatch);
-      spareBodies.reserve(bodies.size() + kBodyBatch);
-      pendingBodies.reserve(bodies.capacity());
-      for (int i = 0; i < kBodyBatch; ++i) {
-        auto rec = std::make_unique<BodyRec>();
-        rec->parts.reserve(kBodyParts);
-        rec->triggers.reserve(kBodyTriggers);
-        spareBodies.push_back(std::move(rec));
-      }
-    }
+    if (spareBodies.empty()) GrowBodies(kBodyBatch);
     owned = std::move(spareBodies.back());
     spareBodies.pop_back();
     compound = std::move(owned->compound);  // emptied by the removal, so as good as new
@@ -1287,6 +1295,14 @@ void PhysicsSystem::StartAfresh() {
 void PhysicsSystem::FixedStep(float dt) { world_->Step(dt); }
 void PhysicsSystem::AfterFixedStep() { world_->Dispatch(); }
 
+void PhysicsSystem::Reserve(size_t volumes, size_t bodies) {
+  PhysicsWorld& w = *world_;
+  if (const size_t have = w.vols.size() + w.spareVols.size(); have < volumes)
+    w.GrowVolumes(volumes - have);
+  if (const size_t have = w.bodies.size() + w.spareBodies.size(); have < bodies)
+    w.GrowBodies(bodies - have);
+}
+
 int PhysicsSystem::volumeCount() const { return static_cast<int>(world_->vols.size()); }
 int PhysicsSystem::bodyCount() const { return static_cast<int>(world_->bodies.size()); }
 int PhysicsSystem::restingBodies() const { return world_->restingBodies; }
@@ -1298,8 +1314,25 @@ void PhysicsSystem::Register(Collider& c) {
   if (!c.proxy_) world_->pendingVols.push_back(Ref<Collider>(c));
 }
 
+namespace {
+// A volume or body switched off before it entered the world leaves the queue: a stale entry
+// would let it enter ahead of its turn (and take an earlier serial) when it is switched on again
+// before the next flush, as pooled copies made ahead of a run are.
+template <class T>
+void DropPending(std::vector<Ref<T>>& pending, const T& item) {
+  for (size_t i = pending.size(); i-- > 0;)
+    if (pending[i].Id() == item.Id()) {
+      pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+}
+}  // namespace
+
 void PhysicsSystem::Unregister(Collider& c) {
-  if (VolRec* v = PhysicsWorld::RecOf(c)) world_->RemoveVolume(*v);
+  if (VolRec* v = PhysicsWorld::RecOf(c))
+    world_->RemoveVolume(*v);
+  else
+    DropPending(world_->pendingVols, c);
 }
 
 void PhysicsSystem::Destroyed(Collider& c) {
@@ -1312,7 +1345,10 @@ void PhysicsSystem::Register(Rigidbody& rb) {
 }
 
 void PhysicsSystem::Unregister(Rigidbody& rb) {
-  if (BodyRec* b = PhysicsWorld::RecOf(rb)) world_->RemoveBody(*b);
+  if (BodyRec* b = PhysicsWorld::RecOf(rb))
+    world_->RemoveBody(*b);
+  else
+    DropPending(world_->pendingBodies, rb);
 }
 
 Rigidbody* PhysicsSystem::AttachedBody(const Collider& c) const {

@@ -95,6 +95,10 @@ class PhysicsSystem final : public EngineSystem {
   };
   const std::vector<DrawShift>& DrawShifts();
 
+  /// Makes room for this many registered volumes and bodies at once, so that reaching those
+  /// numbers in play allocates nothing (beyond them the world grows as ever).
+  void Reserve(size_t volumes, size_t bodies);
+
   glm::vec3 gravity() const;
   void SetGravity(const glm::vec3& g);
 

@@ -5,6 +5,7 @@
 // camera-facing quads or small cubes. Pooled effects give themselves back on the notification.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
@@ -79,6 +80,13 @@ class ParticleSystem : public Component {
   float time() const { return time_; }
   const std::vector<Particle>& particles() const { return particles_; }
   int particleCount() const { return int(particles_.size()); }
+  /// Makes room for maxParticles now, and for a stop listener (a pooled effect adds one to give
+  /// itself back). An object made ahead of its use (a pooled copy) calls it for its effects, so
+  /// that their first play in the middle of a run does not allocate.
+  void ReserveParticles() {
+    particles_.reserve(size_t(std::max(0, maxParticles)));
+    stopped_.reserve(stopped_.size() + 1);
+  }
 
   /// Called once each time a played system has stopped and its last particle has gone, after
   /// the stop action is taken. A listener may deactivate or destroy the object.

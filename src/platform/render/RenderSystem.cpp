@@ -137,6 +137,11 @@ RenderSystem::RenderSystem() = default;
 RenderSystem::~RenderSystem() = default;
 
 void RenderSystem::Register(MeshRenderer& r) { meshes_.push_back(&r); }
+void RenderSystem::Reserve(size_t meshes, size_t particles) {
+  meshes_.reserve(meshes);
+  particles_.reserve(particles);
+  simulating_.reserve(particles_.capacity());
+}
 void RenderSystem::Unregister(MeshRenderer& r) { std::erase(meshes_, &r); }
 void RenderSystem::Register(SpriteRenderer& s) { sprites_.push_back(&s); }
 void RenderSystem::Unregister(SpriteRenderer& s) { std::erase(sprites_, &s); }

@@ -72,6 +72,9 @@ class RenderSystem : public EngineSystem {
 
   void Register(MeshRenderer& r);
   void Unregister(MeshRenderer& r);
+  /// Makes room for this many enabled renderers and effects at once (the most that exist), so
+  /// that reaching those numbers in play allocates nothing.
+  void Reserve(size_t meshes, size_t particles);
   void Register(SpriteRenderer& s);
   void Unregister(SpriteRenderer& s);
   void Register(ParticleSystem& p);

@@ -11,7 +11,9 @@ namespace detail {
 
 // The flag a source shares with its tokens, with a plain count (sources and tokens live on the
 // main thread). Pooled objects make a source on every life, so a flag nobody holds any more goes
-// back to a free list instead of the heap.
+// back to a free list instead of the heap; flags are made a block at a time, each block as large
+// as all made before it, so that the count of flags in use creeping up in a long game makes
+// the heap be asked only a few times. Blocks stay for the process (the free list holds them).
 struct CancelState {
   int refs = 1;
   bool cancelled = false;
@@ -22,14 +24,12 @@ class CancelHandle {
  public:
   CancelHandle() = default;
   static CancelHandle Fresh() {
+    if (!freeList_) Grow();
     CancelHandle h;
-    if (CancelState* s = freeList_) {
-      freeList_ = s->nextFree;
-      *s = CancelState{};
-      h.state_ = s;
-    } else {
-      h.state_ = new CancelState;
-    }
+    CancelState* s = freeList_;
+    freeList_ = s->nextFree;
+    *s = CancelState{};
+    h.state_ = s;
     return h;
   }
   CancelHandle(const CancelHandle& o) : state_(o.state_) {
@@ -62,8 +62,16 @@ class CancelHandle {
     }
     state_ = nullptr;
   }
+  static void Grow() {
+    const int n = made_ < 64 ? 64 : made_;
+    CancelState* block = new CancelState[static_cast<size_t>(n)];
+    for (int i = 0; i < n; ++i) block[i].nextFree = i + 1 < n ? &block[i + 1] : freeList_;
+    freeList_ = block;
+    made_ += n;
+  }
   CancelState* state_ = nullptr;
   static inline CancelState* freeList_ = nullptr;
+  static inline int made_ = 0;  // flags ever made
 };
 
 }  // namespace detail

@@ -1,5 +1,6 @@
 #include "platform/tasks/Task.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/Log.h"
@@ -96,14 +97,16 @@ namespace {
 constexpr std::size_t kBucket = 64;
 constexpr std::size_t kBuckets = 32;
 // Frames are made in batches: when the number of live frames of a size passes its peak, one
-// allocation covers this frame and the next ones, so a game whose task counts creep up over a
-// long run allocates rarely.
-constexpr std::size_t kBatch = 16;
+// allocation covers this frame and the next ones. A batch is as large as all the frames of
+// that size made so far (at least kMinBatch), so a game whose task counts creep up over a long
+// run allocates a few times at the start and then practically never.
+constexpr std::size_t kMinBatch = 256;
 // The blocks are owned here and freed at exit, so that leak checkers see no leak.
 struct FrameFreeLists {
   std::array<std::vector<void*>, kBuckets> lists;
   std::array<std::size_t, kBuckets> made{};  // frames ever made, per size
   std::vector<void*> blocks;
+  FrameFreeLists() { blocks.reserve(256); }  // batches grow, so a long game makes few blocks
   ~FrameFreeLists() {
     for (void* block : blocks) ::operator delete(block);
   }
@@ -126,11 +129,12 @@ void* TaskPromise::operator new(std::size_t size) {
   std::vector<void*>& list = frames.lists[bucket];
   if (list.empty()) {
     const std::size_t bytes = bucket * kBucket;
-    char* block = static_cast<char*>(::operator new(bytes * kBatch));
+    const std::size_t batch = std::max(kMinBatch, frames.made[bucket]);
+    char* block = static_cast<char*>(::operator new(bytes * batch));
     frames.blocks.push_back(block);
-    frames.made[bucket] += kBatch;
+    frames.made[bucket] += batch;
     list.reserve(frames.made[bucket]);  // room for every frame of this size to come back
-    for (std::size_t i = kBatch; i-- > 0;) list.push_back(block + i * bytes);
+    for (std::size_t i = batch; i-- > 0;) list.push_back(block + i * bytes);
   }
   void* p = list.back();
   list.pop_back();
@@ -153,7 +157,16 @@ TaskScheduler& TaskScheduler::Get() {
   return scheduler;
 }
 
-void TaskScheduler::Add(Waiter waiter) { waiters_.push_back(std::move(waiter)); }
+void TaskScheduler::Add(Waiter waiter) {
+  if (waiters_.size() == waiters_.capacity()) {
+    // Every waiter may fall due in one frame: the due list grows with the waiting list, here
+    // rather than while a frame's resumptions run.
+    const size_t room = std::max<size_t>(1024, 2 * waiters_.capacity());
+    waiters_.reserve(room);
+    due_.reserve(room);
+  }
+  waiters_.push_back(std::move(waiter));
+}
 
 namespace {
 // A task may resume only if every component owning it, up its chain of awaiting tasks, lives.

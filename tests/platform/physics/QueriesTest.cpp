@@ -22,6 +22,19 @@ class Queries : public PhysicsFixture {
 
 using Strings = std::vector<std::string>;
 
+// Hits at the same distance come in the order their volumes entered the world, which is the
+// order they were switched on: a volume switched off and on again before it ever entered (a
+// pooled copy made ahead of a run, then handed out) takes its latest turn, not its first.
+TEST_F(Queries, TiesGoInTheOrderVolumesWereLastSwitchedOnBeforeTheyEnteredTheWorld) {
+  GameObject& early = Box("early", {0, 0, 0}, {1, 1, 1});
+  early.SetActive(false);
+  Box("middle", {0, 0, 0}, {1, 1, 1});
+  early.SetActive(true);
+  Box("late", {0, 0, 0}, {1, 1, 1});
+  EXPECT_EQ(Names(Physics::RaycastAll({0, 5, 0}, {0, -1, 0}, 10)),
+            (Strings{"middle", "early", "late"}));
+}
+
 TEST_F(Queries, RaycastAllReturnsEveryVolumeSortedWithLayersAndTriggersFiltered) {
   // Created far to near, so sorting is by distance, not by creation.
   Box("ground", {0, -0.5f, 0}, {10, 1, 10}, false, "Ground");
