@@ -46,20 +46,7 @@ class GoldenRunScenario : public ScenarioTest {
 TEST_F(GoldenRunScenario, ASeededRunReplaysItsRecordedTraceBitForBit) {
   StartRun();
   ASSERT_TRUE(Cat());
-  // Forward with sidesteps both ways, runs of a few seconds, a stop and a diagonal back.
-  Drive(R"([
-    {"at": 0, "stick": [0, 1]},
-    {"at": 2, "press": "Run"}, {"at": 5, "release": "Run"},
-    {"at": 6, "stick": [1, 0.4]}, {"at": 7.5, "stick": [0, 1]},
-    {"at": 11, "stick": [-1, 0.3]}, {"at": 13, "stick": [0, 1]},
-    {"at": 16, "press": "Run"}, {"at": 19, "release": "Run"},
-    {"at": 22, "stick": [0, 0]}, {"at": 24, "stick": [-0.6, -0.6]},
-    {"at": 25, "stick": [0.2, 1]},
-    {"at": 30, "press": "Run"}, {"at": 34, "release": "Run"},
-    {"at": 38, "stick": [1, 0.2]}, {"at": 40, "stick": [0, 1]},
-    {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
-    {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
-  ])");
+  Drive(kZigzagMinute);
   Hash hash;
   std::vector<Collider*> volumes;
   constexpr int kFrames = 3600;

@@ -30,20 +30,6 @@ constexpr const char* kPlay = R"([
   {"at": 6, "stick": [0, 0]}, {"at": 6.8, "stick": [-0.7, 0.7]},
   {"at": 7.5, "stick": [0, 1]}, {"at": 9, "press": "Run"}, {"at": 11, "release": "Run"}
 ])";
-// Zig-zags, runs and stops for a minute across roads and rails.
-constexpr const char* kZigzag = R"([
-    {"at": 0, "stick": [0, 1]},
-    {"at": 2, "press": "Run"}, {"at": 5, "release": "Run"},
-    {"at": 6, "stick": [1, 0.4]}, {"at": 7.5, "stick": [0, 1]},
-    {"at": 11, "stick": [-1, 0.3]}, {"at": 13, "stick": [0, 1]},
-    {"at": 16, "press": "Run"}, {"at": 19, "release": "Run"},
-    {"at": 22, "stick": [0, 0]}, {"at": 24, "stick": [-0.6, -0.6]},
-    {"at": 25, "stick": [0.2, 1]},
-    {"at": 30, "press": "Run"}, {"at": 34, "release": "Run"},
-    {"at": 38, "stick": [1, 0.2]}, {"at": 40, "stick": [0, 1]},
-    {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
-    {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
-  ])";
 class ReplayScenario : public ScenarioTest {
  protected:
   // One frame of a run as the simulator's trace shows it, without the engine's frame number.
@@ -348,7 +334,7 @@ TEST_F(ReplayScenario, ARunAfterTheTitlesDemoReplaysAsPlayed) {
 TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
   auto minute = [&] {
     CatControl::invulnerable = true;
-    Drive(kZigzag);
+    Drive(kZigzagMinute);
     Played p;
     for (int f = 0; f < 60 * 60; ++f) {
       Step1();

@@ -31,6 +31,22 @@
 
 namespace lc::test {
 
+/// A minute of play for runs that must go the same way twice: forward with sidesteps both
+/// ways, runs of a few seconds, a stop and a diagonal back, across roads and rails.
+inline constexpr const char* kZigzagMinute = R"([
+    {"at": 0, "stick": [0, 1]},
+    {"at": 2, "press": "Run"}, {"at": 5, "release": "Run"},
+    {"at": 6, "stick": [1, 0.4]}, {"at": 7.5, "stick": [0, 1]},
+    {"at": 11, "stick": [-1, 0.3]}, {"at": 13, "stick": [0, 1]},
+    {"at": 16, "press": "Run"}, {"at": 19, "release": "Run"},
+    {"at": 22, "stick": [0, 0]}, {"at": 24, "stick": [-0.6, -0.6]},
+    {"at": 25, "stick": [0.2, 1]},
+    {"at": 30, "press": "Run"}, {"at": 34, "release": "Run"},
+    {"at": 38, "stick": [1, 0.2]}, {"at": 40, "stick": [0, 1]},
+    {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
+    {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
+  ])";
+
 /// The headless backend with an input script applied each frame, its times counted from the
 /// moment the script was given, and then any other input source (an autopilot) given.
 class ScriptedBackend : public Backend {

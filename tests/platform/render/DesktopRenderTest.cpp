@@ -49,21 +49,25 @@ class DesktopRenderTest : public test::GlFixture {
     r.castShadow = false;
     return r;
   }
+  // A red cube right and a blue one left of the view, 10 m ahead, before a green clear colour.
+  // The sun shines along +Z: faces toward the camera are fully lit, the far faces get no sun,
+  // so seeing a back face (wrong winding) would read dark.
+  Camera& RedRightBlueLeft() {
+    Camera& cam = GameObject::Create("Camera").AddComponent<Camera>();
+    cam.backgroundColor = {0, 1, 0, 1};
+    GameObject::Create("Sun").AddComponent<Light>().color = {1, 1, 1, 1};
+    RenderSettings& look = GameObject::Create("Look").AddComponent<RenderSettings>();
+    look.fog = false;
+    look.ambientColor = {0.15f, 0.15f, 0.15f, 1};
+    Place({3, 0, 10}, {1, 0, 0, 1});
+    Place({-3, 0, 10}, {0, 0, 1, 1});
+    return cam;
+  }
   Model box;
 };
 
 TEST_P(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProjections) {
-  GameObject& camObject = GameObject::Create("Camera");
-  Camera& cam = camObject.AddComponent<Camera>();
-  cam.backgroundColor = {0, 1, 0, 1};
-  // The sun shines along +Z: faces toward the camera are fully lit, the far faces get no sun,
-  // so seeing a back face (wrong winding) would read dark.
-  GameObject::Create("Sun").AddComponent<Light>().color = {1, 1, 1, 1};
-  RenderSettings& look = GameObject::Create("Look").AddComponent<RenderSettings>();
-  look.fog = false;
-  look.ambientColor = {0.15f, 0.15f, 0.15f, 1};
-  Place({3, 0, 10}, {1, 0, 0, 1});
-  Place({-3, 0, 10}, {0, 0, 1, 1});
+  Camera& cam = RedRightBlueLeft();
   for (bool ortho : {false, true}) {
     cam.orthographic = ortho;
     cam.orthographicSize = 4;
@@ -84,15 +88,7 @@ TEST_P(DesktopRenderTest, PlusXIsOnTheRightAndFrontFacesFaceTheCameraInBothProje
 // A lower render scale draws the world into a smaller picture stretched over the window:
 // everything stays where it was, only coarser.
 TEST_P(DesktopRenderTest, ALowerRenderScaleStillFillsTheWindowWithTheSameWorld) {
-  GameObject& camObject = GameObject::Create("Camera");
-  Camera& cam = camObject.AddComponent<Camera>();
-  cam.backgroundColor = {0, 1, 0, 1};
-  GameObject::Create("Sun").AddComponent<Light>().color = {1, 1, 1, 1};
-  RenderSettings& look = GameObject::Create("Look").AddComponent<RenderSettings>();
-  look.fog = false;
-  look.ambientColor = {0.15f, 0.15f, 0.15f, 1};
-  Place({3, 0, 10}, {1, 0, 0, 1});
-  Place({-3, 0, 10}, {0, 0, 1, 1});
+  Camera& cam = RedRightBlueLeft();
   for (float scale : {0.5f, 0.75f, 1.0f}) {
     Engine::Get().System<RenderSystem>().SetRenderScale(scale);
     test::FramePixels img = Capture("scaled");
