@@ -16,6 +16,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ObjectTemplate.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -130,6 +131,7 @@ class RunFixture : public EngineFixture {
     body.isKinematic = true;
     GameObject& box = GameObject::Create("Box", &catObj);
     box.SetTag("CatBox");
+    box.SetLayer(Layers::NameToLayer("Cat"));  // as on the real cat: cars' volumes meet only it
     BoxCollider& hit = box.AddComponent<BoxCollider>();
     hit.isTrigger = true;
     hit.size = {0.6f, 0.6f, 0.6f};

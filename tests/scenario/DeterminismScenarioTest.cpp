@@ -22,7 +22,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0x8bfcde9e757404d9;
+constexpr uint64_t kGoldenHash = 0x70973ddcdfb5aaae;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {

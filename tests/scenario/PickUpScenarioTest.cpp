@@ -133,6 +133,25 @@ TEST_F(PickUpScenario, TheStartingMushroomLiesInFrontOfTheBarrierWhereTheCatCanR
       << "walking back never reached the mushroom; the cat is at z " << CatPos().z;
 }
 
+TEST_F(PickUpScenario, ItemsLeftBehindStayWhereTheyLieWhenTheBarrierFollowsTheCatPastThem) {
+  StartRun();
+  GameObject* wall = Find("Wall");
+  ASSERT_TRUE(wall);
+  const glm::vec3 cat = CatPos();
+  const float wallZ = wall->transform().position().z;
+  GameObject* item = Place("小鱼干", {cat.x + 3, kLaneItemHeight, wallZ + 2});
+  ASSERT_TRUE(item);
+  Seconds(1);
+  const glm::vec3 lying = item->transform().position();
+  ASSERT_NEAR(lying.y, 0, 0.05f);
+
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(6, [&] { return wall->transform().position().z > lying.z + 3; }))
+      << "the barrier did not follow the cat";
+  EXPECT_TRUE(item->activeSelf());
+  EXPECT_NEAR(item->transform().position().z, lying.z, 0.01f) << "swept along by the barrier";
+}
+
 TEST_F(PickUpScenario, AFreshlyLaidChickenClucksWithOneVoice) {
   StartRun();
   GameObject* chicken = Place("叮咚鸡", {-8, kLaneItemHeight, 6});

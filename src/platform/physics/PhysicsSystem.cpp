@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -27,6 +28,9 @@ namespace lc {
 namespace {
 
 constexpr float kTriggerSlop = 1e-5f;  // metres of penetration before a trigger pair touches
+// A moving trigger's broadphase bounds: this many steps of its motion ahead, at most this
+// many metres, and a little all round.
+constexpr float kTriggerLead = 8, kTriggerMaxLead = 2, kTriggerPad = 0.02f;
 constexpr int kVolumeTag = 1;          // btCollisionObject user index of a standalone volume
 constexpr int kBodyTag = 2;            // ... of a rigid body
 
@@ -136,6 +140,9 @@ struct VolRec {
   glm::vec3 relPos{0};
   glm::quat relRot{1, 0, 0, 0};
   geom::Leaf leaf;
+  // A trigger's padded broadphase bounds (see PhysicsWorld::MoveTriggerBounds).
+  bool padded = false;
+  glm::vec3 padMin{0}, padMax{0}, lastCenter{0};
 };
 
 struct BodyRec {
@@ -209,8 +216,24 @@ struct PairFilter : btOverlapFilterCallback {
       bool dynamic = (a.isBody && !a.body->kinematic) || (b.isBody && !b.body->kinematic);
       if (!dynamic) return false;
     }
-    if (a.vol && b.vol && !Layers::Collide(a.vol->layer, b.vol->layer)) return false;
-    return true;
+    return Meet(a, b);
+  }
+
+  // Whether any volume of one side has a layer that meets one of the other's: a body's parts
+  // carry their own layers (a pick-up's body never meets the barrier behind the cat, say).
+  static bool Meet(const Side& a, const Side& b) {
+    if (a.vol && b.vol) return Layers::Collide(a.vol->layer, b.vol->layer);
+    if (a.vol) return Meet(b, a);
+    const std::vector<VolRec*>& parts = a.body->parts;
+    for (const VolRec* p : parts) {
+      if (b.vol) {
+        if (Layers::Collide(p->layer, b.vol->layer)) return true;
+        continue;
+      }
+      for (const VolRec* q : b.body->parts)
+        if (Layers::Collide(p->layer, q->layer)) return true;
+    }
+    return false;
   }
 };
 
@@ -232,12 +255,44 @@ bool ChildPairCallback(const btCollisionShape* s0, const btCollisionShape* s1) {
   return Layers::Collide(a->layer, b->layer);
 }
 
-// Bullet solves contacts in the order its manifolds were made, which follows when the
-// broadphase first paired the two volumes: bookkeeping that has nothing to do with where
-// things are. After each narrowphase the manifolds are put in the order of the volumes they
-// join, so a step's outcome depends on the world's state alone and the broadphase is free to
-// find pairs early (prediction) or late. Insertion sort: the list is nearly sorted from the
-// step before, and it allocates nothing.
+// The order in which contacts are solved changes the outcome of a step, so it must follow the
+// world's state, not Bullet's bookkeeping. Manifolds are ordered by the volumes they join (the
+// two objects' registration serials, then the compound parts of the first contact; a manifold
+// without contacts adds nothing to the solve, so where it sits among its pair's others does
+// not matter). Insertion sort: lists are nearly sorted from the step before, and it allocates
+// nothing.
+struct ManifoldKey {
+  uint64_t objects;
+  uint64_t parts;
+  bool operator<(const ManifoldKey& o) const {
+    return objects < o.objects || (objects == o.objects && parts < o.parts);
+  }
+};
+
+uint32_t SerialOf(const btCollisionObject* o);
+
+ManifoldKey KeyOf(const btPersistentManifold& m) {
+  ManifoldKey k{(static_cast<uint64_t>(SerialOf(m.getBody0())) << 32) | SerialOf(m.getBody1()), 0};
+  if (m.getNumContacts() > 0) {
+    const btManifoldPoint& p = m.getContactPoint(0);
+    k.parts = (static_cast<uint64_t>(static_cast<uint32_t>(p.m_index0)) << 32) |
+              static_cast<uint32_t>(p.m_index1);
+  }
+  return k;
+}
+
+void SortManifolds(btPersistentManifold** list, int n) {
+  for (int i = 1; i < n; ++i) {
+    btPersistentManifold* m = list[i];
+    const ManifoldKey key = KeyOf(*m);
+    int j = i;
+    for (; j > 0 && key < KeyOf(*list[j - 1]); --j) list[j] = list[j - 1];
+    list[j] = m;
+  }
+}
+
+// Bullet makes manifolds in the order the broadphase first paired two volumes; they are put in
+// order after each narrowphase.
 class OrderedDispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
@@ -246,36 +301,93 @@ class OrderedDispatcher : public btCollisionDispatcher {
                                  btDispatcher* dispatcher) override {
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
     const int n = m_manifoldsPtr.size();
-    for (int i = 1; i < n; ++i) {
-      btPersistentManifold* m = m_manifoldsPtr[i];
-      const SortKey key = KeyOf(*m);
-      int j = i;
-      for (; j > 0 && key < KeyOf(*m_manifoldsPtr[j - 1]); --j) m_manifoldsPtr[j] = m_manifoldsPtr[j - 1];
-      m_manifoldsPtr[j] = m;
-    }
+    if (n > 0) SortManifolds(&m_manifoldsPtr[0], n);
     for (int i = 0; i < n; ++i) m_manifoldsPtr[i]->m_index1a = i;
+  }
+};
+
+// Bullet then groups the manifolds by simulation island with an unstable sort whose outcome
+// follows the islands' ids, and those follow the order in which the broadphase lists its
+// pairs. Each island's manifolds are put back in order before they are solved; islands are
+// batched for the solver as Bullet does (the world has no joints).
+class OrderedWorld : public btDiscreteDynamicsWorld {
+ public:
+  OrderedWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+    // The world frees its island manager as it made it (it owns it).
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    m_islandManager = new (btAlignedAlloc(sizeof(Unions), 16)) Unions;
+  }
+
+ protected:
+  void solveConstraints(btContactSolverInfo& info) override {
+    islands_.info = &info;
+    islands_.world = this;
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(getDispatcher(), this, &islands_);
+    islands_.Solve();
+    m_constraintSolver->allSolved(info, m_debugDrawer);
   }
 
  private:
-  struct SortKey {
-    uint64_t objects;
-    uint64_t parts;
-    bool operator<(const SortKey& o) const {
-      return objects < o.objects || (objects == o.objects && parts < o.parts);
+  struct Islands : btSimulationIslandManager::IslandCallback {
+    btContactSolverInfo* info = nullptr;
+    OrderedWorld* world = nullptr;
+    btAlignedObjectArray<btCollisionObject*> bodies;
+    btAlignedObjectArray<btPersistentManifold*> manifolds;
+
+    void processIsland(btCollisionObject** islandBodies, int numBodies,
+                       btPersistentManifold** islandManifolds, int numManifolds,
+                       int /*islandId*/) override {
+      SortManifolds(islandManifolds, numManifolds);
+      for (int i = 0; i < numBodies; ++i) bodies.push_back(islandBodies[i]);
+      for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+      if (manifolds.size() > info->m_minimumSolverBatchSize) Solve();
+    }
+
+    void Solve() {
+      if (bodies.size() == 0 && manifolds.size() == 0) return;
+      world->m_constraintSolver->solveGroup(
+          bodies.size() ? &bodies[0] : nullptr, bodies.size(),
+          manifolds.size() ? &manifolds[0] : nullptr, manifolds.size(), nullptr, 0, *info,
+          world->m_debugDrawer, world->getDispatcher());
+      bodies.resize(0);
+      manifolds.resize(0);
+    }
+  } islands_;
+
+  // Islands are joined by the broadphase pairs whose bounds meet. Bullet takes every pair
+  // listed, but the broadphase drops pairs that came apart a few at a time, so how long one
+  // lingers depends on how many pairs there are: a lingering pair would join (and wake) a body
+  // lying beside one that moved away.
+  class Unions : public btSimulationIslandManager {
+   public:
+    void updateActivationState(btCollisionWorld* world, btDispatcher* /*dispatcher*/) override {
+      int index = 0;
+      btCollisionObjectArray& objects = world->getCollisionObjectArray();
+      for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+        o->setCompanionId(-1);
+        o->setHitFraction(1);
+      }
+      initUnionFind(index);
+      btOverlappingPairCache* cache = world->getPairCache();
+      const int n = cache->getNumOverlappingPairs();
+      btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
+      for (int i = 0; i < n; ++i) {
+        const btBroadphaseProxy* p = pairs[i].m_pProxy0;
+        const btBroadphaseProxy* q = pairs[i].m_pProxy1;
+        auto* a = static_cast<btCollisionObject*>(p->m_clientObject);
+        auto* b = static_cast<btCollisionObject*>(q->m_clientObject);
+        if (a && b && a->mergesSimulationIslands() && b->mergesSimulationIslands() &&
+            TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax))
+          getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+      }
     }
   };
-  static uint32_t Serial(const btCollisionObject* o);
-  // The two objects, then the compound parts of the first contact (a manifold without contacts
-  // adds nothing to the solve, so where it sits among its pair's others does not matter).
-  static SortKey KeyOf(const btPersistentManifold& m) {
-    SortKey k{(static_cast<uint64_t>(Serial(m.getBody0())) << 32) | Serial(m.getBody1()), 0};
-    if (m.getNumContacts() > 0) {
-      const btManifoldPoint& p = m.getContactPoint(0);
-      k.parts = (static_cast<uint64_t>(static_cast<uint32_t>(p.m_index0)) << 32) |
-                static_cast<uint32_t>(p.m_index1);
-    }
-    return k;
-  }
 };
 
 struct CandidateCollector : btBroadphaseAabbCallback {
@@ -286,7 +398,7 @@ struct CandidateCollector : btBroadphaseAabbCallback {
   }
 };
 
-uint32_t OrderedDispatcher::Serial(const btCollisionObject* o) {
+uint32_t SerialOf(const btCollisionObject* o) {
   Side s = SideOf(o);
   if (s.vol) return s.vol->serial;
   if (s.isBody) return s.body->serial | 0x80000000u;
@@ -303,7 +415,7 @@ struct PhysicsWorld {
   OrderedDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  OrderedWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
 
   std::vector<std::unique_ptr<VolRec>> vols;
@@ -496,7 +608,31 @@ struct PhysicsWorld {
     glm::quat q = t.rotation();
     v.object->setWorldTransform(btTransform(ToBt(q), ToBt(c)));
     MakeLeaf(v, c, q);
-    world.updateSingleAabb(v.object.get());
+    if (v.trigger)
+      MoveTriggerBounds(v, c);
+    else
+      world.updateSingleAabb(v.object.get());
+  }
+
+  // A moving trigger's broadphase bounds reach ahead along its last motion and are only moved
+  // once it leaves them. The exact test decides every trigger contact, so looser bounds cost
+  // a few more candidate pairs and change no result, while a car's volumes then stay out of
+  // the broadphase's tree updates for several steps at a time.
+  void MoveTriggerBounds(VolRec& v, const glm::vec3& center) {
+    btVector3 mn, mx;
+    v.object->getCollisionShape()->getAabb(v.object->getWorldTransform(), mn, mx);
+    const glm::vec3 lo = ToGlm(mn), hi = ToGlm(mx);
+    const glm::vec3 motion = v.padded ? center - v.lastCenter : glm::vec3(0);
+    v.lastCenter = center;
+    if (v.padded && glm::all(glm::greaterThanEqual(lo, v.padMin)) &&
+        glm::all(glm::lessThanEqual(hi, v.padMax)))
+      return;
+    const glm::vec3 ahead = glm::min(glm::abs(motion) * kTriggerLead, glm::vec3(kTriggerMaxLead));
+    v.padMin = lo - kTriggerPad - glm::vec3(motion.x < 0, motion.y < 0, motion.z < 0) * ahead;
+    v.padMax = hi + kTriggerPad + glm::vec3(motion.x > 0, motion.y > 0, motion.z > 0) * ahead;
+    v.padded = true;
+    broadphase.setAabb(v.object->getBroadphaseHandle(), ToBt(v.padMin), ToBt(v.padMax),
+                       &dispatcher);
   }
 
   void PoseParts(BodyRec& b) {
@@ -634,7 +770,9 @@ struct PhysicsWorld {
     b.compound->recalculateLocalAabb();
     ApplyMass(b);
     if (b.body->getBroadphaseHandle()) {
-      world.getPairCache()->cleanProxyFromPairs(b.body->getBroadphaseHandle(), &dispatcher);
+      // Its pairs were kept for the parts it had: the broadphase finds them again.
+      world.getPairCache()->removeOverlappingPairsContainingProxy(b.body->getBroadphaseHandle(),
+                                                                  &dispatcher);
       world.updateSingleAabb(b.body.get());
     }
     b.posed = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhysicsFixture.h"
 #include "platform/assets/ObjectTemplate.h"
 
@@ -30,6 +32,41 @@ TEST_F(Contacts, ATriggerPairEntersOnceStaysEachStepAndExits) {
   probe.transform().SetPosition({5, 0, 0});
   Steps(2);
   EXPECT_EQ(log, (Strings{"wall exit probe", "probe exit wall"}));
+}
+
+// A moving trigger meets a volume in exactly the steps where their shapes overlap, whatever its
+// speed and however it turns or jumps.
+TEST_F(Contacts, AMovingTriggerMeetsWhatItOverlapsInTheStepItOverlaps) {
+  struct Case {
+    const char* name;
+    float (*x)(int step);
+  };
+  const Case cases[] = {
+      {"creeping", [](int i) { return -2.0f + 0.013f * i; }},
+      {"driving", [](int i) { return -9.0f + 0.23f * i; }},
+      {"turning back", [](int i) { return i < 40 ? -6.0f + 0.2f * i : 2.0f - 0.17f * (i - 40); }},
+      {"jumping", [](int i) { return (i / 10) % 2 ? 0.4f : -1.2f - 0.05f * (i % 10); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& post = Box("post", {0, 0, 0.3f}, {1, 1, 1});
+    GameObject& runner = Box("runner", {c.x(0), 0, 0}, {1, 1, 1}, true);
+    Record(runner);
+    Steps(1);
+    for (int i = 1; i < 240; ++i) {
+      const float x = c.x(i);
+      runner.transform().SetPosition({x, 0, 0});
+      log.clear();
+      Steps(1);
+      const bool overlaps = std::fabs(x) < 1 - 1e-3f;
+      const bool met = !log.empty() && log.back() != "runner exit post";
+      if (std::fabs(std::fabs(x) - 1) > 1e-3f) ASSERT_EQ(met, overlaps) << "step " << i << " x " << x;
+    }
+    GameObject::Destroy(runner);
+    GameObject::Destroy(post);
+    Steps(1);
+    log.clear();
+  }
 }
 
 TEST_F(Contacts, TouchingFacesAreNoContactButAnyPenetrationIs) {

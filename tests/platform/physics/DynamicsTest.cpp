@@ -91,11 +91,23 @@ TEST_F(Dynamics, AKinematicBodyPushesADynamicOne) {
   EXPECT_GT(crate.transform().position().x, 2.5f);
 }
 
-// Two identical runs, bit for bit.
-std::vector<glm::vec3> RunScene() {
+// A pile of falling bodies. With `stir`, volumes far from the pile come, go and move the whole
+// time: the broadphase then lists the pile's pairs in another order and drops stale ones at
+// other times, which must change nothing in the pile.
+std::vector<glm::vec3> RunScene(bool stir = false) {
   std::string err;
   Engine::Get().Init(nullptr, {}, err);
   GameObject::Create("ground").AddComponent<BoxCollider>().size = {30, 1, 30};
+  std::vector<GameObject*> far;
+  if (stir)
+    for (int i = 0; i < 40; ++i) {
+      GameObject& o = GameObject::Create("far" + std::to_string(i));
+      o.transform().SetPosition({100 + (i % 8) * 0.7f, 0, (i / 8) * 0.7f});
+      auto& c = o.AddComponent<BoxCollider>();
+      c.size = {1, 1, 1};
+      c.isTrigger = i % 3 != 0;
+      far.push_back(&o);
+    }
   std::vector<GameObject*> bodies;
   for (int i = 0; i < 12; ++i) {
     GameObject& o = GameObject::Create("b" + std::to_string(i));
@@ -111,6 +123,10 @@ std::vector<glm::vec3> RunScene() {
     bodies.push_back(&o);
   }
   for (int f = 0; f < 240; ++f) {
+    for (size_t i = 0; i < far.size(); ++i) {
+      if ((f + i) % 7 == 0) far[i]->SetActive(!far[i]->activeSelf());
+      far[i]->transform().Translate({0.1f * static_cast<float>((f / 20 + i) % 3) - 0.1f, 0, 0});
+    }
     if (f == 30) bodies[3]->GetComponent<Rigidbody>()->AddForce({50, 0, 0}, ForceMode::Impulse);
     Engine::Get().Frame(1 / 60.0f);
   }
@@ -130,6 +146,13 @@ TEST(PhysicsDeterminism, IdenticalRunsGiveBitIdenticalPoses) {
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(glm::vec3)), 0);
   // The scene really moved: bodies fell and piled up.
   EXPECT_LT(a[2 * 11].y, 2 + 11 * 0.9f - 1);
+}
+
+TEST(PhysicsDeterminism, APileSettlesTheSameWhateverElseTheWorldHolds) {
+  std::vector<glm::vec3> plain = RunScene();
+  std::vector<glm::vec3> stirred = RunScene(true);
+  ASSERT_EQ(plain.size(), stirred.size());
+  EXPECT_EQ(std::memcmp(plain.data(), stirred.data(), plain.size() * sizeof(glm::vec3)), 0);
 }
 
 TEST_F(Dynamics, ABodyTakingTheRecordOfARemovedOneStartsFresh) {
@@ -157,6 +180,39 @@ TEST_F(Dynamics, ABodyTakingTheRecordOfARemovedOneStartsFresh) {
 }
 
 }  // namespace
+// A body asleep on the ground is not woken by one that lay beside it and was carried away, nor
+// by a solid of a layer none of its parts meets passing through it.
+TEST_F(Dynamics, ARestingBodyStaysAsleepWhenNothingThatCouldMoveItIsNear) {
+  PhysicsSystem& physics = PhysicsSystem::Get();
+  // Many pairs elsewhere: the broadphase then takes many steps to drop one that came apart.
+  for (int i = 0; i < 60; ++i)
+    Box("crowd", {50 + (i % 10) * 0.5f, 0, (i / 10) * 0.5f}, {1, 1, 1}, true);
+  Box("floor", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject& item = Box("item", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, false, "ItemBody");
+  item.AddComponent<Rigidbody>();
+  GameObject& neighbour = Box("neighbour", {0.6f, 0.25f, 0}, {0.5f, 0.5f, 0.5f});
+  neighbour.AddComponent<Rigidbody>();
+  Steps(60);
+  ASSERT_EQ(physics.restingBodies(), 2);
+  const glm::vec3 rest = item.transform().position();
+
+  neighbour.transform().SetPosition({8, 0.25f, 0});
+  for (int i = 0; i < 5; ++i) {
+    Steps(1);
+    EXPECT_EQ(physics.restingBodies(), 1) << "step " << i;
+  }
+
+  Steps(20);
+  ASSERT_EQ(physics.restingBodies(), 2);
+  GameObject& barrier = Box("barrier", {0, 1, -3}, {10, 4, 0.5f}, false, "CatWall");
+  for (int i = 0; i < 30; ++i) {
+    barrier.transform().Translate({0, 0, 0.2f});
+    Steps(1);
+    ASSERT_EQ(physics.restingBodies(), 2) << "woken as the barrier passed, step " << i;
+  }
+  EXPECT_EQ(item.transform().position(), rest);
+}
+
 // A body the steps leave exactly where it was sleeps, and whatever would have moved it wakes it.
 TEST_F(Dynamics, ABodyAtRestSleepsUntilSomethingWouldMoveIt) {
   struct Case {
