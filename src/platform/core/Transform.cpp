@@ -97,8 +97,10 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
   return w.position + w.rotation * (w.scale * local);
 }
 
+// The inverse of TransformPoint, from the same cached pose (no matrix to invert).
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1));
+  const WorldPose& w = Pose();
+  return (glm::conjugate(w.rotation) * (world - w.position)) / w.scale;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

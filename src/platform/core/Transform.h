@@ -35,6 +35,15 @@ class Transform final : public Component {
   glm::vec3 eulerAngles() const;
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 lossyScale() const;
+  /// The world placement as one record (position, rotation, lossy scale): one read where a
+  /// caller needs several of them.
+  struct WorldPose {
+    uint64_t version = 0;  // 0: never computed
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1.0f};
+  };
+  const WorldPose& worldPose() const { return Pose(); }
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
   glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -73,12 +82,6 @@ class Transform final : public Component {
 
  private:
   friend class GameObject;
-  struct WorldPose {
-    uint64_t version = 0;  // 0: never computed
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    glm::vec3 scale{1.0f};
-  };
   /// Stamps this transform with a value no transform has had before.
   void Touch();
   const WorldPose& Pose() const;

@@ -28,9 +28,9 @@ namespace lc {
 namespace {
 
 constexpr float kTriggerSlop = 1e-5f;  // metres of penetration before a trigger pair touches
-// A moving trigger's broadphase bounds: this many steps of its motion ahead, at most this
-// many metres, and a little all round.
-constexpr float kTriggerLead = 8, kTriggerMaxLead = 2, kTriggerPad = 0.02f;
+// A moving trigger's broadphase bounds: this many steps of its motion ahead (a second: a car
+// leaves its bounds about once a second), at most this many metres, and a little all round.
+constexpr float kTriggerLead = 50, kTriggerMaxLead = 16, kTriggerPad = 0.02f;
 constexpr int kVolumeTag = 1;          // btCollisionObject user index of a standalone volume
 constexpr int kBodyTag = 2;            // ... of a rigid body
 
@@ -434,6 +434,7 @@ struct PhysicsWorld {
   std::vector<PairEntry> trigPrev, trigCur, colPrev, colCur;
   std::vector<PendingEvent> events;
   bool dispatching = false;
+  bool pairsSearched = false;  // between a step's broadphase pass and its trigger tests
 
   // The system's buffers the Physics facade fills.
   struct Fitted {
@@ -601,11 +602,11 @@ struct PhysicsWorld {
     pos *= bodyObj->transform().lossyScale();
   }
 
-  void PoseStandalone(VolRec& v) {
+  void PoseStandalone(VolRec& v) { PoseStandalone(v, v.collider->transform().worldPose()); }
+  void PoseStandalone(VolRec& v, const Transform::WorldPose& w) {
     v.movedStep = stepCount;
-    Transform& t = v.collider->transform();
-    glm::vec3 c = t.TransformPoint(v.center);
-    glm::quat q = t.rotation();
+    const glm::vec3 c = w.position + w.rotation * (w.scale * v.center);  // as TransformPoint
+    const glm::quat& q = w.rotation;
     v.object->setWorldTransform(btTransform(ToBt(q), ToBt(c)));
     MakeLeaf(v, c, q);
     if (v.trigger)
@@ -631,8 +632,12 @@ struct PhysicsWorld {
     v.padMin = lo - kTriggerPad - glm::vec3(motion.x < 0, motion.y < 0, motion.z < 0) * ahead;
     v.padMax = hi + kTriggerPad + glm::vec3(motion.x > 0, motion.y > 0, motion.z > 0) * ahead;
     v.padded = true;
+    // Moved after the step's pair search (riding a body): its pairs are found at once, or a
+    // contact begun in this step would only show in the next.
+    broadphase.m_deferedcollide = !pairsSearched;
     broadphase.setAabb(v.object->getBroadphaseHandle(), ToBt(v.padMin), ToBt(v.padMax),
                        &dispatcher);
+    broadphase.m_deferedcollide = true;
   }
 
   void PoseParts(BodyRec& b) {
@@ -978,16 +983,17 @@ struct PhysicsWorld {
       uint64_t version = t.version();
       if (version == v.version) continue;
       v.version = version;
+      const Transform::WorldPose& w = t.worldPose();
       uintptr_t chain = ChainSignature(v.collider->gameObject());
-      if (chain != v.chain || t.lossyScale() != v.scale) {
+      if (chain != v.chain || w.scale != v.scale) {
         v.chain = chain;
-        if (NearestBody(*v.collider) != v.body || t.lossyScale() != v.scale) {
+        if (NearestBody(*v.collider) != v.body || w.scale != v.scale) {
           readd.push_back(v.collider);
           continue;
         }
       }
       if (v.object) {
-        PoseStandalone(v);
+        PoseStandalone(v, w);
       } else {
         glm::vec3 pos;
         glm::quat rot;
@@ -1079,6 +1085,7 @@ struct PhysicsWorld {
       b.stepFromRot = ToGlm(pose.getRotation());
     }
     world.stepSimulation(dt, 1, dt);
+    pairsSearched = true;
     // Dynamic bodies write their pose back; their triggers follow.
     for (auto& owned : bodies) {
       BodyRec& b = *owned;
@@ -1116,6 +1123,7 @@ struct PhysicsWorld {
     }
     FindTriggerPairs();
     FindCollisionPairs();
+    pairsSearched = false;
     ++stepCount;
   }
 

@@ -60,13 +60,47 @@ TEST_F(Contacts, AMovingTriggerMeetsWhatItOverlapsInTheStepItOverlaps) {
       Steps(1);
       const bool overlaps = std::fabs(x) < 1 - 1e-3f;
       const bool met = !log.empty() && log.back() != "runner exit post";
-      if (std::fabs(std::fabs(x) - 1) > 1e-3f) ASSERT_EQ(met, overlaps) << "step " << i << " x " << x;
+      if (std::fabs(std::fabs(x) - 1) > 1e-3f) {  // not grazing
+        ASSERT_EQ(met, overlaps) << "step " << i << " x " << x;
+      }
     }
     GameObject::Destroy(runner);
     GameObject::Destroy(post);
     Steps(1);
     log.clear();
   }
+}
+
+// The same for a trigger carried by a moving body, which the step itself moves: it meets what
+// it overlaps where the step left it, in that step, as it speeds up, turns back and dashes.
+TEST_F(Contacts, ATriggerRidingABodyMeetsWhatItOverlapsInTheStepItOverlaps) {
+  Box("post", {0, 0, 0.3f}, {1, 1, 1});
+  GameObject& carrier = GameObject::Create("carrier");
+  carrier.transform().SetPosition({-12, 0, 0});
+  auto& body = carrier.AddComponent<Rigidbody>();
+  body.useGravity = false;
+  GameObject& runner = Box("runner", {0, 0, 0}, {1, 1, 1}, true);
+  runner.transform().SetParent(&carrier.transform(), false);
+  Record(runner);
+  Steps(1);
+  // Speeds per step: on through the post, a crawl away from it, then a dash back into it.
+  auto speed = [](int i) { return i < 150 ? 2.0f + 0.1f * i : i < 160 ? 1.0f : -25.0f; };
+  int met = 0;
+  for (int i = 0; i < 161; ++i) {
+    if (i == 150) carrier.transform().SetPosition({1.2f, 0, 0});
+    body.SetVelocity({speed(i), 0, 0});
+    log.clear();
+    Steps(1);
+    const float x = carrier.transform().position().x;
+    const bool overlaps = std::fabs(x) < 1 - 1e-3f;
+    const bool touching = !log.empty() && log.back() != "runner exit post";
+    met += touching;
+    if (std::fabs(std::fabs(x) - 1) > 1e-3f) {  // not grazing
+      ASSERT_EQ(touching, overlaps) << "step " << i << " x " << x;
+    }
+  }
+  EXPECT_GT(met, 1);
+  EXPECT_LT(carrier.transform().position().x, 1);  // the dash ended inside
 }
 
 TEST_F(Contacts, TouchingFacesAreNoContactButAnyPenetrationIs) {
