@@ -8,6 +8,7 @@
 // Ref<T> across frames, never a raw pointer.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ class Component : public Object {
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+  /// Type tests remembered for this component by hot lookups (the widget system's): bit i of
+  /// `known` says test i was made, the same bit of `is` gives its answer. A component's type
+  /// never changes, so an answer holds for its life.
+  struct CastMemo {
+    uint32_t known = 0, is = 0;
+  };
+  CastMemo& castMemo() const { return castMemo_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -69,6 +78,7 @@ class Component : public Object {
   bool live_ = false;  // OnEnable has run and OnDisable has not
   bool destroying_ = false;
   int updateSlot_ = -1;  // index in the engine's update list while live
+  mutable CastMemo castMemo_;
 };
 
 }  // namespace lc
