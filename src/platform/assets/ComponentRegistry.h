@@ -208,7 +208,11 @@ class ComponentType {
     if constexpr (std::is_abstract_v<T>)
       return {};
     else
-      return [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+      return [] {
+        auto c = std::make_unique<T>();
+        Component::NoteHooks(*c);
+        return std::unique_ptr<Component>(std::move(c));
+      };
   }
   ComponentTypeInfo& info_;
 };

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -68,6 +69,17 @@ class Component : public Object {
   };
   CastMemo& castMemo() const { return castMemo_; }
 
+  /// Whether the component's class has its own OnTriggerStay: physics reports a lasting
+  /// contact only to objects with such a component (most contacts last many steps, and few
+  /// classes listen). True unless its maker noted otherwise with NoteHooks.
+  bool hearsTriggerStay() const { return hearsTriggerStay_; }
+  /// Records which hooks T overrides; called by whatever makes components of a known type.
+  template <class T>
+  static void NoteHooks(T& c) {
+    c.hearsTriggerStay_ =
+        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+  }
+
  private:
   friend class GameObject;
   friend class World;
@@ -79,6 +91,7 @@ class Component : public Object {
   bool destroying_ = false;
   int updateSlot_ = -1;  // index in the engine's update list while live
   mutable CastMemo castMemo_;
+  bool hearsTriggerStay_ = true;
 };
 
 }  // namespace lc

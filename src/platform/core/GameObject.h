@@ -63,6 +63,7 @@ class GameObject final : public Object {
   T& AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    T::NoteHooks(ref);  // (T is a component; the name is looked up when T is known)
     Attach(std::move(owned));
     return ref;
   }

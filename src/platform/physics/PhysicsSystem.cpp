@@ -1251,7 +1251,20 @@ struct PhysicsWorld {
     return v->body ? v->body->preVelocity : glm::vec3(0);
   }
 
+  // Whether a stay of `v` would reach a component that listens for it (as Deliver sends it:
+  // to the volume's object and its body's).
+  static bool HearsStay(const VolRec& v) {
+    const GameObject& self = v.collider->gameObject();
+    for (const auto& c : self.components())
+      if (c->hearsTriggerStay()) return true;
+    if (v.body && &v.body->rb->gameObject() != &self)
+      for (const auto& c : v.body->rb->gameObject().components())
+        if (c->hearsTriggerStay()) return true;
+    return false;
+  }
+
   void QueueEvent(PendingEvent::Type type, const PairEntry& e) {
+    if (type == PendingEvent::Stay && !HearsStay(*e.a) && !HearsStay(*e.b)) return;
     PendingEvent ev;
     ev.type = type;
     ev.a = Ref<Collider>(e.a->collider);

@@ -103,6 +103,37 @@ TEST_F(Contacts, ATriggerRidingABodyMeetsWhatItOverlapsInTheStepItOverlaps) {
   EXPECT_LT(carrier.transform().position().x, 1);  // the dash ended inside
 }
 
+// Lasting contacts are only reported to objects with a component that listens for them, but
+// every such listener hears them: one that inherits its hook, and one on the body a trigger
+// rides.
+class StayCounter : public Component {
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+class InheritedStayCounter : public StayCounter {};
+class EnterCounter : public Component {
+ public:
+  int enters = 0;
+  void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST_F(Contacts, StaysReachEveryComponentThatListensForThem) {
+  GameObject& post = Box("post", {0, 0, 0}, {1, 1, 1});
+  auto& inherited = post.AddComponent<InheritedStayCounter>();
+  auto& enters = post.AddComponent<EnterCounter>();
+  GameObject& carrier = GameObject::Create("carrier");
+  carrier.transform().SetPosition({0.5f, 0, 0});
+  carrier.AddComponent<Rigidbody>().isKinematic = true;
+  auto& onBody = carrier.AddComponent<StayCounter>();
+  GameObject& sensor = Box("sensor", {0, 0, 0}, {1, 1, 1}, true);
+  sensor.transform().SetParent(&carrier.transform(), false);
+  Steps(4);
+  EXPECT_EQ(enters.enters, 1);
+  EXPECT_EQ(inherited.stays, 3);
+  EXPECT_EQ(onBody.stays, 3);
+}
+
 TEST_F(Contacts, TouchingFacesAreNoContactButAnyPenetrationIs) {
   Box("ground", {0, -0.5f, 0}, {10, 1, 10});
   GameObject& item = Box("item", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, true);  // resting on top
