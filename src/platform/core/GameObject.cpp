@@ -13,6 +13,7 @@ constexpr size_t kFirstChildCapacity = 16;
 
 GameObject::GameObject(const std::string& name) : name_(name) {
   auto t = std::make_unique<Transform>();
+  Component::NoteHooks(*t);
   t->owner_ = this;
   transform_ = t.get();
   components_.push_back(std::move(t));
