@@ -25,19 +25,25 @@ uint64_t Transform::version() const {
   return v;
 }
 
+// The parent's pose first: it comes with the parent's chain version, so the whole chain is
+// walked once however many levels are stale.
 const Transform::WorldPose& Transform::Pose() const {
-  const uint64_t v = version();
-  if (pose_.version == v) return pose_;
-  if (const Transform* p = ParentOf(*this)) {
-    const WorldPose& up = p->Pose();
-    pose_.position = up.position + up.rotation * (up.scale * localPosition_);
-    pose_.rotation = up.rotation * localRotation_;
-    pose_.scale = up.scale * localScale_;
-  } else {
-    pose_.position = localPosition_;
-    pose_.rotation = localRotation_;
-    pose_.scale = localScale_;
+  const Transform* p = ParentOf(*this);
+  if (!p) {
+    if (pose_.version != version_) {
+      pose_.position = localPosition_;
+      pose_.rotation = localRotation_;
+      pose_.scale = localScale_;
+      pose_.version = version_;
+    }
+    return pose_;
   }
+  const WorldPose& up = p->Pose();
+  const uint64_t v = std::max(version_, up.version);
+  if (pose_.version == v) return pose_;
+  pose_.position = up.position + up.rotation * (up.scale * localPosition_);
+  pose_.rotation = up.rotation * localRotation_;
+  pose_.scale = up.scale * localScale_;
   pose_.version = v;
   return pose_;
 }
