@@ -76,8 +76,12 @@ class Component : public Object {
   /// Records which hooks T overrides; called by whatever makes components of a known type.
   template <class T>
   static void NoteHooks(T& c) {
+    using Hook = void (Component::*)();
     c.hearsTriggerStay_ =
         !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    c.framed_ = !std::is_same_v<decltype(&T::Start), Hook> ||
+                !std::is_same_v<decltype(&T::Update), Hook> ||
+                !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
   }
 
  private:
@@ -92,6 +96,7 @@ class Component : public Object {
   int updateSlot_ = -1;  // index in the engine's update list while live
   mutable CastMemo castMemo_;
   bool hearsTriggerStay_ = true;
+  bool framed_ = true;  // has a Start, Update or FixedUpdate of its own (see NoteHooks)
 };
 
 }  // namespace lc

@@ -55,6 +55,12 @@ void World::Reset() {
 }
 
 void World::AddLive(Component& c) {
+  // Most components (volumes, renderers, transforms) have no per-frame hooks: the frame loops
+  // need not visit them.
+  if (!c.framed_) {
+    c.updateSlot_ = -1;
+    return;
+  }
   c.updateSlot_ = static_cast<int>(live_.size());
   live_.push_back(&c);
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "support/EngineFixture.h"
 
@@ -40,6 +42,33 @@ TEST_F(GameObjectTest, LifecycleHooksRunInOrder) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.Start", "r.Update",
                                                "r.OnDisable", "r.OnEnable", "r.Update",
                                                "r.OnDisable", "r.OnDestroy"}));
+}
+
+// Components with one per-frame hook of their own, one inherited, or none: each gets what it
+// has, in the order the components went live, fixed steps only after its Start.
+struct OnlyFixed : Component {
+  void FixedUpdate() override { Calls().push_back("fixed.FixedUpdate"); }
+};
+struct OnlyStart : Component {
+  void Start() override { Calls().push_back("start.Start"); }
+};
+struct InheritsUpdate : Recorder {};
+struct NoHooks : Component {};
+
+TEST_F(GameObjectTest, EachComponentGetsThePerFrameHooksItHas) {
+  Calls().clear();
+  GameObject& o = GameObject::Create("o");
+  o.AddComponent<NoHooks>();
+  o.AddComponent<OnlyFixed>();
+  o.AddComponent<OnlyStart>();
+  o.AddComponent<InheritsUpdate>().id = "inherits";
+  Engine::Get().Frame(Time::kFixedDeltaTime);
+  Engine::Get().Frame(Time::kFixedDeltaTime);
+  // (Awake and OnEnable ran as it was added, before its id was set.)
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"r.Awake", "r.OnEnable",
+                                               "start.Start", "inherits.Start",
+                                               "inherits.Update", "fixed.FixedUpdate",
+                                               "inherits.Update"}));
 }
 
 TEST_F(GameObjectTest, InactiveObjectsWakeOnlyWhenActivated) {
