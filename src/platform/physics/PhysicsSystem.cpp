@@ -618,7 +618,7 @@ struct PhysicsWorld {
   // A moving trigger's broadphase bounds reach ahead along its last motion and are only moved
   // once it leaves them. The exact test decides every trigger contact, so looser bounds cost
   // a few more candidate pairs and change no result, while a car's volumes then stay out of
-  // the broadphase's tree updates for several steps at a time.
+  // the broadphase's tree updates for about a second at a time.
   void MoveTriggerBounds(VolRec& v, const glm::vec3& center) {
     btVector3 mn, mx;
     v.object->getCollisionShape()->getAabb(v.object->getWorldTransform(), mn, mx);
