@@ -180,83 +180,94 @@ ordered_json InputTape::ToJson() const {
   return out;
 }
 
-bool InputTape::FromJson(const json& events, std::string& error) {
+bool InputTape::FromJson(const json& events, std::string& error, int64_t lastFrame) {
   Clear();
   if (!events.is_array()) {
-    error = "\"events\" is not a list";
+    error = "events: expected a list, got " + std::string(events.type_name());
     return false;
   }
-  // Each kind with the types of its fields, so that playing back never meets a field it
+  // Each kind with the number of its fields, so that playing back never meets a field it
   // cannot read.
-  static const char* const kShapes[] = {"nn", "sbbb", "s", "nnnn", "s", "bb", "nnn"};
+  static const size_t kSizes[] = {2, 4, 1, 4, 1, 2, 3};
+  // Where a pointer may be: the largest screen and as far again beyond it (a mouse dragged
+  // out of the window keeps reporting).
+  constexpr float kReach = 2.0f * Screen::kMaxSide;
   int64_t last = 0;
-  for (const json& e : events) {
-    if (!e.is_array() || e.size() < 2 || !e[0].is_number_integer() || !e[1].is_string()) {
-      error = "an event is not [frame, kind, ...]";
-      return false;
-    }
-    const int kind = IndexOf(kKinds, e[1].get<std::string>());
-    if (kind < 0) {
-      error = "an event of an unknown kind " + e[1].dump();
-      return false;
-    }
-    const std::string shape = kShapes[kind];
-    bool ok = e.size() == shape.size() + 2 && e[0].get<int64_t>() >= last;
-    for (size_t i = 0; ok && i < shape.size(); ++i) {
-      const json& v = e[i + 2];
-      ok = shape[i] == 'n' ? v.is_number() : shape[i] == 's' ? v.is_string() : v.is_boolean();
-    }
-    Event r{e[0].get<int64_t>(), Kind(kind)};
-    if (ok) {
+  try {
+    for (size_t i = 0; i < events.size(); ++i) {
+      const json& e = events[i];
+      const std::string at = "events[" + std::to_string(i) + "]";
+      auto field = [&at](size_t k) { return at + "[" + std::to_string(k) + "]"; };
+      if (!e.is_array() || e.size() < 2)
+        throw DataError(at + ": an event is not [frame, kind, ...]");
+      Event r;
+      r.frame = As<int64_t>(e[0], field(0) + " (frame)");
+      if (r.frame < last)
+        throw DataError(field(0) + ": an out-of-order event (frame " + std::to_string(r.frame) +
+                        " after " + std::to_string(last) + ")");
+      if (r.frame > lastFrame)
+        throw DataError(field(0) + ": an event at frame " + std::to_string(r.frame) +
+                        ", past the last frame " + std::to_string(lastFrame));
+      const int kind = IndexOf(kKinds, As<std::string>(e[1], field(1)));
+      if (kind < 0) throw DataError(field(1) + ": an event of an unknown kind " + e[1].dump());
+      r.kind = Kind(kind);
+      if (e.size() != kSizes[kind] + 2)
+        throw DataError(at + ": a malformed " + kKinds[kind] + " event (" +
+                        std::to_string(kSizes[kind]) + " values after the kind, got " +
+                        std::to_string(e.size() - 2) + ")");
+      auto name = [&](const auto& names, size_t k) {
+        const int n = IndexOf(names, As<std::string>(e[k], field(k)));
+        if (n < 0) throw DataError(field(k) + ": a malformed event, unknown name " + e[k].dump());
+        return uint8_t(n);
+      };
       switch (r.kind) {
         case Kind::Stick:
-          r.x = e[2].get<float>();
-          r.y = e[3].get<float>();
+          r.x = AsIn(e[2], field(2), -1.0f, 1.0f);
+          r.y = AsIn(e[3], field(3), -1.0f, 1.0f);
           break;
-        case Kind::Button: {
-          const int name = IndexOf(kButtons, e[2].get<std::string>());
-          ok = name >= 0;
-          r.name = uint8_t(name < 0 ? 0 : name);
-          r.down = e[3].get<bool>();
-          r.pressed = e[4].get<bool>();
-          r.released = e[5].get<bool>();
+        case Kind::Button:
+          r.name = name(kButtons, 2);
+          r.down = As<bool>(e[3], field(3));
+          r.pressed = As<bool>(e[4], field(4));
+          r.released = As<bool>(e[5], field(5));
           break;
-        }
-        case Kind::Key: {
-          const int name = IndexOf(kKeys, e[2].get<std::string>());
-          ok = name >= 0;
-          r.name = uint8_t(name < 0 ? 0 : name);
+        case Kind::Key:
+          r.name = name(kKeys, 2);
           break;
-        }
         case Kind::Pointer:
-          r.id = e[2].get<int32_t>();
-          r.phase = e[3].get<int32_t>();
-          ok = r.phase >= 0 && r.phase <= 2;
-          r.x = e[4].get<float>();
-          r.y = e[5].get<float>();
+          r.id = As<int32_t>(e[2], field(2) + " (pointer id)");
+          r.phase = AsIn(e[3], field(3) + " (phase)", 0, 2);
+          r.x = AsIn(e[4], field(4), -kReach, kReach);
+          r.y = AsIn(e[5], field(5), -kReach, kReach);
           break;
-        case Kind::Click:
+        case Kind::Click: {
+          std::string path = As<std::string>(e[2], field(2));
+          if (path.size() > 1024) throw DataError(field(2) + ": a path longer than 1024 bytes");
           r.extra = int32_t(texts_.size());
-          texts_.push_back(e[2].get<std::string>());
+          texts_.push_back(std::move(path));
           break;
+        }
         case Kind::Focus:
-          r.down = e[2].get<bool>();
-          r.pressed = e[3].get<bool>();
+          r.down = As<bool>(e[2], field(2));
+          r.pressed = As<bool>(e[3], field(3));
           break;
         case Kind::Screen:
-          r.id = e[2].get<int32_t>();
-          r.phase = e[3].get<int32_t>();
-          r.extra = e[4].get<int32_t>();
+          r.id = AsIn(e[2], field(2) + " (width)", 1, Screen::kMaxSide);
+          r.phase = AsIn(e[3], field(3) + " (height)", 1, Screen::kMaxSide);
+          r.extra = As<int32_t>(e[4], field(4) + " (orientation)");
+          if (r.extra != Screen::kPortrait && r.extra != Screen::kLandscapeLeft)
+            throw DataError(field(4) +
+                            " (orientation): expected 1 (portrait) or 3 (landscape), got " +
+                            std::to_string(r.extra));
           break;
       }
+      events_.push_back(r);
+      last = r.frame;
     }
-    if (!ok) {
-      error = "a malformed or out-of-order event " + e.dump();
-      Clear();
-      return false;
-    }
-    events_.push_back(r);
-    last = r.frame;
+  } catch (const DataError& e) {
+    error = e.what();
+    Clear();
+    return false;
   }
   return true;
 }

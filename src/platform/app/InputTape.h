@@ -37,8 +37,9 @@ class InputTape {
 
   /// The events as [frame, kind, ...] arrays, the recording file's form.
   ordered_json ToJson() const;
-  /// Reads that form; false with a reason naming the event that is wrong.
-  bool FromJson(const json& events, std::string& error);
+  /// Reads that form; false with a reason naming the event and its field that is wrong
+  /// ("events[12][4]: ..."). Frames must not go back nor pass `lastFrame`.
+  bool FromJson(const json& events, std::string& error, int64_t lastFrame = INT64_MAX);
 
  private:
   enum class Kind : uint8_t { Stick, Button, Key, Pointer, Click, Focus, Screen };

@@ -127,44 +127,127 @@ bool RecordingBackend::Save(const std::string& path, const std::string& content,
   return Files::WriteAllText(path, j.dump() + "\n", error);
 }
 
+namespace {
+
+bool IsHex(const std::string& s, size_t minSize, size_t maxSize) {
+  return s.size() >= minSize && s.size() <= maxSize &&
+         s.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// A scene key as the scene folder names its files: a plain name, nothing that leaves it.
+bool IsSceneKey(const std::string& s) {
+  return s.size() <= 64 && s.find_first_not_of(
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu"
+                               "vwxyz0123456789_-") == std::string::npos;
+}
+
+int DaysIn(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
 bool Recording::Load(const std::string& path, std::string& error) {
   std::string text;
   if (!Files::ReadAllText(path, text, error)) return false;
-  json j = json::parse(text, nullptr, false);
+  return Parse(text, path, error);
+}
+
+bool Recording::Parse(const std::string& text, const std::string& path, std::string& error) {
   auto bad = [&](const std::string& what) {
     error = path + ": " + what;
     return false;
   };
-  if (j.is_discarded() || !j.is_object() || j.value("lanecat", "") != "replay")
+  json j;
+  std::string problem;
+  if (!ParseJson(text, j, problem, true)) return bad("not a lanecat recording (" + problem + ")");
+  if (!j.is_object() || !j.contains("lanecat") || j["lanecat"] != "replay")
     return bad("not a lanecat recording");
-  if (j.value("version", 0) != 1) return bad("a recording of another version");
+  // What is read goes into a fresh record, which replaces this one only once all of it holds.
+  Recording r;
   try {
-    start.madeWith = j.value("madeWith", "");
-    start.seed = j.at("seed").get<uint64_t>();
-    start.content = j.at("content").get<std::string>();
-    start.hasSave = j.at("save").is_string();
-    if (start.hasSave) start.save = j["save"].get<std::string>();
-    const json& c = j.at("clock");
-    start.clock = {c.at(0), c.at(1), c.at(2), c.at(3), c.at(4), c.at(5)};
-    start.scene = j.at("scene").get<std::string>();
-    start.invulnerable = j.at("invulnerable").get<bool>();
-    keyboard = j.at("keyboard").get<bool>();
-    developerKeys = j.at("developerKeys").get<bool>();
-    frames = j.at("frames").get<int64_t>();
-    frameTimes.clear();
-    for (const json& run : j.at("frameTimes"))
-      frameTimes.insert(frameTimes.end(), run.at(1).get<size_t>(), run.at(0).get<float>());
-    if (int64_t(frameTimes.size()) != frames) return bad("\"frameTimes\" do not cover the frames");
-    hashes.clear();
-    for (const json& h : j.at("hashes"))
-      hashes.push_back({h.at(0).get<int64_t>(), h.at(1).get<std::string>()});
-    finalHash = j.at("final").get<std::string>();
-    std::string problem;
-    if (!events.FromJson(j.at("events"), problem)) return bad(problem);
-  } catch (const json::exception& e) {
-    return bad(std::string("a field is missing or of the wrong kind (") + e.what() + ")");
+    if (As<int64_t>(Need(j, "version"), "version") != 1)
+      return bad("a recording of another version (version " + j["version"].dump() + ")");
+    if (auto it = j.find("madeWith"); it != j.end()) {
+      r.start.madeWith = As<std::string>(*it, "madeWith");
+      if (r.start.madeWith.size() > 4096) throw DataError("madeWith: longer than 4096 bytes");
+    }
+    r.start.seed = As<uint64_t>(Need(j, "seed"), "seed");
+    r.start.content = As<std::string>(Need(j, "content"), "content");
+    if (!IsHex(r.start.content, 1, 64))
+      throw DataError("content: expected a content hash (hexadecimal digits)");
+    const json& save = Need(j, "save");
+    r.start.hasSave = !save.is_null();
+    if (r.start.hasSave) r.start.save = As<std::string>(save, "save");
+
+    const json& c = Need(j, "clock");
+    if (!c.is_array() || c.size() != 6)
+      throw DataError("clock: expected [year, month, day, hour, minute, second]");
+    DateTime& t = r.start.clock;
+    t.year = AsIn(c[0], "clock[0] (year)", 1, 9999);
+    t.month = AsIn(c[1], "clock[1] (month)", 1, 12);
+    t.day = AsIn(c[2], "clock[2] (day)", 1, DaysIn(t.year, t.month));
+    t.hour = AsIn(c[3], "clock[3] (hour)", 0, 23);
+    t.minute = AsIn(c[4], "clock[4] (minute)", 0, 59);
+    t.second = AsIn(c[5], "clock[5] (second)", 0, 59);
+
+    r.start.scene = As<std::string>(Need(j, "scene"), "scene");
+    if (!IsSceneKey(r.start.scene))
+      throw DataError("scene: expected a scene's key (letters, digits, _ and -), got \"" +
+                      r.start.scene.substr(0, 64) + "\"");
+    r.start.invulnerable = As<bool>(Need(j, "invulnerable"), "invulnerable");
+    r.keyboard = As<bool>(Need(j, "keyboard"), "keyboard");
+    r.developerKeys = As<bool>(Need(j, "developerKeys"), "developerKeys");
+    r.frames = AsIn<int64_t>(Need(j, "frames"), "frames", 0, kMaxFrames);
+
+    const json& times = Need(j, "frameTimes");
+    if (!times.is_array()) json_detail::Fail("frameTimes", "a list", times);
+    int64_t covered = 0;
+    for (size_t i = 0; i < times.size(); ++i) {
+      const std::string at = "frameTimes[" + std::to_string(i) + "]";
+      const json& run = times[i];
+      if (!run.is_array() || run.size() != 2) throw DataError(at + ": expected [seconds, frames]");
+      // A frame's length as the engine counts it: never more than after a stall.
+      const float dt = AsIn(run[0], at + "[0] (seconds)", 0.0f, Time::kMaxFrameTime);
+      const int64_t n = AsIn<int64_t>(run[1], at + "[1] (frames)", 1, r.frames - covered);
+      covered += n;
+      r.frameTimes.push_back({dt, n});
+      r.frameEnds_.push_back(covered);
+    }
+    if (covered != r.frames)
+      return bad("\"frameTimes\" do not cover the frames (" + std::to_string(covered) + " of " +
+                 std::to_string(r.frames) + ")");
+
+    const json& hashes = Need(j, "hashes");
+    if (!hashes.is_array()) json_detail::Fail("hashes", "a list", hashes);
+    int64_t last = -1;
+    for (size_t i = 0; i < hashes.size(); ++i) {
+      const std::string at = "hashes[" + std::to_string(i) + "]";
+      const json& h = hashes[i];
+      if (!h.is_array() || h.size() != 2) throw DataError(at + ": expected [frame, hash]");
+      const int64_t f = AsIn<int64_t>(h[0], at + "[0] (frame)", last + 1, r.frames);
+      std::string hash = As<std::string>(h[1], at + "[1]");
+      if (!IsHex(hash, 16, 16)) throw DataError(at + "[1]: expected a state hash (16 hex digits)");
+      r.hashes.push_back({f, std::move(hash)});
+      last = f;
+    }
+    r.finalHash = As<std::string>(Need(j, "final"), "final");
+    if (!IsHex(r.finalHash, 16, 16))
+      throw DataError("final: expected a state hash (16 hex digits)");
+    if (!r.events.FromJson(Need(j, "events"), problem, r.frames)) return bad(problem);
+  } catch (const DataError& e) {
+    return bad(e.what());
   }
+  *this = std::move(r);
   return true;
+}
+
+float Recording::FrameTime(int64_t frame) const {
+  auto it = std::upper_bound(frameEnds_.begin(), frameEnds_.end(), frame);
+  return frame >= 0 && it != frameEnds_.end() ? frameTimes[size_t(it - frameEnds_.begin())].first
+                                              : 1.0f / 60.0f;
 }
 
 // Replay ----------------------------------------------------------------------------------------
@@ -182,8 +265,7 @@ bool ReplayBackend::Start(std::string& error) {
 float ReplayBackend::FrameSeconds() {
   // A window still paces itself; the game runs on the recorded times.
   if (inner_->HasWindow()) inner_->FrameSeconds();
-  const int64_t next = Time::Get().frameCount;  // the frame about to run, from 0
-  return next < int64_t(rec_.frameTimes.size()) ? rec_.frameTimes[size_t(next)] : 1.0f / 60.0f;
+  return rec_.FrameTime(Time::Get().frameCount);  // the frame about to run, from 0
 }
 
 bool ReplayBackend::Done() const { return Time::Get().frameCount >= rec_.frames; }

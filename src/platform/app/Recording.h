@@ -73,13 +73,26 @@ struct Recording {
   RecordingStart start;
   bool keyboard = false, developerKeys = false;
   int64_t frames = 0;
-  std::vector<float> frameTimes;                        ///< per frame, from frame 1
+  /// The frames' lengths as the file keeps them, run-length: seconds, frames in a row.
+  std::vector<std::pair<float, int64_t>> frameTimes;
   std::vector<std::pair<int64_t, std::string>> hashes;  ///< frame, state hash
   std::string finalHash;
   InputTape events;  ///< played back frame by frame; it keeps its place
 
-  /// Reads a recording file; false with a reason naming what is wrong.
+  /// Most frames a recording may hold: as many as the simulator runs at most.
+  static constexpr int64_t kMaxFrames = 1000000000;
+
+  /// Reads a recording file; false with one line naming the file and the field that is wrong.
+  /// Every field is checked for its type and range before anything is sized by it, so no file
+  /// can crash the reader or make it allocate more than its own size in memory.
   bool Load(const std::string& path, std::string& error);
+  /// The same from the file's text; `path` only names it in the error.
+  bool Parse(const std::string& text, const std::string& path, std::string& error);
+  /// The length of frame `frame` (from 0) in seconds; 1/60 past the recorded frames.
+  float FrameTime(int64_t frame) const;
+
+ private:
+  std::vector<int64_t> frameEnds_;  ///< the frame after each run of frameTimes
 };
 
 /// Wraps a backend and replays a recording through it: the backend's own input is read (a

@@ -9,6 +9,8 @@ class Screen {
  public:
   static constexpr int kPortrait = 1;
   static constexpr int kLandscapeLeft = 3;
+  /// Longest side of a screen the game takes (pixels); larger sizes are refused where read.
+  static constexpr int kMaxSide = 16384;
 
   static int width();
   static int height();

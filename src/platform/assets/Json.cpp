@@ -1,6 +1,7 @@
 #include "platform/assets/Json.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/core/Files.h"
@@ -30,7 +31,7 @@ V ReadArray(const json& j, V v, std::string_view field) {
 
 }  // namespace
 
-bool ParseJson(std::string_view text, json& out, std::string& error) {
+bool ParseJson(std::string_view text, json& out, std::string& error, bool refuseDuplicateKeys) {
   if (text.size() > kMaxJsonBytes) {
     error = "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB";
     return false;
@@ -38,16 +39,33 @@ bool ParseJson(std::string_view text, json& out, std::string& error) {
   // The callback sees every value as it opens, so an over-deep document stops at the first
   // level too many instead of growing a tree that destructors and copies would recurse over.
   bool tooDeep = false;
-  auto depthCap = [&tooDeep](int depth, json::parse_event_t event, json&) {
+  std::string duplicate;
+  // The keys met so far in each object being read, innermost last.
+  std::vector<std::set<std::string>> keys;
+  auto depthCap = [&](int depth, json::parse_event_t event, json& parsed) {
     if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
         depth >= kMaxJsonDepth)
       tooDeep = true;
-    return !tooDeep;
+    if (refuseDuplicateKeys && duplicate.empty()) {
+      if (event == json::parse_event_t::object_start) {
+        keys.emplace_back();
+      } else if (event == json::parse_event_t::object_end) {
+        keys.pop_back();
+      } else if (event == json::parse_event_t::key && !keys.empty() &&
+                 !keys.back().insert(parsed.get<std::string>()).second) {
+        duplicate = parsed.get<std::string>();
+      }
+    }
+    return !tooDeep && duplicate.empty();
   };
   try {
     json parsed = json::parse(text.begin(), text.end(), depthCap);
     if (tooDeep) {
       error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
+    }
+    if (!duplicate.empty()) {
+      error = "the key \"" + duplicate.substr(0, 100) + "\" is given twice in one object";
       return false;
     }
     out = std::move(parsed);
@@ -78,13 +96,24 @@ std::string DescribeLoadError(const std::exception& e) {
   return what;
 }
 
-const json& OptArray(const json& obj, const char* key, std::string_view prefix) {
+const json& Need(const json& obj, const char* key, std::string_view prefix) {
+  if (!obj.is_object()) json_detail::Fail(prefix.empty() ? "value" : prefix, "an object", obj);
+  auto it = obj.find(key);
+  if (it == obj.end())
+    throw DataError(std::string(prefix) + (prefix.empty() ? "" : ".") + key + ": missing");
+  return *it;
+}
+
+const json& OptArray(const json& obj, const char* key, std::string_view prefix, size_t maxEntries) {
   static const json empty = json::array();
   if (!obj.is_object()) json_detail::Fail(prefix.empty() ? "value" : prefix, "an object", obj);
   auto it = obj.find(key);
   if (it == obj.end()) return empty;
-  if (!it->is_array())
-    json_detail::Fail(std::string(prefix) + (prefix.empty() ? "" : ".") + key, "a list", *it);
+  const std::string field = std::string(prefix) + (prefix.empty() ? "" : ".") + key;
+  if (!it->is_array()) json_detail::Fail(field, "a list", *it);
+  if (it->size() > maxEntries)
+    throw DataError(field + ": more than " + std::to_string(maxEntries) + " entries (" +
+                    std::to_string(it->size()) + ")");
   return *it;
 }
 

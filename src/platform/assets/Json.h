@@ -36,7 +36,10 @@ inline constexpr int kMaxJsonDepth = 64;
 inline constexpr size_t kMaxJsonBytes = 16u << 20;
 
 /// Parses `text` as one JSON document within the caps above. False with the reason on failure.
-bool ParseJson(std::string_view text, json& out, std::string& error);
+/// `refuseDuplicateKeys`: an object naming a key twice is refused too (the parser would keep
+/// the last one silently).
+bool ParseJson(std::string_view text, json& out, std::string& error,
+               bool refuseDuplicateKeys = false);
 /// Reads and parses a whole JSON file; false with "path: reason" on failure.
 bool ReadJsonFile(const std::string& path, json& out, std::string& error);
 
@@ -49,6 +52,13 @@ std::string DescribeLoadError(const std::exception& e);
 template <class T>
 T As(const json& j, std::string_view field);
 
+/// As<T>, and within [lo, hi]; throws DataError("field: expected ... from lo to hi") otherwise.
+template <class T>
+T AsIn(const json& j, std::string_view field, T lo, T hi);
+
+/// The member `key` of object `obj`; throws DataError("prefix.key: missing") when absent.
+const json& Need(const json& obj, const char* key, std::string_view prefix = {});
+
 /// The member `key` of object `obj` as a T, or `fallback` when `obj` has no such member.
 template <class T>
 T Opt(const json& obj, const char* key, T fallback, std::string_view prefix = {}) {
@@ -59,9 +69,15 @@ T Opt(const json& obj, const char* key, T fallback, std::string_view prefix = {}
   return As<T>(*it, std::string(prefix) + (prefix.empty() ? "" : ".") + key);
 }
 
+/// Most entries a list in a data file may have unless its loader says otherwise: far above
+/// any shipped list, low enough that a list repeated by mistake fails at once instead of
+/// slowing every load to a halt.
+inline constexpr size_t kMaxListEntries = 4096;
+
 /// The member `key` of `obj` as an array (an empty one when absent); throws when it is there
-/// but is not an array.
-const json& OptArray(const json& obj, const char* key, std::string_view prefix = {});
+/// but is not an array, or has more than `maxEntries` entries.
+const json& OptArray(const json& obj, const char* key, std::string_view prefix = {},
+                     size_t maxEntries = kMaxListEntries);
 
 /// Reads [x, y] / [x, y, z] / [r, g, b(, a)] or "#RRGGBB(AA)"; missing components keep
 /// `fallback`. Anything else (a non-number component, a value out of float range, more
@@ -105,9 +121,10 @@ T As(const json& j, std::string_view field) {
     }
     if (j.is_number_float()) {
       double v = j.get<double>();
-      // Written as 12.0: fine when whole and in range.
+      // Written as 12.0: fine when whole and in range. The upper bound is compared as
+      // L::max() + 1, which a double holds exactly (L::max() itself may round up past it).
       if (std::isfinite(v) && v == std::floor(v) && v >= static_cast<double>(L::min()) &&
-          v <= static_cast<double>(L::max()))
+          v < static_cast<double>(L::max() / 2 + 1) * 2.0)
         return static_cast<T>(v);
       json_detail::Fail(field, "a whole number in range", j);
     }
@@ -121,6 +138,25 @@ T As(const json& j, std::string_view field) {
   } else {
     static_assert(sizeof(T) == 0, "As<T>: unsupported type");
   }
+}
+
+template <class T>
+T AsIn(const json& j, std::string_view field, T lo, T hi) {
+  T v = As<T>(j, field);
+  if (v < lo || v > hi) {
+    auto shown = [](T x) {
+      if constexpr (std::is_floating_point_v<T>) {
+        std::string s = std::to_string(x);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (!s.empty() && s.back() == '.') s.pop_back();
+        return s;
+      } else {
+        return std::to_string(x);
+      }
+    };
+    json_detail::Fail(field, ("a number from " + shown(lo) + " to " + shown(hi)).c_str(), j);
+  }
+  return v;
 }
 
 }  // namespace lc
