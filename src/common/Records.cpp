@@ -1,5 +1,6 @@
 #include "common/LanguageInfo.h"
 #include "common/SkinInfo.h"
+#include "platform/assets/AssetStore.h"
 
 namespace {
 
@@ -34,6 +35,14 @@ void ReadSkinInfo(const lc::json& j, SkinInfo& info, const std::string& at) {
   info.TemplateName = lc::Opt<std::string>(j, "TemplateName", info.TemplateName, at);
   info.Price = lc::Opt<float>(j, "Price", info.Price, at);
   if (info.Id.empty()) throw lc::DataError(at + ".Id: missing or empty");
+  // Ids and names end up in file lookups: each must stay inside its folder.
+  if (!lc::AssetStore::IsAssetName(info.Id) || info.Id.find('/') != std::string::npos)
+    throw lc::DataError(at + ".Id: \"" + info.Id.substr(0, 100) + "\" is not a plain name");
+  for (const auto& [key, value] : {std::pair<const char*, const std::string*>{"Icon", &info.Icon},
+                                   {"TemplateName", &info.TemplateName}})
+    if (!value->empty() && !lc::AssetStore::IsAssetName(*value))
+      throw lc::DataError(at + "." + key + ": \"" + value->substr(0, 100) + "\" " +
+                          lc::AssetStore::kNameRule);
   if (info.Price < 0) throw lc::DataError(at + ".Price: must not be negative");
 }
 

@@ -23,6 +23,8 @@ void InfoMgr::Init() {
 
 void InfoMgr::Load() {
   const std::string path = SavePath();
+  for (const std::string& stale : lc::Files::RemoveStaleTemporaries(path, kStaleTemporarySeconds))
+    lc::Log::Info("已删除残留的临时存档:" + stale);
   std::optional<::SaveInfo> record;
   if (lc::Files::Exists(path)) {
     std::string text, error;
@@ -60,19 +62,21 @@ bool InfoMgr::Save(std::string& error) {
     std::string kept = path + kCorruptSuffix;
     for (int n = 1; lc::Files::Exists(kept); ++n)
       kept = path + kCorruptSuffix + "." + std::to_string(n);
-    if (!lc::Files::Move(path, kept, error)) {
-      lc::Log::Info("保存游戏数据失败:" + error);
-      return false;
-    }
+    if (!lc::Files::Move(path, kept, error)) return Failed(error);
     lc::Log::Info("损坏的存档已保留为:" + kept);
   }
   damagedSave_ = false;
-  if (!lc::Files::WriteAllText(path, SaveInfo->ToJson(), error)) {
-    lc::Log::Info("保存游戏数据失败:" + error);
-    return false;
-  }
+  if (!lc::Files::WriteAllText(path, SaveInfo->ToJson(), error)) return Failed(error);
   lc::Log::Info("游戏数据已保存");
+  lastSaveFailed_ = false;
   return true;
+}
+
+bool InfoMgr::Failed(const std::string& error) {
+  lc::Log::Error("保存游戏数据失败:" + error);
+  ++saveFailures_;
+  lastSaveFailed_ = true;
+  return false;
 }
 
 bool InfoMgr::Save() {

@@ -48,10 +48,18 @@ class InfoMgr : public lc::Component {
   /// Becomes the process-wide manager (a second one destroys its object) and loads the save,
   /// or makes a new record; done before it returns.
   void Init();
-  /// Writes the record. On failure logs, puts the reason in `error` and returns false. The
-  /// first save after a load failure first moves the damaged file aside (kCorruptSuffix).
+  /// Writes the record. On failure logs an error, puts the reason in `error`, counts it in
+  /// saveFailures() (the notice on screen shows it) and returns false; the record stays in
+  /// memory and the next save point tries again. The first save after a load failure first
+  /// moves the damaged file aside (kCorruptSuffix).
   bool Save(std::string& error);
   bool Save();
+  /// Saves that failed since the start, and whether the last one did.
+  int saveFailures() const { return saveFailures_; }
+  bool lastSaveFailed() const { return lastSaveFailed_; }
+  /// A crashed or killed write leaves its temporary file beside the save; those older than
+  /// this are removed at start (a younger one may be another copy's write under way).
+  static constexpr int kStaleTemporarySeconds = 30;
 
   /// A run nobody plays (the title's demo) must leave no trace: HoldRecord remembers the record
   /// and the missions, and writes nothing until ReleaseRecord puts them back as they were.
@@ -117,7 +125,10 @@ class InfoMgr : public lc::Component {
 
  private:
   void Load();
+  bool Failed(const std::string& error);
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
+  int saveFailures_ = 0;
+  bool lastSaveFailed_ = false;
   std::string missionLine_;   // the log line of AddMissionProcess, kept between calls
   std::optional<RecordCopy> held_;
 };

@@ -1,10 +1,14 @@
 #include "data/SaveInfo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/assets/Json.h"
 #include "platform/core/Log.h"
@@ -263,6 +267,59 @@ void CheckAllEnds(SaveInfo& r, const std::string& file, const char* how) {
             "maxPerspectiveSize", file, how);
 }
 
+// A value the JSON parser cannot take although the text around it is sound: a number beyond
+// any double (1e400) or a bare NaN or Infinity (written by other JSON writers). Each becomes
+// null, so that its field alone falls back to its default; returns the literals replaced.
+// Strings are skipped whole (their escapes included); nothing else is touched.
+std::vector<std::string> NullDamagedLiterals(std::string& text) {
+  std::vector<std::string> replaced;
+  std::string out;
+  out.reserve(text.size());
+  auto word = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+  };
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '"') {
+      size_t j = i + 1;
+      while (j < text.size() && text[j] != '"') j += text[j] == '\\' ? 2 : 1;
+      j = std::min(j + 1, text.size());
+      out.append(text, i, j - i);
+      i = j;
+      continue;
+    }
+    if (!word(c)) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < text.size() && word(text[j])) ++j;
+    const std::string token = text.substr(i, j - i);
+    std::string bare = token;
+    if (!bare.empty() && (bare[0] == '-' || bare[0] == '+')) bare.erase(0, 1);
+    std::transform(bare.begin(), bare.end(), bare.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    bool damaged = bare == "nan" || bare == "inf" || bare == "infinity";
+    if (!damaged && (std::isdigit(static_cast<unsigned char>(bare.empty() ? 'x' : bare[0])))) {
+      double v = 0;
+      auto [end, ec] =
+          std::from_chars(token.data() + (token[0] == '-'), token.data() + token.size(), v);
+      damaged = ec == std::errc::result_out_of_range && end == token.data() + token.size() &&
+                std::fabs(std::strtod(token.c_str(), nullptr)) > 1;
+    }
+    if (damaged && replaced.size() < 64) {
+      replaced.push_back(token.substr(0, 40));
+      out += "null";
+    } else {
+      out += token;
+    }
+    i = j;
+  }
+  if (!replaced.empty()) text = std::move(out);
+  return replaced;
+}
+
 }  // namespace
 
 SaveInfo SaveInfo::NewRecord() {
@@ -337,11 +394,15 @@ std::string SaveInfo::ToJson() const {
 bool SaveInfo::FromJson(const std::string& text, SaveInfo& out, std::string& error,
                         const std::string& file) {
   lc::json j;
-  try {
-    j = lc::json::parse(text);
-  } catch (const std::exception& e) {
-    error = e.what();
-    return false;
+  if (!lc::ParseJson(text, j, error)) {
+    // Sound text with a literal the parser cannot hold costs that literal's field only.
+    std::string salvaged = text;
+    std::string ignored;
+    const std::vector<std::string> literals = NullDamagedLiterals(salvaged);
+    if (literals.empty() || !lc::ParseJson(salvaged, j, ignored)) return false;
+    for (const std::string& literal : literals)
+      lc::Log::Error(file + ": the value " + literal +
+                     " is not a number JSON can hold; its field falls back to its default");
   }
   if (!j.is_object()) {
     error = "expected an object, got " + std::string(j.type_name());
@@ -362,6 +423,21 @@ bool SaveInfo::FromJson(const std::string& text, SaveInfo& out, std::string& err
   read.Int("language", language, ValidLanguage);
   r.language = static_cast<Language>(language);
   CheckAllEnds(r, file, " are used");
+  // A skin in use is one the player owns: any other (a paid skin never bought) is the default.
+  const SaveInfo defaults;
+  auto owned = [&](const char* key, std::string& current, std::vector<std::string>& unlocked,
+                   const std::string& fallback) {
+    if (std::find(unlocked.begin(), unlocked.end(), fallback) == unlocked.end())
+      unlocked.insert(unlocked.begin(), fallback);
+    if (std::find(unlocked.begin(), unlocked.end(), current) != unlocked.end()) return;
+    Replaced(file, key,
+             lc::json(current).dump(-1, ' ', false, lc::json::error_handler_t::replace) +
+                 " is not unlocked",
+             lc::json(fallback).dump(), " is used");
+    current = fallback;
+  };
+  owned("currentSkinId", r.currentSkinId, r.unlockSkinId, defaults.currentSkinId);
+  owned("currentDogSkinID", r.currentDogSkinID, r.unlockDogSkinList, defaults.currentDogSkinID);
   out = std::move(r);
   return true;
 }

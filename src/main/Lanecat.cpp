@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 
 #include "cat/CatControl.h"
@@ -55,8 +56,11 @@ struct Options {
 
 // Returns an empty string on success, or what was wrong.
 std::string ParseArgs(int argc, char** argv, Options& o) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    // A flag given twice is a mistake whichever one was meant: neither wins silently.
+    if (!given.insert(a == "-h" ? "--help" : a).second) return a + " is given more than once";
     std::string v;
     auto value = [&]() -> bool {
       if (i + 1 >= argc) return false;
@@ -97,9 +101,12 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value()) return "--title needs a text";
       o.desktop.title = v;
     } else if (a == "--size") {
+      constexpr int kSide = lc::Screen::kMaxSide;
       size_t x = value() ? v.find('x') : std::string::npos;
-      auto w = x != std::string::npos ? lc::cli::ParseWhole(v.substr(0, x), 1, 16384) : std::nullopt;
-      auto h = x != std::string::npos ? lc::cli::ParseWhole(v.substr(x + 1), 1, 16384) : std::nullopt;
+      auto w =
+          x != std::string::npos ? lc::cli::ParseWhole(v.substr(0, x), 1, kSide) : std::nullopt;
+      auto h =
+          x != std::string::npos ? lc::cli::ParseWhole(v.substr(x + 1), 1, kSide) : std::nullopt;
       if (!w || !h) return "--size needs WIDTHxHEIGHT in pixels, each 1 to 16384";
       o.width = int(*w);
       o.height = int(*h);
@@ -182,8 +189,12 @@ int main(int argc, char** argv) {
   if (o.width > 0) lc::Screen::SetSize(o.width, o.height);
   if (o.portrait) lc::Screen::SetOrientation(lc::Screen::kPortrait);
   config.dataPath = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat") : o.dataDir;
-  std::error_code ec;
-  std::filesystem::create_directories(config.dataPath, ec);
+  // Nothing could be kept in a folder that cannot be written: said now, not after a run.
+  if (!lc::Files::CheckWritableFolder(config.dataPath, error)) {
+    if (!o.dataDir.empty()) return BadArguments("--data-dir: " + error);
+    std::fprintf(stderr, "lanecat: the data folder: %s\n", error.c_str());
+    return 1;
+  }
 
   // --record keeps this run (the clock then runs from now with game time); --replay plays a
   // recorded one, from its own save in a folder of its own.

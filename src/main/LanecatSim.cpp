@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "cat/CatControl.h"
 #include "common/LanguageInfo.h"
 #include "common/SkinInfo.h"
+#include "main/AssetCheck.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
@@ -53,8 +55,11 @@ struct Options {
 
 // Returns an empty string on success, or what was wrong.
 std::string ParseArgs(int argc, char** argv, Options& o) {
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    // A flag given twice is a mistake whichever one was meant: neither wins silently.
+    if (!given.insert(arg == "-h" ? "--help" : arg).second) return arg + " is given more than once";
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= argc) return false;
       out = argv[++i];
@@ -111,51 +116,6 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
   return {};
 }
 
-// --check-assets: reads every asset of every kind as the game would and reports each file it
-// cannot use, one line each; exit 1 when any. For content authors and the damage tests (most
-// kinds are otherwise only read when the game first needs them).
-int CheckAssets(const std::string& root) {
-  lc::EngineConfig config;
-  config.assetRoot = root;
-  std::string error;
-  int failures = 0;
-  int sink = lc::Log::AddSink([&failures](const lc::LogLine& line) {
-    if (line.level == lc::LogLevel::Error) ++failures;
-  });
-  if (!lc::Engine::Get().Init(nullptr, config, error)) {
-    std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
-    lc::Log::RemoveSink(sink);
-    return 1;
-  }
-  lc::AssetStore& store = lc::AssetStore::Get();
-  int files = 0;
-  for (const char* label :
-       {"Templates", "Models", "Animators", "Skeletons", "Audios", "Sprites", "Infos", "Scenes"}) {
-    for (const std::string& name : store.List(label)) {
-      ++files;
-      lc::Asset* asset = store.Load(label, name);
-      auto* document = dynamic_cast<lc::JsonAsset*>(asset);
-      if (!document) continue;
-      std::string where = std::string(label) + "/" + name + ".json", problem;
-      std::vector<lc::TemplateNode> nodes;
-      SkinInfoList skins;
-      LanguageList labels;
-      bool ok = true;
-      if (std::string(label) == "Scenes")
-        ok = lc::ParseSceneNodes(document->document, where, nodes, problem);
-      else if (name == "CatSkinInfoList" || name == "DogSkinInfoList")
-        ok = ReadSkinInfoList(document->document, skins, problem);
-      else if (name == "LanguageList")
-        ok = ReadLanguageList(document->document, labels, problem);
-      if (!ok) lc::Log::Error(problem.rfind(where, 0) == 0 ? problem : where + ": " + problem);
-    }
-  }
-  lc::Engine::Get().Shutdown();
-  lc::Log::RemoveSink(sink);
-  std::fprintf(stderr, "lanecat-sim: %d asset files checked, %d errors\n", files, failures);
-  return failures ? 1 : 0;
-}
-
 int BadArguments(const std::string& problem) {
   std::fprintf(stderr, "lanecat-sim: %s\n%s\n", problem.c_str(), kUsage);
   return 2;
@@ -206,7 +166,7 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
-  if (o.checkAssets) return CheckAssets(assetRoot);
+  if (o.checkAssets) return lc::cli::CheckAssets(assetRoot);
 
   lc::InputScript script;
   if (!o.inputPath.empty()) {
@@ -226,7 +186,11 @@ int main(int argc, char** argv) {
   }
 
   // A run never touches the player's own save: without --data-dir it gets a fresh folder.
-  if (o.dataDir.empty()) {
+  if (!o.dataDir.empty()) {
+    std::string error;
+    if (!lc::Files::CheckWritableFolder(o.dataDir, error))
+      return BadArguments("--data-dir: " + error);
+  } else {
     std::string tmpl = (std::filesystem::temp_directory_path() / "lanecat-sim-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');

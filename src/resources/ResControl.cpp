@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "common/LanguageInfo.h"
 #include "data/InfoMgr.h"
@@ -143,8 +144,17 @@ lc::Task ResControl::LoadRes(std::function<void()> afterLoad, lc::Ref<lc::Image>
     });
     setFill(1.0f);
 
-    co_await store.LoadAssetsAsync("Infos", [this](lc::Asset& a) { DispatchInfo(a); });
+    std::set<std::string> infos;
+    co_await store.LoadAssetsAsync("Infos", [this, &infos](lc::Asset& a) {
+      infos.insert(a.name());
+      DispatchInfo(a);
+    });
     setFill(1.0f);
+    // Without these there is no cat, no dog or no text to show: stop with the file's name.
+    for (const char* required : kRequiredInfos)
+      if (!infos.count(required) && lc::Application::failure().empty())
+        lc::Application::Fail(std::string("Infos/") + required +
+                              ".json: missing or unreadable; the game cannot start without it");
   } catch (const std::exception& e) {
     lc::Application::Fail(std::string("assets: ") + e.what());
     co_return;
@@ -166,6 +176,10 @@ void ResControl::DispatchInfo(lc::Asset& asset) {
     SkinInfoList list;
     if (!ReadSkinInfoList(info->document, list, error)) {
       lc::Application::Fail("Infos/" + name + ".json: " + error);
+      return;
+    }
+    if (list.list.empty()) {
+      lc::Application::Fail("Infos/" + name + ".json: list: no skins (the game needs one)");
       return;
     }
     // A repeated id keeps its first place in the order and takes the later row's values.

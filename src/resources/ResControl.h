@@ -38,6 +38,9 @@ class ResControl : public lc::Component {
 
   /// The live manager; none before the first Init.
   static lc::Ref<ResControl> instance;
+  /// The information files the boot cannot do without (Infos/<name>.json).
+  static constexpr const char* kRequiredInfos[] = {"CatSkinInfoList", "DogSkinInfoList",
+                                                   "LanguageList"};
 
   ResControl();
 

@@ -60,9 +60,10 @@ InfoMgr* Info() {
 }
 
 // No questionnaire is running yet: the scene's address is empty or on a domain reserved for
-// examples, and a button opening a dead page would only confuse the player.
+// examples, and a button opening a dead page would only confuse the player. An address that
+// is not a web page (a file, a program) opens nothing either, so its button stays hidden too.
 bool IsPlaceholderAddress(const std::string& url) {
-  if (url.empty()) return true;
+  if (!lc::Application::IsWebAddress(url)) return true;
   for (const char* host : {"example.org", "example.com", "example.net"})
     if (url.find(std::string("://") + host) != std::string::npos ||
         url.find(std::string(".") + host) != std::string::npos)
@@ -353,7 +354,11 @@ void UIControl::ReplayEnded() {
 }
 
 void UIControl::OpenWenJuan() {
-  if (!IsPlaceholderAddress(WenJuanUrl)) lc::Application::OpenURL(WenJuanUrl);
+  // A placeholder opens nothing quietly; an address that is not a web page is refused with a
+  // line by OpenURL.
+  const bool web = lc::Application::IsWebAddress(WenJuanUrl);
+  if (WenJuanUrl.empty() || (web && IsPlaceholderAddress(WenJuanUrl))) return;
+  lc::Application::OpenURL(WenJuanUrl);
 }
 
 void UIControl::CatAcclerate(bool TrueOrNot) {

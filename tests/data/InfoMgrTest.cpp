@@ -154,7 +154,9 @@ TEST_F(InfoMgrTest, AFailedWriteIsLoggedAndReachesTheCaller) {
   std::string error;
   EXPECT_FALSE(info.Save(error));
   EXPECT_FALSE(error.empty());
-  EXPECT_TRUE(log.Contains("保存游戏数据失败:", LogLevel::Info));
+  EXPECT_TRUE(log.Contains("保存游戏数据失败:", LogLevel::Error));
+  EXPECT_EQ(info.saveFailures(), 1);
+  EXPECT_TRUE(info.lastSaveFailed());
   for (auto& entry : std::filesystem::directory_iterator(dataDir))
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
         << "left behind: " << entry.path();
@@ -162,6 +164,47 @@ TEST_F(InfoMgrTest, AFailedWriteIsLoggedAndReachesTheCaller) {
   info.MoneyChangeEvent.Add([&](InfoMgr*, float money) { seen = money; });
   EXPECT_FALSE(info.CostMoney(30));
   EXPECT_EQ(seen, 70);
+}
+
+// The folder freed again, the next save point writes the record: nothing waits for a restart.
+TEST_F(InfoMgrTest, TheSaveAfterAFailedOneWritesTheRecord) {
+  InfoMgr& info = StartedInfo();
+  std::filesystem::create_directories(SavePath());
+  info.AddMoney(25);
+  EXPECT_FALSE(info.Save());
+  std::filesystem::remove_all(SavePath());
+  EXPECT_TRUE(info.Save());
+  EXPECT_FALSE(info.lastSaveFailed());
+  EXPECT_EQ(json::parse(ReadFile(SavePath()))["Money"], 125);
+}
+
+// A write cut short (the process killed) leaves its temporary file; the next start removes
+// those of the save's own pattern that are old enough, and nothing else.
+TEST_F(InfoMgrTest, StaleTemporaryFilesOfTheSaveAreRemovedAtStart) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* name;
+    bool old;
+    bool removed;
+  } files[] = {
+      {"GameSaveData.json.tmp.aB3xYz", true, true},
+      {"GameSaveData.json.tmp.000000", true, true},
+      {"GameSaveData.json.tmp.Qq9Rr8", false, false},  // another copy's write under way
+      {"GameSaveData.json.tmp.notes", true, false},
+      {"GameSaveData.json.tmp.abcdefg", true, false},
+      {"RenderScale.json.tmp.aB3xYz", true, false},
+      {"GameSaveData.json.corrupt", true, false},
+  };
+  for (const auto& f : files) {
+    const std::string path = Files::Join(dataDir, f.name);
+    WriteFile(path, "{}");
+    if (f.old) fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+  }
+  LogCapture log;
+  Restart();
+  for (const auto& f : files)
+    EXPECT_EQ(fs::exists(Files::Join(dataDir, f.name)), !f.removed) << f.name;
+  EXPECT_EQ(log.Count("已删除残留的临时存档:"), 2);
 }
 
 TEST_F(InfoMgrTest, ASecondManagerRemovesItselfAndLeavesTheRecordAlone) {

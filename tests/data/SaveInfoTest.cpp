@@ -142,7 +142,8 @@ TEST(SaveInfoTest, TextThatIsNotAJsonObjectIsRefusedWithTheParsersMessage) {
 TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNamingIt) {
   struct Case {
     const char* key;
-    const char* value;  // JSON text
+    const char* value;      // JSON text
+    const char* also = "";  // a field that falls back with it (a skin in use, no longer owned)
   };
   const Case cases[] = {
       {"Money", "1e39"},
@@ -165,8 +166,8 @@ TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNami
       {"language", "-1"},
       {"currentSkinId", "5"},
       {"currentDogSkinID", "{}"},
-      {"unlockSkinId", "\"Cat003\""},
-      {"unlockDogSkinList", "{\"a\": 1}"},
+      {"unlockSkinId", "\"Cat003\"", "currentSkinId"},
+      {"unlockDogSkinList", "{\"a\": 1}", "currentDogSkinID"},
   };
   const SaveInfo defaults;
   const lc::json good = lc::json::parse(Unusual().ToJson());
@@ -181,12 +182,81 @@ TEST(SaveInfoTest, AValueOfTheWrongTypeOrOutOfRangeFallsBackAloneWithOneLineNami
     lc::json read = lc::json::parse(back.ToJson());
     lc::json expected = good;
     expected[c.key] = lc::json::parse(defaults.ToJson())[c.key];
+    if (*c.also) expected[c.also] = lc::json::parse(defaults.ToJson())[c.also];
     EXPECT_EQ(read, expected) << c.key << " " << c.value;
-    ASSERT_EQ(log.lines().size(), 1u) << c.key << " " << c.value;
+    ASSERT_EQ(log.lines().size(), *c.also ? 2u : 1u) << c.key << " " << c.value;
     const std::string& line = log.lines()[0].text;
     EXPECT_EQ(log.lines()[0].level, lc::LogLevel::Error);
     EXPECT_EQ(line.rfind(std::string("saves/GameSaveData.json: ") + c.key + ": ", 0), 0u) << line;
   }
+}
+
+// A skin in use must be owned: a paid skin never bought is the default one, with one line.
+TEST(SaveInfoTest, ASkinInUseThatIsNotUnlockedFallsBackToTheDefault) {
+  const struct {
+    const char* fields;
+    const char* cat;
+    const char* dog;
+    int lines;
+  } cases[] = {
+      {R"("currentSkinId": "Cat005", "unlockSkinId": ["Cat000"])", "Cat000", "Dog001", 1},
+      {R"("currentDogSkinID": "Dog003", "unlockDogSkinList": ["Dog001", "Dog002"])", "Cat000",
+       "Dog001", 1},
+      {R"("currentSkinId": "Cat005", "unlockSkinId": ["Cat005"])", "Cat005", "Dog001", 0},
+      {R"("currentSkinId": "Cat005", "unlockSkinId": [])", "Cat000", "Dog001", 1},
+      {R"("currentSkinId": "../Templates/Cat000", "unlockSkinId": ["Cat000"])", "Cat000", "Dog001",
+       1},
+  };
+  for (const auto& c : cases) {
+    lc::LogCapture log;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(std::string("{") + c.fields + "}", back, error)) << c.fields;
+    EXPECT_EQ(back.currentSkinId, c.cat) << c.fields;
+    EXPECT_EQ(back.currentDogSkinID, c.dog) << c.fields;
+    EXPECT_EQ(back.CheckCatSkinStatus(back.currentSkinId), 2) << "the skin in use is owned";
+    EXPECT_EQ(int(log.lines().size()), c.lines) << c.fields;
+    if (c.lines) {
+      EXPECT_NE(log.lines()[0].text.find("is not unlocked"), std::string::npos);
+    }
+  }
+}
+
+// Sound text with one literal JSON cannot hold costs that field alone, not the whole record.
+TEST(SaveInfoTest, ALiteralTheParserCannotHoldCostsItsFieldOnly) {
+  const struct {
+    const char* text;
+    const char* field;
+  } cases[] = {
+      {R"({"Money": 1e400, "bestScore": 345.5, "playTimes": 3})", "Money"},
+      {R"({"Money": 57, "bestScore": -1e400, "playTimes": 3})", "bestScore"},
+      {R"({"Money": 57, "bestScore": 345.5, "fieldOfView": NaN, "playTimes": 3})", "fieldOfView"},
+      {R"({"Money": 57, "bestScore": 345.5, "playTimes": 3, "orthographicSize": Infinity})",
+       "orthographicSize"},
+      {R"({"Money": 57, "bestScore": 345.5, "playTimes": 3, "minPerspectiveSize": -Infinity})",
+       "minPerspectiveSize"},
+  };
+  const SaveInfo defaults;
+  for (const auto& c : cases) {
+    lc::LogCapture log;
+    SaveInfo back;
+    std::string error;
+    ASSERT_TRUE(SaveInfo::FromJson(c.text, back, error, "GameSaveData.json")) << c.text << error;
+    const lc::json read = lc::json::parse(back.ToJson());
+    EXPECT_EQ(read[c.field], lc::json::parse(defaults.ToJson())[c.field]) << c.text;
+    EXPECT_EQ(back.playTimes, 3) << c.text;
+    EXPECT_EQ(back.bestScore, std::string(c.field) == "bestScore" ? 0.0f : 345.5f) << c.text;
+    EXPECT_EQ(back.Money, std::string(c.field) == "Money" ? 100.0f : 57.0f) << c.text;
+    EXPECT_TRUE(log.Contains(std::string("GameSaveData.json: ") + c.field + ": ")) << c.text;
+  }
+  // A string holding such text is a string; text broken elsewhere is still unreadable.
+  SaveInfo back;
+  std::string error;
+  ASSERT_TRUE(SaveInfo::FromJson(R"({"currentSkinId": "NaN 1e400", "unlockSkinId": ["NaN 1e400"]})",
+                                 back, error));
+  EXPECT_EQ(back.currentSkinId, "NaN 1e400");
+  EXPECT_FALSE(SaveInfo::FromJson(R"({"Money": 1e400, "bestScore": })", back, error));
+  EXPECT_FALSE(SaveInfo::FromJson(R"(NaN)", back, error));
 }
 
 TEST(SaveInfoTest, ARunCountBeyondWhatTheFieldHoldsStaysAtItsLargest) {

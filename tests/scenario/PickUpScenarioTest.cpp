@@ -39,7 +39,8 @@ class SkinPickUpScenario : public PickUpScenario,
                            public ::testing::WithParamInterface<SkinCase> {};
 
 TEST_P(SkinPickUpScenario, WalkingAndThenRunningThroughRowsOfCoinsRaisesTheMoneyByEachCoin) {
-  StartRun({{"currentSkinId", GetParam().id}});
+  StartRun(
+      {{"currentSkinId", GetParam().id}, {"unlockSkinId", json::array({"Cat000", GetParam().id})}});
   ASSERT_TRUE(Cat());
   ASSERT_EQ(Cat()->gameObject().name(), GetParam().templ);
   const float money0 = Info().GetMoney();

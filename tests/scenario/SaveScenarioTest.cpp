@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
+#include "ui/SaveNotice.h"
 
 namespace lc::test {
 namespace {
@@ -77,6 +78,50 @@ TEST_F(SaveScenario, AnUnreadableSaveIsKeptBesideAndPlayGoesOnWithAFreshRecord) 
   json saved = ReadSave();
   EXPECT_EQ(saved["playTimes"], 1);
   EXPECT_EQ(saved["Money"].get<float>(), Info().GetMoney());
+}
+
+// A save that fails (here the file's place is taken by a folder, as a full disk or a read-only
+// folder would make it fail) is told on screen in the player's language, the run goes on, and
+// the next save point writes the record once it can.
+TEST_F(SaveScenario, AFailedSaveIsToldOnScreenAndTheNextSavePointTriesAgain) {
+  StartRun({{"language", 1}});
+  std::vector<SaveNotice*> notices;
+  World::Get().FindObjectsOfType(notices);
+  ASSERT_EQ(notices.size(), 1u);
+  SaveNotice& notice = *notices[0];
+  EXPECT_FALSE(notice.showing());
+  std::filesystem::remove(SavePath());
+  std::filesystem::create_directories(SavePath());
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(60, [&] { return !Cat()->isAlive; }));
+  Seconds(2);  // the death screen saves the finished run
+  EXPECT_TRUE(log.Contains("保存游戏数据失败:", LogLevel::Error));
+  ASSERT_TRUE(notice.showing());
+  EXPECT_EQ(notice.text()->text, "Could not save. The game will try again at the next save.");
+  Seconds(notice.showSeconds + 0.5f);
+  EXPECT_FALSE(notice.showing()) << "the notice goes after a few seconds";
+
+  // In Chinese the next failure says it in Chinese.
+  Info().SaveInfo->language = Language::简体中文;
+  Click("Canvas/ResultList/RestartBtn");
+  Seconds(1);
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(60, [&] { return Cat() && !Cat()->isAlive; }));
+  Seconds(2);
+  ASSERT_TRUE(notice.showing());
+  EXPECT_EQ(notice.text()->text, "存档失败，下次存档时会再试");
+
+  // The folder is freed: the next save point writes the whole record, and the notice goes.
+  std::filesystem::remove_all(SavePath());
+  const int played = Info().SaveInfo->playTimes;
+  Click("Canvas/ResultList/RestartBtn");
+  Seconds(1);
+  Hold(0, 1);
+  ASSERT_TRUE(SecondsUntil(60, [&] { return Cat() && !Cat()->isAlive; }));
+  Seconds(2);
+  EXPECT_FALSE(notice.showing());
+  EXPECT_EQ(ReadSave()["playTimes"], played + 1);
+  EXPECT_EQ(ReadSave()["language"], 0);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ using SkinScenario = ScenarioTest;
 float Alike(const glm::quat& a, const glm::quat& b) { return std::abs(glm::dot(a, b)); }
 
 TEST_F(SkinScenario, TheSkeletalFigureFacesTheCameraWhileTheCatWalksAnyWay) {
-  StartRun({{"currentSkinId", "Cat004"}});  // the skeletal skin
+  StartRun({{"currentSkinId", "Cat004"},
+            {"unlockSkinId", json::array({"Cat000", "Cat004"})}});  // skeletal
   auto* cat = dynamic_cast<Cat_MaoDie*>(Cat());
   ASSERT_TRUE(cat);
   ASSERT_TRUE(cat->lookAtMe);
@@ -30,8 +31,19 @@ TEST_F(SkinScenario, TheSkeletalFigureFacesTheCameraWhileTheCatWalksAnyWay) {
   }
 }
 
+// A paid skin in use that was never bought is not worn for free: the default cat plays, and
+// the line names the field.
+TEST_F(SkinScenario, ASkinInUseThatWasNeverBoughtGivesTheDefaultCat) {
+  StartRun({{"currentSkinId", "Cat003"}, {"unlockSkinId", json::array({"Cat000"})}});
+  ASSERT_TRUE(Cat());
+  EXPECT_EQ(Cat()->gameObject().name(), "Cat000");
+  EXPECT_TRUE(
+      log.Contains(SavePath() + ": currentSkinId: \"Cat003\" is not unlocked", LogLevel::Error));
+  EXPECT_EQ(Info().GetCurrentSCatkinID(), "Cat000");
+}
+
 TEST_F(SkinScenario, AnUnknownSavedSkinGivesTheDefaultCatAndSaysSo) {
-  StartRun({{"currentSkinId", "Cat999"}});
+  StartRun({{"currentSkinId", "Cat999"}, {"unlockSkinId", json::array({"Cat000", "Cat999"})}});
   ASSERT_TRUE(Cat());
   EXPECT_EQ(Cat()->gameObject().name(), "Cat000");
   EXPECT_TRUE(log.Contains("猫咪型号无效，改用 Cat000", LogLevel::Error));

@@ -25,7 +25,11 @@ function(expect_refused program usage)
     message(FATAL_ERROR "expected a reason then the usage from: ${ARGN}\n${err}")
   endif()
 endfunction()
+# A flag given twice, and a data folder that is a file, are refused too.
+file(WRITE "${WORK}/a-file" "not a folder")
 foreach(args
+    "--frames;10;--frames;20" "--frames;10;--seed;1;--seed;2" "--frames;10;--invulnerable;--invulnerable"
+    "--frames;10;--data-dir;${WORK}/a-file" "--frames;10;--data-dir;${WORK}/a-file/below"
     "" "--frames" "--frames;-3" "--frames;1e20" "--frames;12abc" "--frames;10;--what"
     "--frames;10;--seed;-1" "--frames;10;--seed;x" "--frames;10;--at;abc"
     "--frames;10;--screenshot;s.png" "--frames;10;--at;5" "--frames;10;--scene;Nope"
@@ -35,7 +39,8 @@ endforeach()
 foreach(args
     "--at;abc" "--at;-5" "--at" "--fixed-dt;-1" "--fixed-dt;0" "--screenshot;s.png"
     "--at;3" "--scene;Nope" "--seed;1.5" "--what" "--assets;${WORK}" "--size;12x"
-    "--size;0x10" "--render-scale;0" "--render-scale;2")
+    "--size;0x10" "--render-scale;0" "--render-scale;2" "--seed;1;--seed;2"
+    "--portrait;--portrait" "--data-dir;${WORK}/a-file")
   expect_refused("lanecat" "usage: lanecat" "${GAME}" ${args})
 endforeach()
 foreach(program "${SIM}" "${GAME}")
@@ -166,3 +171,60 @@ endforeach()
 if(bitten EQUAL 0)
   message(FATAL_ERROR "no seed brought the cat into a ground area")
 endif()
+
+# --check-assets checks what files name, not only each file: every case below is one damaged
+# copy of the shipped assets, refused with exit 1 and a line naming the file and the field.
+execute_process(COMMAND "${SIM}" --check-assets --assets "${ASSETS}" RESULT_VARIABLE rc
+                ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT err MATCHES "asset files checked, 0 errors")
+  message(FATAL_ERROR "the shipped assets do not pass --check-assets (${rc}): ${err}")
+endif()
+# check_damaged(FILE REGEX REPLACEMENT LINE): FILE's first match of REGEX (everywhere it occurs
+# as the same text) becomes REPLACEMENT; REPLACEMENT "-" removes FILE.
+function(check_damaged file regex replacement line)
+  set(copy "${WORK}/checked-assets")
+  file(REMOVE_RECURSE "${copy}")
+  file(COPY "${ASSETS}/" DESTINATION "${copy}")
+  if(replacement STREQUAL "-")
+    file(REMOVE "${copy}/${file}")
+  else()
+    file(READ "${copy}/${file}" text)
+    string(REGEX MATCH "${regex}" found "${text}")
+    if(found STREQUAL "")
+      message(FATAL_ERROR "${file} has no ${regex} to damage")
+    endif()
+    string(REPLACE "${found}" "${replacement}" text "${text}")
+    file(WRITE "${copy}/${file}" "${text}")
+  endif()
+  execute_process(COMMAND "${SIM}" --check-assets --assets "${copy}" RESULT_VARIABLE rc
+                  ERROR_VARIABLE err)
+  string(FIND "${err}" "${line}" at)
+  if(NOT rc EQUAL 1 OR at LESS 0)
+    message(FATAL_ERROR "${file} with ${replacement}: expected exit 1 and \"${line}\", got ${rc}:\n${err}")
+  endif()
+endfunction()
+check_damaged("Infos/CatSkinInfoList.json" "" "-"
+              "Infos/CatSkinInfoList.json: missing; the game cannot start without it")
+check_damaged("Infos/DogSkinInfoList.json" "" "-" "Infos/DogSkinInfoList.json: missing")
+check_damaged("Templates/Map_ConstructionSite.json" "\"template\": *\"[^\"]*\""
+              "\"template\": \"NoSuchTemplate\"" "Templates/Map_ConstructionSite.json: children[")
+check_damaged("Templates/Map_ConstructionSite.json" "\"template\": *\"[^\"]*\""
+              "\"template\": \"../../../../x\"" "\"../../../../x\" is not an asset name")
+check_damaged("Templates/Alligator.json" "\"model\": *\"[^\"]*\"" "\"model\": \"NoSuchModel\""
+              ".model: no Models asset \"NoSuchModel\"")
+check_damaged("Templates/Alligator.json" "\"controller\": *\"[^\"]*\""
+              "\"controller\": \"NoSuchAnimator\"" ".controller: no Animators asset")
+check_damaged("Templates/Coin.json" "\"sprite\": *\"[^\"]*\"" "\"sprite\": \"NoSuchSprite\""
+              ".sprite: no Sprites asset \"NoSuchSprite\"")
+check_damaged("Templates/Cat000.json" "\"clip\": *\"[^\"]*\"" "\"clip\": \"NoSuchClip\""
+              ".clip: no Audios asset \"NoSuchClip\"")
+check_damaged("Scenes/Title.json" "\"LabelName\": *\"[^\"]*\"" "\"LabelName\": \"没有的标签\""
+              ".LabelName: no label \"没有的标签\" in Infos/LanguageList.json")
+check_damaged("Infos/CatSkinInfoList.json" "\"TemplateName\": *\"[^\"]*\""
+              "\"TemplateName\": \"NoSuchCat\"" "Infos/CatSkinInfoList.json: list[")
+check_damaged("Infos/DogSkinInfoList.json" "\"Id\": *\"Dog00[2-9]\"" "\"Id\": \"../Dog002\""
+              "Infos/DogSkinInfoList.json: list[")
+check_damaged("Templates/Cat000.json" "\"mass\": *[0-9.]+" "\"mass\": -1e9"
+              "Templates/Cat000.json: components[")
+check_damaged("Scenes/Boot.json" "\"name\": \"InfoMgr\"" "\"name\": \"InfoMgr\", \"name\": \"Twice\""
+              "Scenes/Boot.json: the key \"name\" is given twice in one object")

@@ -7,6 +7,14 @@
 
 namespace lc {
 
+namespace {
+// A controller is a few states (the shipped ones under a dozen); names are looked up one by
+// one, so a list far beyond this would stall the load.
+constexpr size_t kMaxStates = 256;
+constexpr size_t kMaxTransitions = 1024;
+constexpr size_t kMaxEvents = 64;
+}  // namespace
+
 int AnimatorController::FindState(const std::string& name) const {
   for (size_t i = 0; i < states.size(); ++i)
     if (states[i].name == name) return int(i);
@@ -28,6 +36,8 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
       return nullptr;
     }
     const json parameters = j.value("parameters", json::object());
+    if (parameters.size() > kMaxStates)
+      throw DataError("parameters: more than " + std::to_string(kMaxStates) + " entries");
     for (auto& [name, type] : parameters.items()) {
       AnimatorParameter p;
       p.name = name;
@@ -42,7 +52,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
       }
       c->parameters.push_back(std::move(p));
     }
-    for (const json& s : OptArray(j, "states")) {
+    for (const json& s : OptArray(j, "states", {}, kMaxStates)) {
       AnimatorState state;
       state.name = Opt<std::string>(s, "name", "");
       std::string where = "state \"" + state.name + "\"";
@@ -57,7 +67,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         error = where + ": length must be positive";
         return nullptr;
       }
-      for (const json& e : OptArray(s, "events")) {
+      for (const json& e : OptArray(s, "events", {}, kMaxEvents)) {
         AnimatorEvent ev;
         ev.time = Opt<float>(e, "time", 0.0f, where + " event");
         ev.function = Opt<std::string>(e, "call", "", where + " event");
@@ -90,7 +100,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const json& j,
         return nullptr;
       }
     }
-    for (const json& t : OptArray(j, "transitions")) {
+    for (const json& t : OptArray(j, "transitions", {}, kMaxTransitions)) {
       AnimatorTransition tr;
       std::string from = Opt<std::string>(t, "from", "Any");
       std::string to = Opt<std::string>(t, "to", "");

@@ -12,7 +12,11 @@ class Application {
   /// -1 leaves the platform's default.
   static void SetTargetFrameRate(int fps);
   static int targetFrameRate();
+  /// Opens `url` in the system browser when it is a web address (IsWebAddress); any other
+  /// (a file, a program, another scheme) is refused with an error line and opens nothing.
   static void OpenURL(const std::string& url);
+  /// "https://host..." with a host and no spaces or control characters.
+  static bool IsWebAddress(const std::string& url);
   static void Quit();
   /// Logs `message` as an error and keeps the first such message; the program shows it and
   /// stops (the simulator at once, the desktop game on an error screen).

@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 
 #include "platform/app/Application.h"
@@ -188,7 +189,24 @@ void Screen::SetSize(int width, int height) {
 
 void Application::SetTargetFrameRate(int fps) { Time::Get().targetFrameRate = fps; }
 int Application::targetFrameRate() { return Time::Get().targetFrameRate; }
+bool Application::IsWebAddress(const std::string& url) {
+  constexpr std::string_view kScheme = "https://";
+  if (url.size() <= kScheme.size() || url.size() > 2048) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  const char host = url[kScheme.size()];
+  if (host == '/' || host == '@' || host == ':' || host == '.') return false;
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f) return false;
+  return true;
+}
+
 void Application::OpenURL(const std::string& url) {
+  if (!IsWebAddress(url)) {
+    Log::Error("open url refused: only https:// addresses are opened, not \"" + url.substr(0, 200) +
+               "\"");
+    return;
+  }
   if (Engine::IsRunning())
     Engine::Get().backend().OpenURL(url);
   else

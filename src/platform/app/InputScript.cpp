@@ -1,7 +1,9 @@
 #include "platform/app/InputScript.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "platform/app/Screen.h"
 #include "platform/assets/Json.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
@@ -20,6 +22,12 @@ bool IsButton(const std::string& name) {
          name == kConfirmButton || name == kReplayButton;
 }
 
+std::string FormatPixels(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(v));
+  return text;
+}
+
 glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
   auto it = a.find(key);
   if (it == a.end() || !it->is_array() || it->size() != 2)
@@ -28,7 +36,7 @@ glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
           As<float>((*it)[1], where + "." + key + "[1]")};
 }
 
-InputScript::Action ReadAction(const json& a, const std::string& where) {
+InputScript::Action ReadAction(const json& a, const std::string& where, float reach) {
   static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer", "focus"};
   if (!a.is_object()) throw DataError(where + ": expected an object");
   auto at = a.find("at");
@@ -77,6 +85,10 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
     action.kind = InputScript::Action::Pointer;
     action.pointer.id = Opt<int>(a, "id", 0, where);
     action.pointer.position = Pair(a, "position", where);
+    const glm::vec2 p = action.pointer.position;
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= reach && p.y <= reach))
+      throw DataError(where + ".position: [" + FormatPixels(p.x) + ", " + FormatPixels(p.y) +
+                      "] is off the screen (0 to " + FormatPixels(reach) + " pixels)");
     action.pointer.phase = phase == "down"   ? PointerPhase::Down
                            : phase == "move" ? PointerPhase::Move
                                              : PointerPhase::Up;
@@ -88,7 +100,7 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
 
 bool InputScript::Parse(const std::string& text, std::string& error) {
   json j;
-  if (!ParseJson(text, j, error)) return false;
+  if (!ParseJson(text, j, error, true)) return false;
   if (!j.is_array()) {
     error = "the input script must be a JSON list of actions";
     return false;
@@ -97,16 +109,23 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     error = "more than " + std::to_string(kMaxActions) + " actions";
     return false;
   }
+  // A finger is on the screen in either orientation: its longer side bounds both axes.
+  const float reach = float(std::max(Screen::width(), Screen::height()));
   std::vector<Action> actions;
   try {
-    for (size_t i = 0; i < j.size(); ++i)
-      actions.push_back(ReadAction(j[i], "action " + std::to_string(i)));
+    for (size_t i = 0; i < j.size(); ++i) {
+      const std::string where = "action " + std::to_string(i);
+      actions.push_back(ReadAction(j[i], where, reach));
+      // Written in the order they happen: a script out of order is a slip, never a meaning.
+      if (i > 0 && actions[i].at < actions[i - 1].at)
+        throw DataError(where + ".at: " + FormatPixels(float(actions[i].at)) +
+                        " s comes before action " + std::to_string(i - 1) + "'s " +
+                        FormatPixels(float(actions[i - 1].at)) + " s (actions go in time order)");
+    }
   } catch (const std::exception& e) {
     error = DescribeLoadError(e);
     return false;
   }
-  std::stable_sort(actions.begin(), actions.end(),
-                   [](const Action& x, const Action& y) { return x.at < y.at; });
   actions_ = std::move(actions);
   next_ = 0;
   return true;

@@ -25,7 +25,9 @@ class InputScript {
     bool focus = true;     ///< whether the game has the focus from then on
   };
 
-  /// Parses the script text; false with a reason on a malformed script.
+  /// Parses the script text; false with a reason naming the action on a malformed script:
+  /// actions out of time order, a key given twice, a pointer off the screen (either
+  /// orientation of Screen's current size) are refused too.
   bool Parse(const std::string& text, std::string& error);
   /// Applies every action due by `now` (seconds) to Input; call after Input::BeginFrame.
   void Apply(double now);

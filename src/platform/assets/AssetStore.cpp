@@ -91,6 +91,20 @@ std::vector<std::string> AssetStore::List(const std::string& label) const {
   return names;
 }
 
+bool AssetStore::IsAssetName(const std::string& name) {
+  if (name.empty() || name.size() > 256 ||
+      name.find_first_of(std::string_view("\\\0", 2)) != std::string::npos)
+    return false;
+  for (size_t start = 0;;) {
+    const size_t end = name.find('/', start);
+    const std::string_view segment(name.data() + start,
+                                   (end == std::string::npos ? name.size() : end) - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
 std::string AssetStore::FindFile(const std::string& label, const std::string& name,
                                  const Loader** loader) const {
   auto it = Loaders().find(label);
@@ -121,11 +135,30 @@ Asset* AssetStore::Load(const std::string& label, const std::string& name) {
   Entry& entry = cache_[label][name];
   if (entry.asset) return entry.asset.get();
   if (entry.failed) return nullptr;
+  if (!IsAssetName(name)) {
+    // An empty name is "none" to the fields that hold one; anything else is worth a line.
+    if (!name.empty()) Log::Error(label + "/" + name.substr(0, 200) + ": " + kNameRule);
+    entry.failed = true;
+    return nullptr;
+  }
   const Loader* loader = nullptr;
   std::string path = FindFile(label, name, &loader);
   if (path.empty()) {
     entry.failed = true;
     return nullptr;
+  }
+  // A file inside the folder may still be a link to elsewhere: the file read must lie inside.
+  {
+    std::error_code ecFile, ecFolder;
+    const fs::path real = fs::canonical(path, ecFile);
+    const fs::path folder = fs::canonical(fs::path(root_) / label, ecFolder);
+    auto [end, at] = std::mismatch(folder.begin(), folder.end(), real.begin(), real.end());
+    if (ecFile || ecFolder || end != folder.end()) {
+      Log::Error(Shown(path) + ": a link to a file outside " + label + "/ (" + real.string() +
+                 "), not read");
+      entry.failed = true;
+      return nullptr;
+    }
   }
   std::string error;
   std::unique_ptr<Asset> asset;

@@ -34,14 +34,23 @@ class AssetStore {
   /// or as it is when it lies elsewhere. Also strips the folder from the front of a message.
   std::string Shown(const std::string& path) const;
 
+  /// Whether `name` can name an asset: a relative path of plain segments ("Tree01",
+  /// "Play/Joystick_Base"), none of them empty, "." or "..", no backslash or NUL, so that it
+  /// stays inside its label's folder. Load refuses any other name, and a file that is a link
+  /// to outside the folder.
+  static bool IsAssetName(const std::string& name);
+  /// What a refused name breaks, for the error lines.
+  static constexpr const char* kNameRule =
+      "is not an asset name (a relative path inside its folder, no \"..\", no absolute path)";
+
   /// Registers the loader of a label for files ending in `extension` (".json", ".png", ...).
   static void RegisterLoader(const std::string& label, const std::string& extension, Loader loader);
 
   /// Names of every asset file of a label, sorted (byte order), whatever has been loaded.
   std::vector<std::string> List(const std::string& label) const;
 
-  /// The asset of that label and name, loaded on first use; nullptr when missing or broken
-  /// (logged once).
+  /// The asset of that label and name, loaded on first use; nullptr when missing, broken or
+  /// not a name inside the label's folder (logged once).
   Asset* Load(const std::string& label, const std::string& name);
   template <class T>
   T* Find(const std::string& label, const std::string& name) {

@@ -27,8 +27,12 @@ TemplateNode ParseNode(const json& j, const std::string& where, const std::strin
     throw DataError(field + ": children nested deeper than " + std::to_string(kMaxNodeDepth));
   if (++nodes > kMaxNodes)
     throw DataError(field + ": more than " + std::to_string(kMaxNodes) + " objects in one file");
-  if (auto it = j.find("template"); it != j.end())
+  if (auto it = j.find("template"); it != j.end()) {
     n.templateName = As<std::string>(*it, key("template"));
+    if (!AssetStore::IsAssetName(n.templateName))
+      throw DataError(key("template") + ": \"" + n.templateName.substr(0, 200) + "\" " +
+                      AssetStore::kNameRule);
+  }
   if (auto it = j.find("name"); it != j.end()) {
     n.name = As<std::string>(*it, key("name"));
     n.hasName = true;

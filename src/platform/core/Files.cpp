@@ -1,19 +1,24 @@
 #include "platform/core/Files.h"
 
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace lc {
 namespace {
+// WriteAllText's temporary files: "<target>.tmp." and mkstemp's six characters.
+constexpr const char* kTemporaryInfix = ".tmp.";
+constexpr size_t kTemporarySuffix = 6;
+
 std::string& DataPath() {
   static std::string path = ".";
   return path;
@@ -100,7 +105,7 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
   std::error_code ec;
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
   // A name of its own for every write: two writers on one folder never share a temporary file.
-  std::string temp = path + ".tmp.XXXXXX";
+  std::string temp = path + kTemporaryInfix + "XXXXXX";
   int fd = ::mkstemp(temp.data());
   if (fd < 0) {
     error = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
@@ -121,6 +126,54 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
     return false;
   }
   SyncFolder(target.parent_path().string());
+  return true;
+}
+
+std::vector<std::string> Files::RemoveStaleTemporaries(const std::string& path, int ageSeconds) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> removed;
+  const fs::path target(path);
+  const std::string prefix = target.filename().string() + kTemporaryInfix;
+  std::error_code ec;
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() != prefix.size() + kTemporarySuffix || name.rfind(prefix, 0) != 0) continue;
+    const std::string tail = name.substr(prefix.size());
+    if (tail.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789") !=
+        std::string::npos)
+      continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc) || it->is_symlink(fileEc)) continue;
+    const auto written = fs::last_write_time(it->path(), fileEc);
+    if (fileEc || now - written < std::chrono::seconds(ageSeconds)) continue;
+    if (fs::remove(it->path(), fileEc)) removed.push_back(name);
+  }
+  return removed;
+}
+
+bool Files::CheckWritableFolder(const std::string& folder, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(folder, ec) && !fs::is_directory(folder, ec)) {
+    error = folder + " is a file, not a folder";
+    return false;
+  }
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make the folder " + folder + ": " + ec.message();
+    return false;
+  }
+  // Permissions alone do not tell (a read-only mount, an administrator): a file is written.
+  std::string probe = Join(folder, ".lanecat-write-check.XXXXXX");
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    error = "cannot write in the folder " + folder + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  std::remove(probe.c_str());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace lc {
 
@@ -28,6 +29,13 @@ class Files {
                           size_t maxBytes = std::numeric_limits<size_t>::max());
   /// Writes the whole file atomically; on failure returns false and puts the reason in `error`.
   static bool WriteAllText(const std::string& path, const std::string& text, std::string& error);
+  /// Removes the temporary files WriteAllText(path) leaves when a write is cut short (the
+  /// process killed or crashed), "<path>.tmp.XXXXXX", that are at least `ageSeconds` old.
+  /// Returns the names removed.
+  static std::vector<std::string> RemoveStaleTemporaries(const std::string& path, int ageSeconds);
+  /// Makes `folder` if missing and checks that a file can be written in it: false with a
+  /// reason when it is a file, or cannot be made or written to.
+  static bool CheckWritableFolder(const std::string& folder, std::string& error);
   /// Renames `from` to `to`, replacing `to`. False with a reason on failure.
   static bool Move(const std::string& from, const std::string& to, std::string& error);
 };

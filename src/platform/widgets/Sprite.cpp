@@ -18,6 +18,11 @@ Sprite* Sprite::Find(const std::string& name) {
 
 namespace {
 
+// Every shape is drawn over its bounds when the recipe loads: a recipe is a handful of them
+// (the shipped ones under 30), and a list far beyond that would stall the boot.
+constexpr size_t kMaxShapes = 256;
+constexpr size_t kMaxPoints = 256;
+
 glm::vec2 V2(const json& j, size_t i) {
   if (!j.is_array())
     throw DataError("expected a list of numbers, got " + std::string(j.type_name()));
@@ -57,7 +62,7 @@ bool ParseShape(const json& s, Shape& out, std::string& error) {
     out.b = V2(s.at("radii"), 0);
   } else if (type == "polygon") {
     out.type = ShapeType::Polygon;
-    for (const json& p : OptArray(s, "points")) out.points.push_back(V2(p, 0));
+    for (const json& p : OptArray(s, "points", {}, kMaxPoints)) out.points.push_back(V2(p, 0));
     if (out.points.size() < 3) {
       error = "a polygon needs three points";
       return false;
@@ -206,7 +211,7 @@ bool RasteriseSpriteRecipe(const json& recipe, Sprite& sprite, std::string& erro
     if (recipe.contains("border"))
       sprite.border = ReadVec4(recipe["border"], glm::vec4(0), "border");
     sprite.pixels.assign(size_t(sprite.width) * sprite.height * 4, 0);
-    const json& shapes = OptArray(recipe, "shapes");
+    const json& shapes = OptArray(recipe, "shapes", {}, kMaxShapes);
     for (size_t i = 0; i < shapes.size(); ++i) {
       const json& shape = shapes[i];
       if (!shape.is_object())

@@ -10,7 +10,7 @@ namespace {
 TEST(InputScriptTest, AppliesActionsWhenTheirTimeComes) {
   InputScript s;
   std::string error;
-  ASSERT_TRUE(s.Parse(R"([{"at": 1, "press": "Run"}, {"at": 0, "stick": [0, 1]},
+  ASSERT_TRUE(s.Parse(R"([{"at": 0, "stick": [0, 1]}, {"at": 1, "press": "Run"},
                            {"at": 2, "release": "Run"}, {"at": 2, "click": "Canvas/Go"},
                            {"at": 3, "stick": [5, -5]}])",
                       error))
@@ -61,6 +61,19 @@ TEST(InputScriptTest, UnknownButtonsFieldsAndValuesNameTheAction) {
       {R"([{"at": 0, "click": "A", "press": "Run"}])", "action 0: has both"},
       {R"([{"at": 0, "stick": [0, 1e39]}])", "action 0.stick[1]: expected a finite number"},
       {R"([{"at": 1e300, "stick": [0, 1]}])", "action 0.at: must be between 0 and"},
+      // Out of time order, a key twice, a finger off the screen: slips, never meanings.
+      {R"([{"at": 1, "press": "Run"}, {"at": 0, "stick": [0, 1]}])",
+       "action 1.at: 0 s comes before action 0's 1 s"},
+      {R"([{"at": 0, "stick": [0, 1]}, {"at": 2, "press": "Run"}, {"at": 1.5, "release": "Run"}])",
+       "action 2.at: 1.5 s comes before"},
+      {R"([{"at": 0, "at": 3, "stick": [0, 1]}])", "the key \"at\" is given twice"},
+      {R"([{"at": 0, "press": "Run", "press": "Hiss"}])", "the key \"press\" is given twice"},
+      {R"([{"at": 0, "pointer": "down", "id": 1, "position": [1e30, 5]}])",
+       "action 0.position: [1e+30, 5] is off the screen (0 to 1280 pixels)"},
+      {R"([{"at": 0, "pointer": "down", "id": 1, "position": [5, -1e30]}])",
+       "action 0.position: [5, -1e+30] is off the screen"},
+      {R"([{"at": 0, "pointer": "move", "id": 1, "position": [-1, 5]}])", "off the screen"},
+      {R"([{"at": 0, "pointer": "up", "id": 1, "position": [5, 1281]}])", "off the screen"},
   };
   for (auto& [text, reason] : bad) {
     InputScript s;
@@ -71,6 +84,11 @@ TEST(InputScriptTest, UnknownButtonsFieldsAndValuesNameTheAction) {
   InputScript s;
   std::string error;
   EXPECT_TRUE(s.Parse(R"([{"at": 0, "press": "Hiss"}, {"at": 0.5, "release": "Menu"}])", error))
+      << error;
+  // The same time twice keeps the written order; a portrait screen's far corner is on it.
+  EXPECT_TRUE(s.Parse(R"([{"at": 1, "press": "Run"}, {"at": 1, "release": "Run"},
+                          {"at": 1, "pointer": "down", "id": 1, "position": [720, 1280]}])",
+                      error))
       << error;
 }
 

@@ -209,6 +209,104 @@ TEST_F(DamagedAssetsTest, ARecipeThatMakesNoSoundLoadsAndIsReportedOnceWhenItIsM
   EXPECT_EQ(log.Count("Audios/Silent.json: the recipe makes no sound"), 1);
 }
 
+// A name read from a file reaches only its own label's folder: "..", absolute paths and links
+// out are refused with a line, and no file outside is opened.
+TEST_F(DamagedAssetsTest, AnAssetNameStaysInsideItsFolder) {
+  const std::string outside = test::MakeTempDir("outside-assets");
+  std::ofstream(fs::path(outside) / "x.json") << R"({"parts": [{"shape": "box"}]})";
+  Write("Models/Plain.json", R"({"parts": [{"shape": "box"}]})");
+  Write("Models/Sub/Deeper.json", R"({"parts": [{"shape": "box"}]})");
+  fs::create_symlink(fs::path(outside) / "x.json", fs::path(root) / "Models/Linked.json");
+  const struct {
+    const char* name;
+    const char* line;  // "" when it loads
+  } cases[] = {
+      {"Plain", ""},
+      {"Sub/Deeper", ""},
+      {"Deeper", ""},
+      {"../../../../x", "Models/../../../../x: is not an asset name"},
+      {"Sub/../Plain", "Models/Sub/../Plain: is not an asset name"},
+      {"./Plain", "is not an asset name"},
+      {"Sub//Deeper", "is not an asset name"},
+      {"..\\x", "is not an asset name"},
+      {"Linked", "Models/Linked.json: a link to a file outside Models/"},
+  };
+  const std::string absolute = (fs::path(outside) / "x").string();
+  for (const auto& c : cases) {
+    log.Clear();
+    EXPECT_EQ(AssetStore::Get().Load("Models", c.name) != nullptr, !*c.line) << c.name;
+    if (*c.line) {
+      EXPECT_TRUE(log.Contains(c.line, LogLevel::Error)) << c.name;
+    }
+  }
+  log.Clear();
+  EXPECT_FALSE(AssetStore::Get().Load("Models", absolute));
+  EXPECT_TRUE(log.Contains("is not an asset name", LogLevel::Error));
+
+  // A template's child naming one is the template's own error, naming its field.
+  Write("Templates/Climber.json", R"({"children": [{"template": "../../../../x"}]})");
+  Write("Templates/Rooted.json", "{\"children\": [{\"template\": \"" + absolute + "\"}]}");
+  log.Clear();
+  EXPECT_FALSE(AssetStore::Get().Find<ObjectTemplate>("Templates", "Climber"));
+  EXPECT_FALSE(AssetStore::Get().Find<ObjectTemplate>("Templates", "Rooted"));
+  EXPECT_TRUE(log.Contains("Templates/Climber.json: children[0].template: \"../../../../x\" is not",
+                           LogLevel::Error));
+  EXPECT_TRUE(log.Contains("Templates/Rooted.json: children[0].template:", LogLevel::Error));
+  fs::remove_all(outside);
+}
+
+// Lists a hundred thousand long load (or fail) at once, with a line naming the list.
+TEST_F(DamagedAssetsTest, AListFarLongerThanAnyShippedOneIsRefusedAtOnce) {
+  auto repeat = [](const std::string& entry, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (i ? "," : "") + entry;
+    return out;
+  };
+  std::string states;
+  for (int i = 0; i < 100000; ++i)
+    states += std::string(i ? "," : "") + R"({"name": "S)" + std::to_string(i) + "\"}";
+  const struct {
+    const char* label;
+    std::string text;
+    const char* line;
+  } cases[] = {
+      {"Sprites",
+       "{\"shapes\": [" +
+           repeat(R"({"type": "circle", "center": [32, 32], "radius": 30, "fill": "#FFFFFF"})",
+                  100000) +
+           "]}",
+       "Sprites/Long.json: shapes: more than 256 entries"},
+      {"Sprites",
+       "{\"shapes\": [{\"type\": \"polygon\", \"points\": [" + repeat("[1, 2]", 300) + "]}]}",
+       "points: more than 256 entries"},
+      {"Animators", "{\"states\": [" + states + "]}", "Animators/Long.json: states: more than 256"},
+      {"Animators",
+       "{\"states\": [{\"name\": \"A\", \"events\": [" +
+           repeat(R"({"time": 0, "call": "X"})", 100) + "]}]}",
+       "events: more than 64"},
+      {"Models", "{\"parts\": [" + repeat(R"({"shape": "box"})", 100000) + "]}",
+       "Models/Long.json: "},
+      {"Infos", "{\"list\": [" + repeat(R"({"Id": "Cat000"})", 5000) + "]}", ""},
+  };
+  for (const auto& c : cases) {
+    Write(std::string(c.label) + "/Long.json", c.text);
+    AssetStore::Get().Clear();
+    log.Clear();
+    Asset* asset = AssetStore::Get().Load(c.label, "Long");
+    if (!*c.line) {
+      // An information file loads as a document; its reader caps the list.
+      SkinInfoList skins;
+      std::string error;
+      ASSERT_TRUE(asset);
+      EXPECT_FALSE(ReadSkinInfoList(static_cast<JsonAsset*>(asset)->document, skins, error));
+      EXPECT_NE(error.find("list: more than 4096 entries"), std::string::npos) << error;
+      continue;
+    }
+    EXPECT_FALSE(asset) << c.label;
+    EXPECT_TRUE(log.Contains(c.line, LogLevel::Error)) << c.label << ": " << c.line;
+  }
+}
+
 TEST_F(DamagedAssetsTest, ATreeTooLargeToBuildForEachCopyIsRefused) {
   std::string children, components;
   for (int i = 0; i < 3000; ++i) children += std::string(i ? "," : "") + "{}";
