@@ -1,6 +1,8 @@
 #include "platform/core/PortableTrig.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -72,35 +74,37 @@ Reduced Reduce(float ax) {
   return {ToDouble(fraction, point) * kHalfPi, q};
 }
 
-// Taylor series on [-pi/4, pi/4]: the first omitted terms are below 1e-19.
-double SinKernel(double r) {
-  const double z = r * r;
-  double p = -8.22063524662433e-18;
-  p = p * z + 2.8114572543455206e-15;
-  p = p * z - 7.647163731819816e-13;
-  p = p * z + 1.6059043836821613e-10;
-  p = p * z - 2.505210838544172e-08;
-  p = p * z + 2.7557319223985893e-06;
-  p = p * z - 0.0001984126984126984;
-  p = p * z + 0.008333333333333333;
-  p = p * z - 0.16666666666666666;
-  return r + r * z * p;
+// Evaluates c[0] + c[1] z + c[2] z^2 + ... by Horner's rule.
+template <size_t N>
+double Poly(const double (&c)[N], double z) {
+  double p = c[N - 1];
+  for (size_t k = N - 1; k-- > 0;) p = p * z + c[k];
+  return p;
 }
 
-double CosKernel(double r) {
+// Taylor series on [-pi/4, pi/4]: the first omitted terms are below 1e-19.
+constexpr double kSinTerms[] = {-0.16666666666666666,   0.008333333333333333,
+                                -0.0001984126984126984, 2.7557319223985893e-06,
+                                -2.505210838544172e-08, 1.6059043836821613e-10,
+                                -7.647163731819816e-13, 2.8114572543455206e-15,
+                                -8.22063524662433e-18};
+constexpr double kCosTerms[] = {-0.5,
+                                0.041666666666666664,
+                                -0.001388888888888889,
+                                2.48015873015873e-05,
+                                -2.755731922398589e-07,
+                                2.08767569878681e-09,
+                                -1.1470745597729725e-11,
+                                4.779477332387385e-14,
+                                -1.5619206968586225e-16,
+                                4.110317623312165e-19};
+
+double SinKernel(double r) {
   const double z = r * r;
-  double p = 4.110317623312165e-19;
-  p = p * z - 1.5619206968586225e-16;
-  p = p * z + 4.779477332387385e-14;
-  p = p * z - 1.1470745597729725e-11;
-  p = p * z + 2.08767569878681e-09;
-  p = p * z - 2.755731922398589e-07;
-  p = p * z + 2.48015873015873e-05;
-  p = p * z - 0.001388888888888889;
-  p = p * z + 0.041666666666666664;
-  p = p * z - 0.5;
-  return 1.0 + z * p;
+  return r + r * z * Poly(kSinTerms, z);
 }
+
+double CosKernel(double r) { return 1.0 + r * r * Poly(kCosTerms, r * r); }
 
 void SinCosD(float x, double* s, double* c) {
   const Reduced red = Reduce(std::fabs(x));
@@ -118,10 +122,16 @@ void SinCosD(float x, double* s, double* c) {
 }
 
 // atan on [0, tan(pi/12)]: t^2 < 0.072, so 17 terms reach below 1e-19.
+constexpr auto kAtanTerms = [] {
+  std::array<double, 17> c{};
+  for (int k = 1; k <= 17; ++k) c[k - 1] = ((k & 1) ? -1.0 : 1.0) / (2 * k + 1);
+  return c;
+}();
+
 double AtanSeries(double t) {
   const double z = t * t;
   double p = 0;
-  for (int k = 17; k >= 1; --k) p = p * z + ((k & 1) ? -1.0 : 1.0) / (2 * k + 1);
+  for (size_t k = kAtanTerms.size(); k-- > 0;) p = p * z + kAtanTerms[k];
   return t + t * z * p;
 }
 
