@@ -2,8 +2,11 @@
 // the process's memory and the frames' cost sampled every minute of game time. The autopilot
 // plays again after each death, so scenes are reloaded and pools cleared over and over. Fails
 // (status 1) when memory, frame cost or waiting tasks keep growing after the warm-up; a crash
-// ends the process as crashes do.
+// ends the process as crashes do. Beside the resident size it samples the heap: the bytes the
+// game holds (in use) and the bytes the allocator keeps free for later, so that a step in the
+// resident size tells growth (in use climbs) from fragmentation (only the free part climbs).
 //   lanecat-soak HOURS [--seed N]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,7 +51,7 @@ double ResidentMegabytes() {
 }
 
 struct Sample {
-  double minute = 0, rss = 0, median = 0, p99 = 0;
+  double minute = 0, rss = 0, heap = 0, heapFree = 0, median = 0, p99 = 0;
   size_t runs = 0, objects = 0, tasks = 0;
 };
 
@@ -102,7 +105,9 @@ int main(int argc, char** argv) {
   std::vector<Sample> samples;
   std::vector<double> costs;
   costs.reserve(kFramesPerSample);
-  std::printf("minute  rss MB  frame ms (median, p99)  runs  pooled objects  waiting tasks\n");
+  std::printf(
+      "minute  rss MB  heap MB (in use, free)  frame ms (median, p99)  runs  pooled objects  "
+      "waiting tasks\n");
   for (long f = 1; f <= total; ++f) {
     auto t0 = std::chrono::steady_clock::now();
     lc::Engine::Get().Frame(1.0f / 60.0f);
@@ -112,6 +117,9 @@ int main(int argc, char** argv) {
     Sample s;
     s.minute = double(f) / kFramesPerSample;
     s.rss = ResidentMegabytes();
+    const struct mallinfo2 heap = mallinfo2();
+    s.heap = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    s.heapFree = double(heap.fordblks) / (1024.0 * 1024.0);
     s.p99 = Percentile(costs, 0.99);
     s.median = Percentile(costs, 0.5);
     s.runs = pilot.results().size();
@@ -122,8 +130,8 @@ int main(int argc, char** argv) {
     s.tasks = lc::TaskScheduler::Get().WaitingCount();
     samples.push_back(s);
     costs.clear();
-    std::printf("%6.0f  %6.1f  %8.3f %8.3f  %12zu  %14zu  %13zu\n", s.minute, s.rss, s.median,
-                s.p99, s.runs, s.objects, s.tasks);
+    std::printf("%6.0f  %6.1f  %7.1f %7.1f  %16.3f %8.3f  %4zu  %14zu  %13zu\n", s.minute, s.rss,
+                s.heap, s.heapFree, s.median, s.p99, s.runs, s.objects, s.tasks);
     std::fflush(stdout);
   }
 
@@ -137,9 +145,14 @@ int main(int argc, char** argv) {
   }
   const size_t mid = warm + (n - warm) / 2;
   auto rss = [](const Sample& s) { return s.rss; };
+  auto heap = [](const Sample& s) { return s.heap; };
+  auto heapFree = [](const Sample& s) { return s.heapFree; };
   auto cost = [](const Sample& s) { return s.median; };
   auto tasks = [](const Sample& s) { return double(s.tasks); };
   const double rss0 = Median(samples, warm, mid, rss), rss1 = Median(samples, mid, n, rss);
+  const double heap0 = Median(samples, warm, mid, heap), heap1 = Median(samples, mid, n, heap);
+  const double free0 = Median(samples, warm, mid, heapFree),
+               free1 = Median(samples, mid, n, heapFree);
   const double cost0 = Median(samples, warm, mid, cost), cost1 = Median(samples, mid, n, cost);
   const double tasks0 = Median(samples, warm, mid, tasks), tasks1 = Median(samples, mid, n, tasks);
   bool ok = true;
@@ -150,6 +163,10 @@ int main(int argc, char** argv) {
   };
   std::printf("after the warm-up (%zu min), first half -> second half, medians:\n", warm);
   judge("rss MB", rss0, rss1, std::max(16.0, rss0 * 0.1));
+  // What the game holds must not climb; memory the allocator keeps free is reported only.
+  judge("heap in use MB", heap0, heap1, std::max(4.0, heap0 * 0.05));
+  std::printf("%-13s %10.3f -> %10.3f  (kept free by the allocator: fragmentation, not growth)\n",
+              "heap free MB", free0, free1);
   judge("frame ms", cost0, cost1, std::max(0.25, cost0 * 0.5));
   judge("waiting tasks", tasks0, tasks1, std::max(50.0, tasks0 * 0.5));
   std::printf("%zu runs played; %s\n", pilot.results().size(), ok ? "pass" : "FAIL");

@@ -101,24 +101,24 @@ TEST_F(SaveScenario, AFailedSaveIsToldOnScreenAndTheNextSavePointTriesAgain) {
   Seconds(notice.showSeconds + 0.5f);
   EXPECT_FALSE(notice.showing()) << "the notice goes after a few seconds";
 
+  // Another run to its end, whose death screen saves again.
+  auto playAgain = [&] {
+    Click("Canvas/ResultList/RestartBtn");
+    Seconds(1);
+    Hold(0, 1);
+    ASSERT_TRUE(SecondsUntil(60, [&] { return Cat() && !Cat()->isAlive; }));
+    Seconds(2);
+  };
   // In Chinese the next failure says it in Chinese.
   Info().SaveInfo->language = Language::简体中文;
-  Click("Canvas/ResultList/RestartBtn");
-  Seconds(1);
-  Hold(0, 1);
-  ASSERT_TRUE(SecondsUntil(60, [&] { return Cat() && !Cat()->isAlive; }));
-  Seconds(2);
+  playAgain();
   ASSERT_TRUE(notice.showing());
   EXPECT_EQ(notice.text()->text, "存档失败，下次存档时会再试");
 
   // The folder is freed: the next save point writes the whole record, and the notice goes.
   std::filesystem::remove_all(SavePath());
   const int played = Info().SaveInfo->playTimes;
-  Click("Canvas/ResultList/RestartBtn");
-  Seconds(1);
-  Hold(0, 1);
-  ASSERT_TRUE(SecondsUntil(60, [&] { return Cat() && !Cat()->isAlive; }));
-  Seconds(2);
+  playAgain();
   EXPECT_FALSE(notice.showing());
   EXPECT_EQ(ReadSave()["playTimes"], played + 1);
   EXPECT_EQ(ReadSave()["language"], 0);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/Files.h"
 
@@ -31,41 +32,78 @@ V ReadArray(const json& j, V v, std::string_view field) {
 
 }  // namespace
 
+namespace {
+
+// The library's own tree builder, with the depth cap and the key check on top. A SAX handler
+// stops at the first level too many, before a tree exists that destructors and copies would
+// recurse over; the library's callback parser would do the same but rescans every array each
+// time an element of it ends, which makes a list of 100k objects take minutes.
+class CheckedBuilder : public nlohmann::detail::json_sax_dom_parser<json> {
+ public:
+  using Base = nlohmann::detail::json_sax_dom_parser<json>;
+  CheckedBuilder(json& out, bool refuseDuplicateKeys)
+      : Base(out, true), keysChecked_(refuseDuplicateKeys) {}
+
+  bool start_object(std::size_t n) {
+    if (!Deeper()) return false;
+    if (keysChecked_) keys_.emplace_back();
+    return Base::start_object(n);
+  }
+  bool end_object() {
+    --depth_;
+    if (keysChecked_) keys_.pop_back();
+    return Base::end_object();
+  }
+  bool start_array(std::size_t n) { return Deeper() && Base::start_array(n); }
+  bool end_array() {
+    --depth_;
+    return Base::end_array();
+  }
+  bool key(std::string& k) {
+    if (keysChecked_ && !keys_.back().insert(k).second) {
+      duplicate_ = k;
+      return false;
+    }
+    return Base::key(k);
+  }
+
+  bool tooDeep() const { return tooDeep_; }
+  const std::string& duplicate() const { return duplicate_; }
+
+ private:
+  bool Deeper() {
+    if (++depth_ < kMaxJsonDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  bool keysChecked_;
+  int depth_ = 0;
+  bool tooDeep_ = false;
+  std::string duplicate_;
+  std::vector<std::set<std::string>> keys_;  // the keys met so far in each open object
+};
+
+}  // namespace
+
 bool ParseJson(std::string_view text, json& out, std::string& error, bool refuseDuplicateKeys) {
   if (text.size() > kMaxJsonBytes) {
     error = "larger than " + std::to_string(kMaxJsonBytes >> 20) + " MiB";
     return false;
   }
-  // The callback sees every value as it opens, so an over-deep document stops at the first
-  // level too many instead of growing a tree that destructors and copies would recurse over.
-  bool tooDeep = false;
-  std::string duplicate;
-  // The keys met so far in each object being read, innermost last.
-  std::vector<std::set<std::string>> keys;
-  auto depthCap = [&](int depth, json::parse_event_t event, json& parsed) {
-    if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-        depth >= kMaxJsonDepth)
-      tooDeep = true;
-    if (refuseDuplicateKeys && duplicate.empty()) {
-      if (event == json::parse_event_t::object_start) {
-        keys.emplace_back();
-      } else if (event == json::parse_event_t::object_end) {
-        keys.pop_back();
-      } else if (event == json::parse_event_t::key && !keys.empty() &&
-                 !keys.back().insert(parsed.get<std::string>()).second) {
-        duplicate = parsed.get<std::string>();
-      }
-    }
-    return !tooDeep && duplicate.empty();
-  };
   try {
-    json parsed = json::parse(text.begin(), text.end(), depthCap);
-    if (tooDeep) {
+    json parsed;
+    CheckedBuilder builder(parsed, refuseDuplicateKeys);
+    const bool whole = json::sax_parse(text.begin(), text.end(), &builder);
+    if (builder.tooDeep()) {
       error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
       return false;
     }
-    if (!duplicate.empty()) {
-      error = "the key \"" + duplicate.substr(0, 100) + "\" is given twice in one object";
+    if (!builder.duplicate().empty()) {
+      error = "the key \"" + builder.duplicate().substr(0, 100) + "\" is given twice in one object";
+      return false;
+    }
+    if (!whole) {
+      error = "not a JSON document";
       return false;
     }
     out = std::move(parsed);
