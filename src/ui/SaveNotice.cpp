@@ -13,13 +13,15 @@
 void SaveNotice::Awake() {
   gameObject().DontDestroyOnLoad();
   // Above every scene's interface, a band along the top of the screen.
+  // Sized like the scenes' interfaces, so the line reads the same in portrait.
   gameObject().AddComponent<lc::Canvas>().sortingOrder = 9000;
+  gameObject().AddComponent<lc::CanvasScaler>();
   lc::GameObject& band = lc::GameObject::Create("SaveNoticeBand", &gameObject());
   lc::RectTransform& rt = band.AddComponent<lc::RectTransform>();
   rt.anchorMin = {0, 1};
   rt.anchorMax = {1, 1};
   rt.pivot = {0.5f, 1};
-  rt.sizeDelta = {0, 72};
+  rt.sizeDelta = {0, 96};  // two lines of text where the screen is narrow
   rt.anchoredPosition = {0, 0};
   band.AddComponent<lc::Image>().color = {0.55f, 0.1f, 0.1f, 0.9f};
   lc::GameObject& label = lc::GameObject::Create("Text", &band);
@@ -29,7 +31,7 @@ void SaveNotice::Awake() {
   lt.sizeDelta = {-32, 0};
   lc::Text& text = label.AddComponent<lc::Text>();
   text.richText = false;
-  text.fontSize = 30;
+  text.fontSize = 28;
   text.color = {1, 1, 1, 1};
   banner_ = &band;
   text_ = &text;
