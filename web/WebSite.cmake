@@ -49,7 +49,7 @@ function(lanecat_web_tests)
   add_test(NAME web.suite
     COMMAND lanecat-tests "--gtest_filter=-${LANECAT_GL_SUITES}${LANECAT_WEB_THREAD_TESTS}"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  add_test(NAME web.golden COMMAND lanecat-sim
+  add_test(NAME web.golden COMMAND lanecat-sim --assets ${CMAKE_SOURCE_DIR}/assets
     --replay ${CMAKE_SOURCE_DIR}/tests/fixtures/replays/golden.json
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(web.golden PROPERTIES PASS_REGULAR_EXPRESSION "as recorded")
