@@ -71,7 +71,7 @@ def face(model):
     muzzle, nose = parts[MUZZLE]["color"], parts[NOSE]["color"]
     # The disc's rim is the cat's accent: its ears, or its eyes where the ears are near black
     # or white and would not tint the disc.
-    accent = ear if 0.15 < lightness(ear) < 0.9 else eye
+    accent = ear if 0.25 < lightness(ear) < 0.9 else eye
     patches, stripe = markings(parts, parts[HEAD])
     shapes = [dict(type="circle", center=[64, 64], radius=60, fill=mix(accent, "#FFFFFF", 0.8),
                    stroke=accent, strokeWidth=5)]
