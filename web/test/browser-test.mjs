@@ -8,7 +8,8 @@
 //   node browser-test.mjs SITE OUT --measure RUNS     first title frame and fps, no checks
 import { chromium } from 'playwright-core';
 import { spawn } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { appendFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -37,8 +38,8 @@ function check(ok, what) {
 }
 
 // The site, served as scripts/web --serve does, on a port the system picks.
-async function serve() {
-  const server = spawn('/usr/bin/python3', [path.join(here, '..', 'serve.py'), site, '0'], {
+async function serve(folder) {
+  const server = spawn('/usr/bin/python3', [path.join(here, '..', 'serve.py'), folder, '0'], {
     stdio: ['ignore', 'pipe', 'inherit'],
   });
   const url = await new Promise((resolve, reject) => {
@@ -348,25 +349,54 @@ async function replay(browser, url, recording) {
   await context.close();
 }
 
-// After one visit the service worker has the game: it starts with the network gone.
-async function offline(browser, url) {
+// After one visit the service worker has the game: it starts with the network gone; the page is
+// installable; a changed site replaces the kept one on the next visit with the network.
+async function offline(browser, url, siteCopy) {
   const { context, page } = await open(browser, PHONE);
   await page.goto(url);
   await until(page, 'the title', (t) => t.scene === 'Title', 60);
   await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(async () => {
-    const keys = await caches.keys();
-    for (const k of keys) {
-      const c = await caches.open(k);
-      if ((await c.keys()).length >= 5) return true;
-    }
-    return false;
-  }, null, { timeout: 30000 });
+  const kept = () => page.evaluate(async () => {
+    const names = (await caches.keys()).filter((k) => k.startsWith('lanecat-'));
+    const counts = [];
+    for (const k of names) counts.push((await (await caches.open(k)).keys()).length);
+    return { names, counts };
+  });
+  const end = Date.now() + 30000;
+  let k = await kept();
+  while (!(k.counts.length === 1 && k.counts[0] >= 8) && Date.now() < end) {
+    await page.waitForTimeout(250);
+    k = await kept();
+  }
+  const cdp = await context.newCDPSession(page);
+  // A test context is a private window, which never installs: every other reason counts.
+  const installabilityErrors = (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors
+    .filter((e) => e.errorId !== 'in-incognito');
+  check(installabilityErrors.length === 0,
+    `the page is installable${installabilityErrors.length ? ': ' + JSON.stringify(installabilityErrors) : ''}`);
   await context.setOffline(true);
   await page.reload();
   await until(page, 'the title offline', (t) => t.scene === 'Title', 60);
   check(true, 'the game starts offline after one visit');
   await shot(page, '13-offline-title');
+
+  // A new version of the site: its worker fills a cache of its own and drops the old one.
+  await context.setOffline(false);
+  const worker = path.join(siteCopy, 'sw.js');
+  writeFileSync(worker, readFileSync(worker, 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
+  appendFileSync(path.join(siteCopy, 'page.js'), '\nwindow.lanecatSiteMark = "next";\n');
+  await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+  const end2 = Date.now() + 30000;
+  k = await kept();
+  while (!(k.names.length === 1 && k.names[0].endsWith('-next')) && Date.now() < end2) {
+    await page.waitForTimeout(250);
+    k = await kept();
+  }
+  await page.reload();
+  await until(page, 'the title of the new site', (t) => t.scene === 'Title', 60);
+  const mark = await page.evaluate(() => window.lanecatSiteMark);
+  check(k.names.length === 1 && k.names[0].endsWith('-next') && mark === 'next',
+    `a changed site replaces the kept one (${k.names.join(', ')})`);
   await context.close();
 }
 
@@ -403,7 +433,10 @@ const browser = await chromium.launch({
   headless: true,
   args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
 });
-const server = await serve();
+// A copy of the site, which the update check changes.
+const siteCopy = mkdtempSync(path.join(os.tmpdir(), 'lanecat-site-'));
+cpSync(site, siteCopy, { recursive: true });
+const server = await serve(siteCopy);
 try {
   if (third === '--measure') {
     await measure(browser, server.url, Number(fourth || 5));
@@ -411,7 +444,7 @@ try {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
-      ['offline', () => offline(browser, server.url)],
+      ['offline', () => offline(browser, server.url, siteCopy)],
     ]) {
       try {
         await run();
@@ -424,6 +457,7 @@ try {
 } finally {
   await browser.close();
   server.stop();
+  rmSync(siteCopy, { recursive: true, force: true });
 }
 if (third !== '--measure') {
   console.log(`${passes} passed, ${failures} failed`);
