@@ -1,10 +1,5 @@
 #include "platform/core/Files.h"
 
-#include <SDL.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +7,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace lc {
 namespace {
@@ -126,6 +130,7 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
     return false;
   }
   SyncFolder(target.parent_path().string());
+  StoreWrites();
   return true;
 }
 
@@ -182,7 +187,18 @@ bool Files::Move(const std::string& from, const std::string& to, std::string& er
     error = "cannot move " + from + " to " + to + ": " + std::strerror(errno);
     return false;
   }
+  StoreWrites();
   return true;
 }
+
+#if defined(__EMSCRIPTEN__)
+void Files::StoreWrites() {
+  EM_ASM({
+    if (Module.lanecatStore) Module.lanecatStore();
+  });
+}
+#else
+void Files::StoreWrites() {}
+#endif
 
 }  // namespace lc
