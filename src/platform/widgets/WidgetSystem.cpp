@@ -211,11 +211,17 @@ bool WidgetSystem::Click(const std::string& path) {
   };
   for (auto& scene : World::Get().scenes()) search(*scene);
   search(World::Get().persistentScene());
-  Component* handler = found && found->activeInHierarchy() ? HandlerFrom(found) : nullptr;
-  if (!handler) {
+  if (!found || !Press(*found)) {
     Log::Error("no widget to click at \"" + path + "\"");
     return false;
   }
+  return true;
+}
+
+bool WidgetSystem::Press(GameObject& widget) {
+  GameObject* found = &widget;
+  Component* handler = found->activeInHierarchy() ? HandlerFrom(found) : nullptr;
+  if (!handler) return false;
   PointerEventData e;
   e.pointerId = -1;
   if (auto* rt = FindWidgetComponent<RectTransform>(*found)) e.position = rt->ScreenRect().center();

@@ -43,6 +43,9 @@ class WidgetSystem final : public EngineSystem {
   /// Clicks the widget at an object path ("Canvas/Menu/Restart"); false (logged) when there is
   /// no such active, clickable widget.
   bool Click(const std::string& path);
+  /// Presses and releases `widget` (or the pointer handler above it) as a tap would; false when
+  /// it is inactive or nothing there takes pointers.
+  bool Press(GameObject& widget);
 
   /// Canvases in drawing order (lowest sort order first) with their graphics in drawing order.
   struct CanvasDraw {
