@@ -240,6 +240,8 @@ TEST_F(GamepadScenario, APadBuysASkinInTheShop) {
       Tap(to.x > at.x ? SDL_CONTROLLER_BUTTON_DPAD_RIGHT : SDL_CONTROLLER_BUTTON_DPAD_LEFT);
   }
   Tap(SDL_CONTROLLER_BUTTON_A);
+  ASSERT_TRUE(Showing("Canvas/ShopPanel/ConfirmPanel")) << "no question asked";
+  Tap(SDL_CONTROLLER_BUTTON_A);
   EXPECT_NE(slot->Status, ShopSlot::kNotOwned) << "A did not buy " << slot->info.Id;
   EXPECT_FLOAT_EQ(InfoMgr::instance->GetMoney(), money - slot->info.Price);
   Tap(SDL_CONTROLLER_BUTTON_B);

@@ -209,6 +209,10 @@ TEST_F(KeyboardScenario, AKeyboardPlayerWalksFromTheTitleThroughARunAndBack) {
   const std::string id = toBuy->info.Id;
   ASSERT_TRUE(WalkTo(*toBuy->currentBtn));
   Key("Return");
+  // The shop asks first; the question opens on its buy button.
+  ASSERT_TRUE(Find("Canvas/ShopPanel/ConfirmPanel")->activeSelf()) << "no question asked";
+  EXPECT_EQ(FocusPath(), "Canvas/ShopPanel/ConfirmPanel/Window/BuyBtn");
+  Key("Return");
   EXPECT_NE(toBuy->Status, ShopSlot::kNotOwned) << "Enter did not buy " << id;
   Key("Escape");
 

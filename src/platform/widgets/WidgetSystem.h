@@ -46,6 +46,9 @@ class WidgetSystem final : public EngineSystem {
   /// Presses and releases `widget` (or the pointer handler above it) as a tap would; false when
   /// it is inactive or nothing there takes pointers.
   bool Press(GameObject& widget);
+  /// The object at a path from a scene root ("Canvas/Menu/Restart"), in any loaded scene or the
+  /// persistent one; null when there is none.
+  static GameObject* FindPath(const std::string& path);
 
   /// Canvases in drawing order (lowest sort order first) with their graphics in drawing order.
   struct CanvasDraw {
