@@ -17,6 +17,8 @@ class Application {
   static void OpenURL(const std::string& url);
   /// "https://host..." with a host and no spaces or control characters.
   static bool IsWebAddress(const std::string& url);
+  /// A short shake of the player's gamepad where it can (`strength` 0..1); false otherwise.
+  static bool Rumble(float strength, int milliseconds);
   static void Quit();
   /// Logs `message` as an error and keeps the first such message; the program shows it and
   /// stops (the simulator at once, the desktop game on an error screen).

@@ -19,7 +19,8 @@ constexpr double kMaxAt = 7 * 24 * 3600.0;
 
 bool IsButton(const std::string& name) {
   return name == kRunButton || name == kHissButton || name == kMenuButton ||
-         name == kConfirmButton || name == kReplayButton;
+         name == kConfirmButton || name == kReplayButton || name == kBackButton ||
+         name == kNextTabButton || name == kPreviousTabButton;
 }
 
 std::string FormatPixels(float v) {
@@ -37,7 +38,8 @@ glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
 }
 
 InputScript::Action ReadAction(const json& a, const std::string& where, float reach) {
-  static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer", "focus"};
+  static const char* const kKinds[] = {"stick",   "press", "release", "click",
+                                       "pointer", "focus", "keydown", "keyup"};
   if (!a.is_object()) throw DataError(where + ": expected an object");
   auto at = a.find("at");
   if (at == a.end() || !at->is_number())
@@ -55,7 +57,8 @@ InputScript::Action ReadAction(const json& a, const std::string& where, float re
   if (kind.empty())
     throw DataError(
         where +
-        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
+        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\", "
+        "\"keydown\", \"keyup\"");
   for (auto it = a.begin(); it != a.end(); ++it) {
     const std::string& key = it.key();
     bool known =
@@ -71,10 +74,17 @@ InputScript::Action ReadAction(const json& a, const std::string& where, float re
     action.name = As<std::string>(a[kind], where + "." + kind);
     if (!IsButton(action.name))
       throw DataError(where + "." + kind + ": unknown button \"" + action.name +
-                      "\" (buttons are Run, Hiss, Menu, Confirm and Replay)");
+                      "\" (buttons are Run, Hiss, Menu, Confirm, Replay, Back, NextTab and "
+                      "PreviousTab)");
   } else if (kind == "click") {
     action.kind = InputScript::Action::Click;
     action.name = As<std::string>(a["click"], where + ".click");
+  } else if (kind == "keydown" || kind == "keyup") {
+    action.kind = kind == "keydown" ? InputScript::Action::KeyDown : InputScript::Action::KeyUp;
+    action.name = As<std::string>(a[kind], where + "." + kind);
+    std::optional<int> code = KeyFromName(action.name);
+    if (!code) throw DataError(where + "." + kind + ": unknown key \"" + action.name + "\"");
+    action.key = *code;
   } else if (kind == "focus") {
     action.kind = InputScript::Action::Focus;
     action.focus = As<bool>(a["focus"], where + ".focus");
@@ -126,6 +136,9 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     error = DescribeLoadError(e);
     return false;
   }
+  keys_ = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+    return a.kind == Action::KeyDown || a.kind == Action::KeyUp;
+  });
   actions_ = std::move(actions);
   next_ = 0;
   return true;
@@ -154,9 +167,15 @@ void InputScript::Apply(double now) {
       case Action::Focus:
         input.SetFocus(a.focus);
         break;
+      case Action::KeyDown:
+        mapper_.KeyDown(a.key);
+        break;
+      case Action::KeyUp:
+        mapper_.KeyUp(a.key);
+        break;
     }
   }
-  input.SetStick(stick_);
+  if (!keys_) input.SetStick(stick_);
 }
 
 }  // namespace lc
