@@ -146,7 +146,7 @@ class DrivenBackend : public lc::Backend {
 };
 
 struct PlayWorld {
-  explicit PlayWorld(bool topTier, bool ground = false, int dogs = 0) {
+  explicit PlayWorld(bool topTier, bool ground = false, int dogs = -1) {
     lc::Log::SetEcho(false);
     namespace fs = std::filesystem;
     dataDir =
@@ -189,7 +189,7 @@ struct PlayWorld {
       round->playScore = kTopTierScore;
       round->FreshDifficultInfo();
     }
-    if (dogs > 0) {
+    if (dogs >= 0) {
       // As many dogs as asked, one a second: the tier's own limit and pace set aside.
       for (DifficultInfo* tier :
            {&round->Easy, &round->Middle, &round->Hard, &round->NightMare, &round->ISeeYou}) {
@@ -241,7 +241,7 @@ double ChasingDogs(const RoundControl& round) {
 }
 
 void RunFrames(benchmark::State& state, const char* name, bool topTier, bool ground = false,
-               int dogs = 0) {
+               int dogs = -1) {
   PlayWorld w(topTier, ground, dogs);
   if (!w.ok) {
     state.SkipWithError("the play scene did not start");
@@ -307,7 +307,8 @@ void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, "Run/TopTier
 void BM_RunGroundDogsFrame(benchmark::State& state) {
   RunFrames(state, "Run/GroundDogsFrame", true, true);
 }
-// The park of Run/GroundDogsFrame with as many dogs as the argument: what each dog adds.
+// The park of Run/GroundDogsFrame with as many dogs as the argument (none, for what the
+// park costs alone): what each dog adds.
 void BM_RunParkDogs(benchmark::State& state) {
   RunFrames(state, "Run/ParkDogs", true, true, static_cast<int>(state.range(0)));
 }
@@ -326,6 +327,7 @@ BENCHMARK(BM_RunGroundDogsFrame)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RunParkDogs)
     ->Name("Run/ParkDogs")
+    ->Arg(0)
     ->Arg(1)
     ->Arg(3)
     ->Arg(6)
