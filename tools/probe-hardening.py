@@ -15,7 +15,8 @@ are slips. Each case is:
   ok      it refused the input or handled it with a line naming what was wrong.
 It prints: probe | cases | crashes | silent acceptances, then the silent and crashing cases.
 
-  tools/probe-hardening.py [--sim build/asan/lanecat-sim] [--jobs 6] [--keep DIR]
+  tools/probe-hardening.py [--sim build/asan/lanecat-sim] [--assets DIR] [--jobs 6] [--keep DIR]
+(--assets: the folder the damaged copies are made from, for an older build its own.)
 """
 import argparse
 import concurrent.futures
@@ -307,11 +308,14 @@ PROBES = [("recordings (--replay)", recording_cases), ("asset names", names_case
 
 
 def main():
+    global ASSETS
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--sim", default=os.path.join(ROOT, "build", "asan", "lanecat-sim"))
+    ap.add_argument("--assets", default=ASSETS)
     ap.add_argument("--jobs", type=int, default=6)
     ap.add_argument("--keep", help="keep the cases' folders here")
     args = ap.parse_args()
+    ASSETS = os.path.abspath(args.assets)
     work = args.keep or tempfile.mkdtemp(prefix="lanecat-probe-")
     os.makedirs(work, exist_ok=True)
     env_sim = os.path.abspath(args.sim)
