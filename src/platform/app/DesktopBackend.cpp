@@ -151,13 +151,9 @@ class DesktopBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::vector<SDL_GameController*> controllers_;
-<<<<<<< HEAD
   FramePacer pacer_;
-  double lastStart_ = -1;  // FramePacer::Now() when the last frame began
-=======
+  double lastStart_ = -1;        // FramePacer::Now() when the last frame began
   SDL_JoystickID lastPad_ = -1;  // the pad last pressed, which rumbles
-  uint64_t lastCounter_ = 0;
->>>>>>> main
   bool screenshotDone_ = false;
   bool subsystems_ = false;
 #if defined(__EMSCRIPTEN__)
