@@ -73,9 +73,12 @@ def copy_assets(work, name):
 
 
 def rewrite(path, fn):
-    """Replaces a hard-linked file by its rewritten copy (the shipped file is never touched)."""
+    """Replaces a hard-linked file by its rewritten copy (the shipped file is never touched).
+    A damage that changes nothing is a mistake in the probe, not a case."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
+    if fn(text) == text:
+        raise SystemExit("probe: the damage to %s changes nothing" % path)
     os.remove(path)
     with open(path, "w", encoding="utf-8") as f:
         f.write(fn(text))
@@ -137,7 +140,7 @@ def names_cases(work):
     rewrite(os.path.join(a, "Templates/Map_ConstructionSite.json"),
             first(r'"template": *"[^"]*"', '"template": "%s"' % climb))
     a2 = copy_assets(work, "names-model")
-    rewrite(os.path.join(a2, "Templates/Coin.json"),
+    rewrite(os.path.join(a2, "Templates/Alligator.json"),
             first(r'"model": *"[^"]*"', '"model": "%s"' % os.path.join(outside, "m")))
     a3 = copy_assets(work, "names-link")
     os.remove(os.path.join(a3, "Models/Grass01.json"))
@@ -249,7 +252,7 @@ def reference_cases(work):
         ("a skin id \"../\"", "Infos/DogSkinInfoList.json",
          first(r'"Id": *"Dog002"', '"Id": "../Dog002"')),
         ("a mass of -1e9", "Templates/Cat000.json", first(r'"mass": *[0-9.]+', '"mass": -1e9')),
-        ("a size of -1e9", "Models/Grass01.json", first(r'"size": *\[ *[0-9.]+', '"size": [-1e9')),
+        ("a size of -1e9", "Models/Grass01.json", first(r'"size": *\[\s*[0-9.]+', '"size": [-1e9')),
         ("a duplicate key", "Scenes/Boot.json",
          first(r'"name": "InfoMgr"', '"name": "InfoMgr", "name": "Twice"')),
     ]
