@@ -12,6 +12,7 @@
 #include "cat/CatControl.h"
 #include "common/LanguageInfo.h"
 #include "common/SkinInfo.h"
+#include "flow/Daily.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
@@ -32,8 +33,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
-    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--autopilot]\n"
-    "                   [--record FILE | --replay FILE] [--window]\n"
+    "                   [--trace FILE] [--scene KEY | --daily DATE] [--invulnerable]\n"
+    "                   [--autopilot] [--record FILE | --replay FILE] [--window]\n"
     "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]";
 
 // A billion frames is more than half a year of play at 60 fps.
@@ -42,7 +43,7 @@ constexpr uint64_t kMaxFrames = 1000000000;
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, assets, inputPath, tracePath, scene, screenshot, record, replay;
+  std::string dataDir, assets, inputPath, tracePath, scene, screenshot, record, replay, daily;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
@@ -79,6 +80,10 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.inputPath)) return "--input needs a file";
     } else if (arg == "--trace") {
       if (!value(o.tracePath)) return "--trace needs a file";
+    } else if (arg == "--daily") {
+      std::string day;
+      if (!value(day) || !Daily::ParseDate(day)) return "--daily needs a date (YYYY-MM-DD)";
+      o.daily = day;
     } else if (arg == "--scene") {
       if (!value(o.scene)) return "--scene needs a scene key";
     } else if (arg == "--invulnerable") {
@@ -206,6 +211,10 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
+  if (!o.daily.empty()) {
+    if (!o.scene.empty()) return BadArguments("--daily and --scene do not go together");
+    o.scene = Daily::SceneKey(o.daily);
+  }
   if (o.checkAssets) return CheckAssets(assetRoot);
 
   lc::InputScript script;
@@ -300,7 +309,7 @@ int main(int argc, char** argv) {
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      if (o.scene != "Title") lc::SceneManager::Get().LoadSceneAsync(o.scene);
+      if (o.scene != "Title") Daily::LoadScene(o.scene);
     }
     if (trace.is_open()) {
       lc::ordered_json line;
