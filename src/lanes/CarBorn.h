@@ -19,11 +19,15 @@ class CarBorn : public LineBase {
   void Awake() override;
   void Active() override;
   void Reycle() override;
+  /// The cars on the road and the cars to come: from the road's end, at its speed, no sooner
+  /// than the tier's least interval after each other. Judged by the gap between cars against
+  /// the walk across their path.
+  void Describe(LaneDescription& out) const override;
   lc::Task CreateCarTask();
   /// A random car under this lane, placed at its start.
   Car* GetCar();
   void SetCarDirect(Car& car);
 
  private:
-  std::vector<Car*> carScratch_;  // used within one Reycle call only
+  mutable std::vector<Car*> carScratch_;  // used within one call only
 };

@@ -1,12 +1,38 @@
 #include "lanes/GrassLine1.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "lanes/LaneDescription.h"
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
+
+namespace {
+// The widest opening of the row between the walls.
+FairnessVerdict JudgeGrass(const LaneDescription& lane, std::span<const LaneDescription>,
+                           const FairnessCat& cat) {
+  std::vector<std::pair<float, float>> blocked;
+  for (const LaneBox& b : lane.solids) blocked.push_back({b.min.x, b.max.x});
+  std::sort(blocked.begin(), blocked.end());
+  float widest = 0, from = -cat.fieldHalfWidth;
+  for (const auto& [x0, x1] : blocked) {
+    widest = std::max(widest, x0 - from);
+    from = std::max(from, x1);
+  }
+  widest = std::max(widest, cat.fieldHalfWidth - from);
+  char opening[32];
+  std::snprintf(opening, sizeof opening, "%.2f", double(widest));
+  return {widest - cat.width,
+          std::to_string(blocked.size()) + " obstacles; widest opening " + opening + " m"};
+}
+}  // namespace
 
 void GrassLine1::Awake() {
   BuildGrid(CanPlaceItemPosList);  // sizes the spot lists for every later life
@@ -109,6 +135,23 @@ void GrassLine1::Reycle() {
   GiveBack(RandomTress);
   GiveBack(grass_);
   LineBase::Reycle();
+}
+
+void GrassLine1::Describe(LaneDescription& out) const {
+  LineBase::Describe(out);
+  out.kind = "Grass";
+  out.judge = JudgeGrass;
+  for (const lc::Ref<lc::GameObject>& ref : RandomTress) {
+    const lc::GameObject* obstacle = ref.Get();
+    if (!obstacle || !obstacle->activeInHierarchy()) continue;
+    volumeScratch_.clear();
+    obstacle->GetComponentsInChildren<lc::Collider>(volumeScratch_);
+    for (const lc::Collider* c : volumeScratch_) {
+      LaneBox b;
+      if (!c->isTrigger && BoxBounds(c, b)) out.solids.push_back(b);
+    }
+  }
+  volumeScratch_.clear();
 }
 
 void GrassLine1::RemoveStoneAndTrees() { GiveBack(RandomTress); }

@@ -19,6 +19,9 @@ class GrassLine1 : public LineBase {
   /// Returns CanPlaceItemPosList itself, so laid pick-ups consume the free spots.
   std::vector<glm::vec3>& GetAvailablePosList() override;
   void Reycle() override;
+  /// Its obstacles' solid volumes (the border trees stand beyond the walls). Judged by the
+  /// row's widest opening against the cat's width.
+  void Describe(LaneDescription& out) const override;
   /// Gives the obstacles back; border trees and tufts stay, their spots stay taken.
   void RemoveStoneAndTrees();
   /// A random tree or stone under this lane, activated.
@@ -31,4 +34,5 @@ class GrassLine1 : public LineBase {
   // lane does not pile up the tufts of its earlier lives.
   std::vector<lc::Ref<lc::GameObject>> grass_;
   std::vector<glm::vec3> grassSpots_;
+  mutable std::vector<lc::Collider*> volumeScratch_;  // used within one call only
 };

@@ -1,8 +1,71 @@
 #include "lanes/GroundArea.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "lanes/LaneDescription.h"
+#include "lanes/Teleport.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
 #include "resources/ResControl.h"
+
+namespace {
+// Whether the cat, `radius` metres round, finds a way from the near edge of [z0, z1] to its far
+// edge between the walls, past `blocks` (X and Z ranges). A grid of half-metre cells.
+bool WayAcross(const std::vector<LaneBox>& blocks, float z0, float z1, float half, float radius) {
+  constexpr float kCell = 0.5f;
+  const int nx = int(2 * half / kCell), nz = std::max(1, int((z1 - z0) / kCell));
+  std::vector<char> open(size_t(nx) * size_t(nz), 1);
+  auto cell = [&](int i, int j) -> char& { return open[size_t(j) * size_t(nx) + size_t(i)]; };
+  for (const LaneBox& b : blocks) {
+    // Every cell whose centre lies within `radius` of the box is closed.
+    int i0 = std::max(0, int(std::floor((b.min.x - radius + half) / kCell)));
+    int i1 = std::min(nx - 1, int(std::floor((b.max.x + radius + half) / kCell)));
+    int j0 = std::max(0, int(std::floor((b.min.z - radius - z0) / kCell)));
+    int j1 = std::min(nz - 1, int(std::floor((b.max.z + radius - z0) / kCell)));
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i) cell(i, j) = 0;
+  }
+  std::vector<std::pair<int, int>> todo;
+  for (int i = 0; i < nx; ++i)
+    if (cell(i, 0)) todo.push_back({i, 0}), cell(i, 0) = 2;
+  while (!todo.empty()) {
+    auto [i, j] = todo.back();
+    todo.pop_back();
+    if (j == nz - 1) return true;
+    const int di[] = {1, -1, 0, 0}, dj[] = {0, 0, 1, -1};
+    for (int k = 0; k < 4; ++k) {
+      int a = i + di[k], c = j + dj[k];
+      if (a < 0 || a >= nx || c < 0 || c >= nz || cell(a, c) != 1) continue;
+      cell(a, c) = 2;
+      todo.push_back({a, c});
+    }
+  }
+  return false;
+}
+
+// What stands in the cat's way: the solid volumes between the floor and the cat's height. Their
+// boxes are taken square to the axes, so a turned wall may look thicker than it is, never
+// thinner.
+FairnessVerdict JudgeArea(const LaneDescription& lane, std::span<const LaneDescription>,
+                          const FairnessCat& cat) {
+  std::vector<LaneBox> blocks;
+  for (const LaneBox& b : lane.solids)
+    if (b.max.y >= 0.3f && b.min.y <= 1.2f) blocks.push_back(b);  // not the floor, not overhead
+  const float radius = cat.width / 2;
+  FairnessVerdict v;
+  v.slack = -1;
+  for (float extra : {0.0f, 0.25f, 0.5f, 1.0f})
+    if (WayAcross(blocks, lane.z0, lane.z1, cat.fieldHalfWidth, radius + extra)) v.slack = extra;
+  char wide[32];
+  std::snprintf(wide, sizeof wide, "%.2f", double(2 * (radius + v.slack)));
+  v.why = v.slack < 0 ? std::to_string(blocks.size()) + " solid volumes leave no way across"
+                      : std::string("a way across for a cat ") + wide + " m wide";
+  return v;
+}
+}  // namespace
 
 GroundArea::GroundArea()
     : carList{"Block_veh_cab1",   "Block_veh_car1",   "Block_veh_car2",   "Block_veh_car3",
@@ -97,6 +160,25 @@ lc::Task GroundArea::GetItemPos() {
     if (keep) spots_.emplace_back(x, 1.0f, z);
   }
   PlaceItems(spots_);
+}
+
+void GroundArea::Describe(LaneDescription& out) const {
+  LineBase::Describe(out);
+  out.kind = "GroundArea";
+  out.judge = JudgeArea;
+  out.map = true;
+  volumeScratch_.clear();
+  gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_);
+  for (const lc::Collider* c : volumeScratch_) {
+    LaneBox b;
+    if (!BoxBounds(c, b)) continue;
+    if (!c->isTrigger) {
+      out.solids.push_back(b);
+    } else if (const Teleport* pipe = c->GetComponent<Teleport>()) {
+      if (const lc::Transform* exit = pipe->EndPos.Get()) out.pipes.push_back({b, exit->position()});
+    }
+  }
+  volumeScratch_.clear();
 }
 
 void GroundArea::Reycle() {

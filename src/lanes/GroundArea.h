@@ -36,6 +36,9 @@ class GroundArea : public RunArea {
   void CreateItemOnGround() override;
   /// Gives back the decoration buildings and the parked cars, then the base's recycling.
   void Reycle() override;
+  /// Its solid volumes (walls, props, parked cars, buildings) and its pipes: a walkable area to
+  /// find a way through. Judged by a way from its near edge to its far edge.
+  void Describe(LaneDescription& out) const override;
 
   /// Probes 100 random spots from 20 m above, keeps those over floor and off obstacles, and
   /// lays the pick-ups on them.
@@ -44,4 +47,5 @@ class GroundArea : public RunArea {
  private:
   std::vector<glm::vec3> spots_;
   std::vector<lc::RaycastHit> hits_;  // used within one probe only
+  mutable std::vector<lc::Collider*> volumeScratch_;  // used within one Describe call only
 };

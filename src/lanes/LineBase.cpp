@@ -1,5 +1,9 @@
 #include "lanes/LineBase.h"
 
+#include <typeinfo>
+
+#include "items/ItemBase.h"
+#include "lanes/LaneDescription.h"
 #include "lanes/LaneItem.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -105,6 +109,32 @@ bool LineBase::PlayerInArea() const {
   float z = transform().position().z;
   float c = cat->transform().position().z;
   return z < c && c <= z + baseDistance * static_cast<float>(Width);
+}
+
+namespace {
+FairnessVerdict JudgeOpenGround(const LaneDescription& lane, std::span<const LaneDescription>,
+                                const FairnessCat&) {
+  return {lane.width, "open ground"};
+}
+}  // namespace
+
+void LineBase::Describe(LaneDescription& out) const {
+  out.Clear();
+  const glm::vec3 p = transform().position();
+  out.x = p.x;
+  out.z0 = p.z;
+  out.width = static_cast<float>(Width);
+  out.z1 = p.z + out.width;
+  // Only the plain lane is known to be open ground; a kind of its own describes itself.
+  if (typeid(*this) == typeid(LineBase)) {
+    out.kind = "CarRoadBorad";
+    out.judge = JudgeOpenGround;
+  }
+  static thread_local std::vector<ItemBase*> items;
+  items.clear();
+  gameObject().GetComponentsInChildren<ItemBase>(items);
+  for (const ItemBase* item : items) out.pickups.push_back({item->Type, item->transform().position()});
+  items.clear();
 }
 
 void LineBase::BuildGrid(std::vector<glm::vec3>& out) const {

@@ -16,6 +16,7 @@
 
 class AudioBoy;
 class LaneItem;
+struct LaneDescription;
 
 class LineBase : public lc::Component {
  public:
@@ -45,6 +46,11 @@ class LineBase : public lc::Component {
   lc::Task DisappearControl();
   /// The cat is inside the lane: z < cat z <= z + baseDistance x Width.
   bool PlayerInArea() const;
+
+  /// What a crosser meets on the lane now, and its kind's fairness rule (LaneDescription).
+  /// The base gives the lane's Z range and its pick-ups; a plain lane (the road divider) is
+  /// open ground. Lane kinds call the base first, then add their own.
+  virtual void Describe(LaneDescription& out) const;
 
   /// The base's creation step: derives disappearDistance from Width. Lane kinds with a
   /// creation step of their own replace it.

@@ -1,5 +1,9 @@
 #include "lanes/River.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "lanes/LaneDescription.h"
 #include "lanes/Alligator.h"
 #include "lanes/Car.h"
 #include "lanes/GuiGui.h"
@@ -18,6 +22,42 @@ namespace {
 const DifficultInfo* Tier() {
   RoundControl* round = RoundControl::Instance.Get();
   return round ? round->CurrentDifficult : nullptr;
+}
+
+std::string Fixed(float v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, double(v));
+  return buf;
+}
+
+// Footholds (wood, animals, stones and turtles) only help: a cat can always swim, for as long as
+// its power lasts. Open water next to open water must be swum in one go: the stretch up to this
+// lane is judged here, the whole of it at its last lane.
+FairnessVerdict JudgeRiver(const LaneDescription& lane, std::span<const LaneDescription> before,
+                           const FairnessCat& cat) {
+  float swim = lane.width;
+  if (lane.water.open)
+    for (auto at = before.rbegin(); at != before.rend() && at->water.present && at->water.open;
+         ++at)
+      swim += at->width;
+  const float seconds = (swim + cat.depth) / cat.walkSpeed;
+  FairnessVerdict v;
+  v.slack = cat.swimSeconds - seconds;
+  v.why = Fixed(swim, 0) + " m to swim take " + Fixed(seconds, 2) + " s; power lasts " +
+          Fixed(cat.swimSeconds, 2) + " s in water";
+  return v;
+}
+
+// How long a turtle's shell bears weight yet, by its state: it rests, shakes once stepped on,
+// then sinks (the shell holds for the first 0.3 s of that). Negative: it is down.
+float ShellHolds(const lc::Animator& turtle) {
+  const lc::AnimatorStateInfo s = turtle.GetCurrentAnimatorStateInfo(0);
+  constexpr float kSinkHolds = 0.3f;
+  const float left = std::max(0.0f, 1 - s.normalizedTime) * s.length;
+  if (s.IsName("Idle")) return left + kSinkHolds;
+  if (s.IsName("Shake")) return left + kSinkHolds;
+  if (s.IsName("Sink")) return std::max(0.0f, kSinkHolds - s.normalizedTime * s.length);
+  return -1;
 }
 }  // namespace
 
@@ -208,6 +248,73 @@ void River::RideTurtle(lc::GameObject& item, lc::GameObject& turtle) {
     body->SetVelocity(glm::vec3(0));
     body->isKinematic = true;
   }
+}
+
+void River::Describe(LaneDescription& out) const {
+  LineBase::Describe(out);
+  out.kind = "River";
+  out.judge = JudgeRiver;
+  out.water.present = true;
+  out.water.open = Type == -1;
+  out.water.current = Direct.x;
+  // The deadly reaches, the wood and the animals are this lane's own volumes, told by tag.
+  volumeScratch_.clear();
+  gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_);
+  for (const lc::Collider* c : volumeScratch_) {
+    LaneBox b;
+    if (c->gameObject().CompareTag("RiverDeadArea") && BoxBounds(c, b)) out.deadly.push_back(b);
+  }
+  floatScratch_.clear();
+  gameObject().GetComponentsInChildren<Car>(floatScratch_);
+  for (const Car* wood : floatScratch_) {
+    if (!wood->isActive || wood->Timer <= 0) continue;
+    const float vx = wood->transform().forward().x * wood->Speed;
+    volumeScratch_.clear();
+    wood->gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_);
+    for (const lc::Collider* c : volumeScratch_) {
+      LaneMover m;
+      if (!c->isTrigger && BoxBounds(c, m.box)) {
+        m.vx = vx;
+        out.footholds.push_back(m);
+      }
+    }
+  }
+  swimmerScratch_.clear();
+  gameObject().GetComponentsInChildren<Alligator>(swimmerScratch_);
+  for (const Alligator* animal : swimmerScratch_) {
+    if (!animal->isActive) continue;
+    const float vx = animal->direct.x * animal->Speed;
+    volumeScratch_.clear();
+    animal->gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_);
+    for (const lc::Collider* c : volumeScratch_) {
+      LaneMover m;
+      if (!BoxBounds(c, m.box)) continue;
+      m.vx = vx;
+      (c->isTrigger ? out.biters : out.footholds).push_back(m);
+    }
+  }
+  for (const lc::Ref<lc::GameObject>& ref : stoneList) {
+    const lc::GameObject* stone = ref.Get();
+    if (!stone || !stone->activeInHierarchy()) continue;
+    float holds = 0;
+    if (const GuiGui* turtle = stone->GetComponent<GuiGui>()) {
+      const lc::Animator* a = turtle->anima.Get();
+      holds = a ? ShellHolds(*a) : -1;
+      if (holds < 0) continue;
+      holds = std::max(holds, 1e-3f);
+    }
+    volumeScratch_.clear();
+    stone->GetComponentsInChildren<lc::Collider>(volumeScratch_);
+    for (const lc::Collider* c : volumeScratch_) {
+      LaneMover m;
+      if (c->isTrigger || !BoxBounds(c, m.box)) continue;
+      m.start = holds;
+      out.footholds.push_back(m);
+    }
+  }
+  volumeScratch_.clear();
+  floatScratch_.clear();
+  swimmerScratch_.clear();
 }
 
 void River::Reycle() {

@@ -16,6 +16,9 @@
 
 class Alligator;
 class Car;
+namespace lc {
+class Collider;
+}
 class LaneItem;
 
 class River : public LineBase {
@@ -45,6 +48,10 @@ class River : public LineBase {
   void Reycle() override;
   /// Places the pick-ups on the stones and turtles of this layout, one try per table row.
   void CreateItemOnGround() override;
+  /// The water and its current, what floats on it (wood, animals' backs, stones, turtles that
+  /// are up) and what bites, the deadly reaches at its ends. Judged by the open water to swim
+  /// in one go against how long the cat's power lasts.
+  void Describe(LaneDescription& out) const override;
 
   lc::Task CreateFloatingWood();
   lc::Task CreateAlligator();
@@ -66,4 +73,7 @@ class River : public LineBase {
   std::vector<LaneItem*> itemScratch_;             // used within one Reycle call only
   std::vector<Alligator*> animalScratch_;          // likewise
   std::vector<Car*> woodScratch_;                  // likewise
+  mutable std::vector<lc::Collider*> volumeScratch_;  // used within one Describe call only
+  mutable std::vector<Car*> floatScratch_;            // likewise
+  mutable std::vector<Alligator*> swimmerScratch_;    // likewise
 };

@@ -1,8 +1,11 @@
 #include "lanes/TrainLine.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "lanes/LaneDescription.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +19,35 @@
 namespace {
 // Clip lists kept once: every train of every rail lane plays them.
 const std::vector<std::string> kWarning{"火车警告"}, kPassing{"火车经过"}, kHorn{"火车鸣笛"};
+
+// The light shows this long before the train sets off.
+constexpr float kWarningSeconds = 1.0f;
+
+std::string Fixed(float v, int digits) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", digits, double(v));
+  return buf;
+}
+
+// The worst place to be when the light comes on: the side the train waits on, at the wall.
+FairnessVerdict JudgeRail(const LaneDescription& lane, std::span<const LaneDescription>,
+                          const FairnessCat& cat) {
+  FairnessVerdict v;
+  const LaneDescription::Rail& rail = lane.rail;
+  if (rail.trainLength <= 0 || rail.speed <= 0) {
+    v.slack = -1;
+    v.why = "no train to judge";
+    return v;
+  }
+  const float half = rail.trainLength / 2;
+  const float approach = (rail.parkDistance - half - cat.fieldHalfWidth - cat.width / 2) / rail.speed;
+  const float walk = (rail.trainDepth + cat.depth) / cat.walkSpeed;
+  v.slack = rail.warning + approach - walk;
+  v.why = "light " + Fixed(rail.warning, 1) + " s, train " + Fixed(rail.speed, 0) +
+          " m/s reaches the wall side " + Fixed(approach, 2) + " s later; walking across takes " +
+          Fixed(walk, 2) + " s";
+  return v;
+}
 }  // namespace
 
 void TrainLine::SetLight(const char* trigger) {
@@ -73,7 +105,7 @@ lc::Task TrainLine::PrepareLaunchTrain() {
   ResetTrainPos();
   SetLight("Prepare");
   RunScene::PlayOneShot(kWarning);
-  co_await lc::Delay(1000, token);
+  co_await lc::Delay(static_cast<int>(kWarningSeconds * 1000), token);
   if (isActive) TrainRunning();
 }
 
@@ -97,6 +129,50 @@ lc::Task TrainLine::TrainRunning() {
   SetLight("Normal");
   Interval = lc::Random::Range(MinInterval, MaxInterval);
   trainIsRunning = false;
+}
+
+void TrainLine::Describe(LaneDescription& out) const {
+  LineBase::Describe(out);
+  out.kind = "TrainRoad";
+  out.judge = JudgeRail;
+  LaneDescription::Rail& rail = out.rail;
+  rail.present = true;
+  rail.speed = Speed;
+  rail.warning = kWarningSeconds;
+  rail.parkDistance = std::abs(TrainDefaultPos.x - transform().position().x);
+  lc::GameObject* train = MyTrain.Get();
+  if (!train) return;
+  // Every volume of the train, wherever it is: its size is what any rail lane's train has.
+  volumeScratch_.clear();
+  train->GetComponentsInChildren<lc::Collider>(volumeScratch_, true);
+  bool any = false;
+  LaneBox around;
+  for (const lc::Collider* c : volumeScratch_) {
+    LaneBox b;
+    if (!BoxBounds(c, b)) continue;
+    around.min = any ? glm::min(around.min, b.min) : b.min;
+    around.max = any ? glm::max(around.max, b.max) : b.max;
+    any = true;
+  }
+  if (any) {
+    rail.trainLength = around.max.x - around.min.x;
+    rail.trainDepth = around.max.z - around.min.z;
+  }
+  if (!trainIsRunning) {
+    volumeScratch_.clear();
+    return;
+  }
+  rail.light = lightState == "TrainRun" ? RailLight::Running : RailLight::Warning;
+  const float vx = train->transform().forward().x * Speed;
+  volumeScratch_.clear();
+  train->GetComponentsInChildren<lc::Collider>(volumeScratch_);
+  for (const lc::Collider* c : volumeScratch_) {
+    LaneMover m;
+    if (c->shape() != lc::ColliderShape::Box || !BoxBounds(c, m.box)) continue;
+    m.vx = vx;
+    out.train.push_back(m);
+  }
+  volumeScratch_.clear();
 }
 
 void TrainLine::OnTriggerEnter(lc::Collider& other) {

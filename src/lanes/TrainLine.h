@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <vector>
 
 #include "lanes/LineBase.h"
 #include "platform/tasks/Cancellation.h"
@@ -37,10 +38,17 @@ class TrainLine : public LineBase {
   lc::Task PrepareLaunchTrain();
   lc::Task TrainRunning();
   void ResetTrainPos();
+  /// The light and, while it is on, the train's volumes; what every rail lane promises (the
+  /// light's second of warning, the train's speed, length and where it waits), never the
+  /// countdown to the next train. Judged by the warning and the approach against the walk
+  /// across the track.
+  void Describe(LaneDescription& out) const override;
 
   void OnTriggerEnter(lc::Collider& other) override;
   void OnTriggerExit(lc::Collider& other) override;
 
  private:
   void SetLight(const char* trigger);
+
+  mutable std::vector<lc::Collider*> volumeScratch_;  // used within one call only
 };

@@ -6,13 +6,8 @@
 #include "cat/CameraFollow.h"
 #include "cat/CatControl.h"
 #include "flow/RunTrace.h"
-#include "items/ItemBase.h"
-#include "lanes/Car.h"
-#include "lanes/CarBorn.h"
-#include "lanes/GrassLine1.h"
+#include "lanes/LaneDescription.h"
 #include "lanes/LineBase.h"
-#include "lanes/River.h"
-#include "lanes/TrainLine.h"
 #include "platform/assets/Json.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -21,7 +16,6 @@
 #include "platform/physics/Collider.h"
 #include "run/RoundControl.h"
 #include "run/RunDog.h"
-#include "sim/WorldBox.h"
 #include "ui/UIControl.h"
 
 namespace {
@@ -43,8 +37,6 @@ constexpr int kFramesPerPlan = 3;
 constexpr float kLead = 0.25f;             // seconds of room kept from anything that moves
 constexpr float kMaxLead = 3;              // metres: a train's second of warning says enough
 constexpr float kAnswerDelay = 1.5f / 60;  // seconds before the cat answers the stick
-constexpr float kTrainWarning = 1.0f;      // seconds between a rail lane's light and its train
-constexpr float kRoadEnd = 50;             // where a road sends its cars from
 
 struct Move {
   int dx, dz;
@@ -189,31 +181,44 @@ void Autopilot::SetControls(glm::vec2 d, bool run, bool hiss) {
   if (input.GetButton("Hiss") != hiss) input.SetButton("Hiss", hiss);
 }
 
+const LaneDescription* Autopilot::Described(const RoundControl& rc, size_t at) {
+  if (at >= rc.lines.size()) return nullptr;
+  const LineBase* lane = rc.lines[at].Get();
+  if (!lane) return nullptr;
+  if (seen_.size() < rc.lines.size()) seen_.resize(rc.lines.size());
+  if (described_.size() < rc.lines.size()) described_.resize(rc.lines.size(), 0);
+  if (!described_[at]) {
+    lane->Describe(seen_[at]);
+    described_[at] = 1;
+  }
+  return &seen_[at];
+}
+
 void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
   movers_.clear();
   obstacles_.clear();
   dogNear_ = false;
+  std::fill(described_.begin(), described_.end(), 0);
   const double now = lc::Time::Get().unscaledTime;
   const glm::vec3 p = cat.transform().position();
   const float nearZ = p.z - kBack * 0.25f - 3, farZ = p.z + kAhead * 0.25f + 3;
   float bestFood = 1e9f;
   food_ = false;
 
-  std::vector<Car*> cars;
-  std::vector<lc::BoxCollider*> boxes;
-  std::vector<ItemBase*> items;
   for (size_t at = 0; at < rc.lines.size(); ++at) {
-    LineBase* lane = rc.lines[at].Get();
+    const LineBase* lane = rc.lines[at].Get();
     if (!lane) continue;
     const float z0 = lane->transform().position().z, z1 = z0 + float(lane->Width);
     if (z1 < nearZ || z0 > farZ) continue;
+    const LaneDescription& d = *Described(rc, at);
 
-    if (dynamic_cast<River*>(lane)) {
+    if (d.water.present) {
       // Water is swum straight across, on power that drains fast: the cat waits on the bank
-      // until it has enough for the whole stretch of river (or all it can have), then goes.
+      // until it has enough for the whole stretch of water (or all it can have), then goes.
       size_t last = at;
-      while (last + 1 < rc.lines.size() && dynamic_cast<River*>(rc.lines[last + 1].Get())) ++last;
-      const float far = rc.lines[last]->transform().position().z + float(rc.lines[last]->Width);
+      for (const LaneDescription* next; (next = Described(rc, last + 1)) && next->water.present;)
+        ++last;
+      const float far = seen_[last].z1;
       const float needed = (far - z0 + 1) / cat.moveSpeed * cat.PowerLoseInWater;
       const bool go = cat.InWater() || cat.GetPower() >= needed * 1.15f ||
                       cat.GetPower() >= cat.GetMaxPower() * 0.95f;
@@ -231,79 +236,55 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
       at = last;
       continue;
     }
-    if (auto* road = dynamic_cast<CarBorn*>(lane)) {
-      cars.clear();
-      road->gameObject().GetComponentsInChildren<Car>(cars);
+    if (d.road.present) {
       // Cars not yet seen take the room of those seen (or of the whole lane, before any).
       float half = 4, band0 = 1e9f, band1 = -1e9f;
-      for (Car* car : cars) {
-        if (!car->isActive || car->Timer <= 0) continue;
-        float vx = car->transform().forward().x * car->Speed;
-        for (const lc::Ref<lc::Collider>& v : car->BodyVolumes) {
-          WorldBox b;
-          if (!BoxBounds(v.Get(), b)) continue;
-          movers_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, vx, 0, false});
-          half = std::max(half, (b.max.x - b.min.x) / 2);
-          band0 = std::min(band0, b.min.z);
-          band1 = std::max(band1, b.max.z);
-        }
+      for (const LaneMover& car : d.cars) {
+        const LaneBox& b = car.box;
+        movers_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, car.vx, 0, false});
+        half = std::max(half, (b.max.x - b.min.x) / 2);
+        band0 = std::min(band0, b.min.z);
+        band1 = std::max(band1, b.max.z);
       }
       if (band0 > band1) band0 = z0 + 0.2f, band1 = z1 - 0.2f;
       // Whatever the road sends from now on, as early as it could.
-      float from = road->transform().position().x + (road->LeftOrRight ? kRoadEnd : -kRoadEnd);
-      float vx = road->LeftOrRight ? -road->speed : road->speed;
-      movers_.push_back({from - half, from + half, band0, band1, vx, 0, true});
-    } else if (auto* rail = dynamic_cast<TrainLine*>(lane)) {
-      lc::GameObject* train = rail->MyTrain.Get();
-      if (!rail->trainIsRunning || !train) {
+      const float from = d.road.fromX;
+      movers_.push_back({from - half, from + half, band0, band1, d.road.vx, 0, true});
+    } else if (d.rail.present) {
+      if (d.rail.light == RailLight::Dark) {
         // Dark: a light may come on while the cat crosses, and it would then have a second
         // and more to clear the track, as a player does. The rows still count as a lane.
-        warnings_.erase(rail);
+        warnings_.erase(lane);
         Mover rows;
         rows.z0 = z0 + 0.5f;
         rows.z1 = z1 - 0.5f;
         rows.rowsOnly = true;
         movers_.push_back(rows);
       } else {
-        // The light is on: the train leaves a second after it came on, then runs.
+        // The light is on: the train leaves a while after it came on, then runs.
         float start = 0;
-        if (rail->lightState == "TrainRun") {
-          warnings_.erase(rail);
+        if (d.rail.light == RailLight::Running) {
+          warnings_.erase(lane);
         } else {
-          double seen = warnings_.emplace(rail, now).first->second;
-          start = std::max(0.0f, float(seen + kTrainWarning - now) - 0.1f);
+          double seen = warnings_.emplace(lane, now).first->second;
+          start = std::max(0.0f, float(seen + d.rail.warning - now) - 0.1f);
         }
-        const float vx = train->transform().forward().x * rail->Speed;
-        boxes.clear();
-        train->GetComponentsInChildren<lc::BoxCollider>(boxes);
-        for (lc::BoxCollider* box : boxes) {
-          WorldBox b;
-          if (BoxBounds(box, b))
-            movers_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, vx, start, false});
+        for (const LaneMover& m : d.train) {
+          const LaneBox& b = m.box;
+          movers_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, m.vx, start, false});
         }
       }
-    } else if (auto* grass = dynamic_cast<GrassLine1*>(lane)) {
-      for (const lc::Ref<lc::GameObject>& tree : grass->RandomTress) {
-        lc::GameObject* t = tree.Get();
-        if (!t || !t->activeInHierarchy()) continue;
-        boxes.clear();
-        t->GetComponentsInChildren<lc::BoxCollider>(boxes);
-        for (lc::BoxCollider* box : boxes) {
-          WorldBox b;
-          if (BoxBounds(box, b)) obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
-        }
-      }
+    } else if (!d.map) {
+      for (const LaneBox& b : d.solids) obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
     }
 
-    items.clear();
-    lane->gameObject().GetComponentsInChildren<ItemBase>(items);
-    for (ItemBase* item : items) {
-      glm::vec3 q = item->transform().position();
-      if (IsHarmful(item->Type)) {
+    for (const LaneDescription::Pickup& item : d.pickups) {
+      const glm::vec3 q = item.at;
+      if (IsHarmful(item.type)) {
         obstacles_.push_back({q.x - 0.6f, q.x + 0.6f, q.z - 0.6f, q.z + 0.6f});
-      } else if (IsFood(item->Type) && Hungry(cat) && q.z > p.z - 0.5f) {
-        float d = (q.z - p.z) + std::abs(q.x - p.x);
-        if (d < bestFood && d < 12) bestFood = d, food_ = true, foodAt_ = {q.x, q.z};
+      } else if (IsFood(item.type) && Hungry(cat) && q.z > p.z - 0.5f) {
+        float dist = (q.z - p.z) + std::abs(q.x - p.x);
+        if (dist < bestFood && dist < 12) bestFood = dist, food_ = true, foodAt_ = {q.x, q.z};
       }
     }
   }

@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "lanes/LaneDescription.h"
 #include "platform/core/Object.h"
 
 class CatControl;
@@ -66,6 +67,8 @@ class Autopilot {
   };
 
   void Observe(RoundControl& rc, CatControl& cat);
+  /// The description of the run's lane `at`, made at most once per look; none past the end.
+  const LaneDescription* Described(const RoundControl& rc, size_t at);
   /// Fills the plan for the cat at `origin`; returns the first step's world direction
   /// (zero: stand still) and whether to run.
   /// `heading`: the cat's current direction of travel on the ground (zero when standing).
@@ -94,6 +97,8 @@ class Autopilot {
   bool food_ = false;  ///< a hungry cat sees food ahead, at foodAt_ (x, z)
   glm::vec2 foodAt_{0};
   bool dogNear_ = false;
+  std::vector<LaneDescription> seen_;  ///< by the run's lane index, made on demand per look
+  std::vector<char> described_;        ///< which of seen_ this look has made
   /// When each rail lane's warning was first seen (unscaled seconds), by lane.
   std::unordered_map<const void*, double> warnings_;
 

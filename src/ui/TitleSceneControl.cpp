@@ -24,6 +24,7 @@
 #include "run/BestRuns.h"
 #include "sim/DemoMode.h"
 #include "ui/BestRunsPanel.h"
+#include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleBackdrop.h"
@@ -107,7 +108,9 @@ void TitleSceneControl::Update() {
   // The kept runs' list closes itself on Menu and takes no Confirm from the main menu.
   const bool list = BestRunsPanel::IsOpen();
   if (input.GetButtonDown("Menu")) {
-    if (settings)
+    if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
+      ask->Cancel();
+    else if (settings)
       CloseSettingPanel();
     else if (shop)
       OpenShopPanel(false);
@@ -244,12 +247,14 @@ void TitleSceneControl::ChangeLanugage(bool right) {
 // Shop -------------------------------------------------------------------------------------------
 
 void TitleSceneControl::OpenShopPanel(bool trueOrNot) {
+  if (ShopConfirm* ask = ShopConfirm::Instance.Get()) ask->Cancel();
   OpenMainPanel(!trueOrNot);
   SetActive(ShopPanel.Get(), trueOrNot);
   if (trueOrNot) OpenShopType(true);
 }
 
 void TitleSceneControl::OpenShopType(bool isCat) {
+  if (ShopConfirm* ask = ShopConfirm::Instance.Get()) ask->Cancel();
   if (lc::Button* b = CatSkinBtn.Get()) b->interactable = !isCat;
   if (lc::Button* b = DogSkinBtn.Get()) b->interactable = isCat;
   ShowAllShopItemSlot(isCat);

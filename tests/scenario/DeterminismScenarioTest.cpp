@@ -22,7 +22,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0xa8cdd7eecb28f047;
+constexpr uint64_t kGoldenHash = 0xac38016a230bcc73;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {

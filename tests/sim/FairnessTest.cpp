@@ -70,11 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FairnessTest, ALaneKindWithoutARuleIsCountedAsUnchecked) {
   StartRun();
   FairnessChecker checker(*RoundControl::Instance, RealCat(*Cat()));
-  // A rule that takes the road's lanes away from the road rule and judges nothing: replacing
-  // by kind keeps one rule per kind, and a rule that applies to nothing leaves lanes unchecked.
-  checker.AddRule(
-      {"CarLine", [](const LineBase&) { return false; },
-       [](const LineBase&, const RoundControl&, const FairnessCat&) { return FairnessVerdict{}; }});
+  // A rule that takes the road's lanes away from the road's own rule and judges nothing: a rule
+  // given by kind replaces the kind's, and one that applies to nothing leaves lanes unchecked.
+  checker.AddRule({"CarLine", [](const LaneDescription&) { return false; },
+                   [](const LaneDescription&, std::span<const LaneDescription>,
+                      const FairnessCat&) { return FairnessVerdict{}; }});
   FairnessChecker::Report report;
   checker.CheckSeed(1, 1000, report);
   EXPECT_EQ(report.lanes.count("CarLine"), 0u);

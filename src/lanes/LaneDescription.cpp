@@ -1,11 +1,29 @@
-#include "sim/WorldBox.h"
+#include "lanes/LaneDescription.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 
-bool BoxBounds(const lc::Collider* collider, WorldBox& out) {
+void LaneDescription::Clear() {
+  kind = "";
+  judge = nullptr;
+  z0 = z1 = width = x = 0;
+  map = false;
+  road = {};
+  cars.clear();
+  rail = {};
+  train.clear();
+  solids.clear();
+  water = {};
+  footholds.clear();
+  biters.clear();
+  deadly.clear();
+  pickups.clear();
+  pipes.clear();
+}
+
+bool BoxBounds(const lc::Collider* collider, LaneBox& out) {
   if (!collider) return false;
   const lc::Transform& t = collider->transform();
   glm::vec3 half;
