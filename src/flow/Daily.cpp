@@ -55,13 +55,18 @@ std::optional<std::string> FromSceneKey(const std::string& key) {
   return day;
 }
 
-void LoadScene(const std::string& key) {
+bool LoadsPlay(const std::string& key) {
   if (std::optional<std::string> day = FromSceneKey(key)) {
     Arm(*day);
-    lc::SceneManager::Get().LoadSceneAsync("Play");
-    return;
+  } else if (!Course::Get().ArmStartKey(key)) {
+    return false;
   }
-  lc::SceneManager::Get().LoadSceneAsync(key);
+  lc::SceneManager::Get().LoadSceneAsync("Play");
+  return true;
+}
+
+void LoadScene(const std::string& key) {
+  if (!LoadsPlay(key)) lc::SceneManager::Get().LoadSceneAsync(key);
 }
 
 }  // namespace Daily

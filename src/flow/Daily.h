@@ -28,7 +28,10 @@ void Arm(const std::string& dateKey);
 std::string SceneKey(const std::string& dateKey);
 /// The day of such a key; none for any other key.
 std::optional<std::string> FromSceneKey(const std::string& key);
-/// Goes from the title to `key`: the play scene on the day's course for a daily key.
+/// For a daily key or a run's start key (Course::StartKey): arms it and loads the play scene.
+/// False, doing nothing, for any other key.
+bool LoadsPlay(const std::string& key);
+/// Goes from the title to `key`: as LoadsPlay, or else the scene of that key.
 void LoadScene(const std::string& key);
 
 }  // namespace Daily

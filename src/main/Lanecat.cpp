@@ -272,9 +272,7 @@ int main(int argc, char** argv) {
     if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      if (Daily::FromSceneKey(o.scene))
-        Daily::LoadScene(o.scene);
-      else
+      if (!Daily::LoadsPlay(o.scene))
         lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
   }

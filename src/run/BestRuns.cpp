@@ -202,42 +202,50 @@ std::string BestRuns::FilePath() {
   return lc::Files::Join(lc::Files::PersistentDataPath(), kFileName);
 }
 
+bool BestRuns::ReadFile(const std::string& path,
+                        std::vector<std::shared_ptr<const BestRun>>& runs,
+                        std::shared_ptr<const BestRun>& daily, bool& ghostOn, std::string& error) {
+  runs.clear();
+  daily.reset();
+  ghostOn = true;
+  std::string text;
+  if (!lc::Files::ReadAllText(path, text, error, kMaxFileBytes)) return false;
+  try {
+    lc::json j = lc::json::parse(text);
+    if (!j.is_object() || j.value("lanecat", "") != "best-runs" || j.value("version", 0) != 1)
+      throw std::invalid_argument("not a file of best runs");
+    for (const lc::json& r : j.at("runs")) {
+      if (runs.size() == kKept) break;
+      runs.push_back(RunFromJson(r));
+    }
+    if (!j.at("daily").is_null()) daily = RunFromJson(j.at("daily"));
+    ghostOn = j.at("ghost").get<bool>();
+  } catch (const std::exception& e) {
+    error = path + ": " + e.what();
+    runs.clear();
+    daily.reset();
+    ghostOn = true;
+    return false;
+  }
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const auto& a, const auto& b) { return a->score > b->score; });
+  return true;
+}
+
 void BestRuns::Load() {
   loaded_ = true;
-  runs_.clear();
-  daily_.reset();
-  ghostOn_ = true;
   trail_.reserve(kReservedFrames);
   const std::string path = FilePath();
-  if (!lc::Files::Exists(path)) return;
-  std::string text, error;
-  bool ok = lc::Files::ReadAllText(path, text, error, kMaxFileBytes);
-  if (ok) {
-    try {
-      lc::json j = lc::json::parse(text);
-      if (!j.is_object() || j.value("lanecat", "") != "best-runs" || j.value("version", 0) != 1)
-        throw std::invalid_argument("not a file of best runs");
-      for (const lc::json& r : j.at("runs")) {
-        if (runs_.size() == kKept) break;
-        runs_.push_back(RunFromJson(r));
-      }
-      if (!j.at("daily").is_null()) daily_ = RunFromJson(j.at("daily"));
-      ghostOn_ = j.at("ghost").get<bool>();
-    } catch (const std::exception& e) {
-      ok = false;
-      error = e.what();
-    }
-  }
-  if (ok) {
-    std::stable_sort(runs_.begin(), runs_.end(),
-                     [](const auto& a, const auto& b) { return a->score > b->score; });
+  std::string error;
+  if (!lc::Files::Exists(path)) {
+    runs_.clear();
+    daily_.reset();
+    ghostOn_ = true;
     return;
   }
+  if (ReadFile(path, runs_, daily_, ghostOn_, error)) return;
   // Only the kept runs are lost, and the damaged file stays for a look.
-  lc::Log::Error(path + ": " + error + "; the best runs start anew");
-  runs_.clear();
-  daily_.reset();
-  ghostOn_ = true;
+  lc::Log::Error(error + "; the best runs start anew");
   std::string ignored;
   lc::Files::Move(path, path + ".corrupt", ignored);
 }

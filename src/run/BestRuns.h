@@ -68,6 +68,10 @@ class BestRuns : public lc::EngineSystem {
 
   /// Reads the file again (the keeper reads it once when made).
   void Load();
+  /// Reads a file of best runs as Load does, into `runs` (best first) and `daily`; false with a
+  /// reason for a file that cannot be used.
+  static bool ReadFile(const std::string& path, std::vector<std::shared_ptr<const BestRun>>& runs,
+                       std::shared_ptr<const BestRun>& daily, bool& ghostOn, std::string& error);
   /// Writes the file; false with a reason.
   bool Save(std::string& error) const;
 

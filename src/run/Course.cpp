@@ -1,5 +1,9 @@
 #include "run/Course.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
 #include "platform/app/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -45,6 +49,11 @@ void Course::Loading(const std::string& key, bool replay) {
     return;
   }
   if (replay) return;
+  if (startArmed_) {
+    startArmed_ = false;
+    lc::Random::Restore(startRandom_);
+    lc::Time::Get().fixedTimeOwed = startOwed_;
+  }
   if (armed_ == 0) {
     seed_ = 0;
     daily_.clear();
@@ -61,6 +70,27 @@ void Course::Begin(uint64_t seed, const std::string& daily) {
   seed_ = seed;
   daily_ = seed ? daily : std::string();
   block_ = 0;
+}
+
+std::string Course::StartKey(uint64_t random, float fixedTimeOwed) {
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "Run:%016llx:%08x", static_cast<unsigned long long>(random),
+                std::bit_cast<uint32_t>(fixedTimeOwed));
+  return buf;
+}
+
+bool Course::ArmStartKey(const std::string& key) {
+  unsigned long long random = 0;
+  unsigned owed = 0;
+  char tail = 0;
+  if (key.size() != 29 || std::sscanf(key.c_str(), "Run:%16llx:%8x%c", &random, &owed, &tail) != 2)
+    return false;
+  const float seconds = std::bit_cast<float>(uint32_t(owed));
+  if (!std::isfinite(seconds) || seconds < 0 || seconds > 1) return false;
+  startArmed_ = true;
+  startRandom_ = random;
+  startOwed_ = seconds;
+  return true;
 }
 
 Course::Block::Block() {

@@ -33,6 +33,13 @@ class Course : public lc::EngineSystem {
   /// Starts the course's lanes from their first block (the game's stream is left alone).
   void Begin(uint64_t seed, const std::string& daily);
 
+  /// A scene key for a normal run that starts from `random` in the game's stream with
+  /// `fixedTimeOwed` seconds of fixed steps owed ("Run:<random>:<owed>"), as a kept run did: a
+  /// recording keeps the key, so that its replay starts the run the same way.
+  static std::string StartKey(uint64_t random, float fixedTimeOwed);
+  /// Arms the start of such a key for the next play scene; false for any other key.
+  bool ArmStartKey(const std::string& key);
+
   /// While one lives, the lanes being laid draw from block `n` of the course's stream, and the
   /// game's stream goes on afterwards as if nothing had been drawn. Does nothing without a
   /// course.
@@ -52,4 +59,7 @@ class Course : public lc::EngineSystem {
   uint64_t armed_ = 0, seed_ = 0;
   std::string armedDaily_, daily_;
   uint64_t block_ = 0;  ///< the next block to lay
+  bool startArmed_ = false;
+  uint64_t startRandom_ = 0;
+  float startOwed_ = 0;
 };
