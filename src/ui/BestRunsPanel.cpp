@@ -48,7 +48,8 @@ void BestRunsPanel::Awake() {
 
 void BestRunsPanel::Update() {
   if (language_ != CurrentLanguage()) Fresh();
-  if (IsOpen() && lc::Input::Get().GetButtonDown("Menu")) Close();
+  const lc::Input& input = lc::Input::Get();
+  if (IsOpen() && (input.GetButtonDown("Menu") || input.GetButtonDown("Back"))) Close();
 }
 
 void BestRunsPanel::OnDestroy() {
