@@ -170,13 +170,16 @@ TEST_F(BestRunsScenario, TheFiveBestRunsAreKeptListedOnTheTitleAndOutliveTheSess
   EXPECT_EQ(RowText(0), "1. " + FormatNumber(best[0], 1) + "米  2027-01-04  " + death);
   EXPECT_NE(RowText(4), "");
   EXPECT_FALSE(Find("Canvas/BestRunsPanel/Window/EmptyText")->activeInHierarchy());
-  // Escape closes the list; Enter does not start a game while it is open.
-  Drive(R"([{"at": 0, "press": "Confirm"}, {"at": 0.05, "release": "Confirm"}])");
-  Frames(4);
-  EXPECT_EQ(SceneManager::Get().ActiveSceneName(), "Title");
+  // Escape closes the list; keys work it as any screen: Enter on the focused first row watches
+  // the best run, never starts a new game.
   Drive(R"([{"at": 0, "press": "Menu"}, {"at": 0.05, "release": "Menu"}])");
   Frames(2);
   EXPECT_FALSE(BestRunsPanel::IsOpen());
+  Click(ButtonCalling("Open"));
+  Frames(2);
+  Drive(R"([{"at": 0, "press": "Confirm"}, {"at": 0.05, "release": "Confirm"}])");
+  EXPECT_TRUE(SecondsUntil(3, [&] { return InPlay(); }));
+  EXPECT_TRUE(RunReplay::Replaying()) << "Enter on the list started a game of its own";
 }
 
 TEST_F(BestRunsScenario, ADamagedFileOfBestRunsCostsOnlyItself) {
