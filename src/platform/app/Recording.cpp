@@ -134,11 +134,12 @@ bool IsHex(const std::string& s, size_t minSize, size_t maxSize) {
          s.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-// A scene key as the scene folder names its files: a plain name, nothing that leaves it.
+// A scene key: a scene file's name or a run's start ("Run:...", "Daily:2026-06-01"); nothing
+// that could leave the scene folder.
 bool IsSceneKey(const std::string& s) {
   return s.size() <= 64 && s.find_first_not_of(
                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstu"
-                               "vwxyz0123456789_-") == std::string::npos;
+                               "vwxyz0123456789_-:") == std::string::npos;
 }
 
 int DaysIn(int year, int month) {
@@ -195,7 +196,7 @@ bool Recording::Parse(const std::string& text, const std::string& path, std::str
 
     r.start.scene = As<std::string>(Need(j, "scene"), "scene");
     if (!IsSceneKey(r.start.scene))
-      throw DataError("scene: expected a scene's key (letters, digits, _ and -), got \"" +
+      throw DataError("scene: expected a scene's key (letters, digits, _, - and :), got \"" +
                       r.start.scene.substr(0, 64) + "\"");
     r.start.invulnerable = As<bool>(Need(j, "invulnerable"), "invulnerable");
     r.keyboard = As<bool>(Need(j, "keyboard"), "keyboard");
