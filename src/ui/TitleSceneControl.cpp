@@ -22,6 +22,7 @@
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 #include "sim/DemoMode.h"
+#include "ui/ControlsPage.h"
 #include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
@@ -107,6 +108,8 @@ void TitleSceneControl::Update() {
   if (input.GetButtonDown("Menu") || input.GetButtonDown("Back")) {
     if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
       ask->Cancel();
+    else if (ControlsPage* page = ControlsPage::Instance.Get(); page && page->IsOpen())
+      page->Close();
     else if (settings)
       CloseSettingPanel();
     else if (shop)

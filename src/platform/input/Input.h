@@ -94,6 +94,29 @@ class Input {
   void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
   const Bindings& bindings() const { return bindings_; }
 
+  /// The next key or pad button pressed is taken whole for the controls page, mapped to no
+  /// action; `TakeCapture` then hands it over once.
+  void BeginCapture() {
+    capturing_ = true;
+    capturedKey_ = capturedPad_ = -1;
+  }
+  void EndCapture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
+  /// A backend hands over what was pressed while capturing (one of the two, -1 for the other).
+  void Capture(int keycode, int padButton) {
+    capturing_ = false;
+    capturedKey_ = keycode;
+    capturedPad_ = padButton;
+  }
+  /// The key code or pad button captured since BeginCapture; false while nothing is.
+  bool TakeCapture(int& keycode, int& padButton) {
+    if (capturedKey_ < 0 && capturedPad_ < 0) return false;
+    keycode = capturedKey_;
+    padButton = capturedPad_;
+    capturedKey_ = capturedPad_ = -1;
+    return true;
+  }
+
   void SetDevice(InputDevice device) { device_ = device; }
   InputDevice device() const { return device_; }
   /// Whether a gamepad is connected (the backend says so).
@@ -124,6 +147,8 @@ class Input {
   InputDevice device_ = InputDevice::Touch;
   Bindings bindings_ = Bindings::Defaults();
   int gamepads_ = 0;
+  bool capturing_ = false;
+  int capturedKey_ = -1, capturedPad_ = -1;
 };
 
 }  // namespace lc
