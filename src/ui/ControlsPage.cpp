@@ -133,16 +133,16 @@ void ControlsPage::Build() {
       Make("Window", page, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {width, height});
   window.AddComponent<lc::Image>().color = {0.16f, 0.2f, 0.28f, 1};
 
-  const float top = 70, bottom = 150;
+  const float top = 84, bottom = 150;
   const float row = std::min(46.0f, (height - top - bottom) / lc::kActionCount);
   const float labelWidth = width * 0.3f, keysWidth = width * 0.36f, padWidth = width * 0.26f;
   const float gap = (width - labelWidth - keysWidth - padWidth) / 4;
   const float keysX = gap * 2 + labelWidth, padX = keysX + keysWidth + gap;
   AddText(Make("Header", window, {0.5f, 1}, {0.5f, 1}, {0, -12}, {width - 40, 48}),
           Label("按键设置"), 34, lc::TextAnchor::MiddleCenter);
-  AddText(Make("KeysHeader", window, {0, 1}, {0, 1}, {keysX, -top + 8}, {keysWidth, 26}),
+  AddText(Make("KeysHeader", window, {0, 1}, {0, 1}, {keysX, -top + 30}, {keysWidth, 26}),
           Label("键盘"), 22, lc::TextAnchor::MiddleCenter, {1, 0.88f, 0.54f, 1});
-  AddText(Make("PadHeader", window, {0, 1}, {0, 1}, {padX, -top + 8}, {padWidth, 26}),
+  AddText(Make("PadHeader", window, {0, 1}, {0, 1}, {padX, -top + 30}, {padWidth, 26}),
           Label("手柄"), 22, lc::TextAnchor::MiddleCenter, {1, 0.88f, 0.54f, 1});
   keyTexts_.clear();
   padTexts_.clear();

@@ -33,10 +33,16 @@ class Input {
 
   /// Joystick direction from keys, gamepad or a script, components in [-1, 1].
   void SetStick(glm::vec2 direction) {
-    if (direction != stick_ && direction != glm::vec2(0)) pressed_ = true;
+    if (direction != stick_ && direction != glm::vec2(0)) {
+      pressed_ = true;
+      stickPush_ = direction;
+    }
     stick_ = direction;
   }
   glm::vec2 stick() const { return stick_; }
+  /// The last new way the stick was pushed since the frame began, even if it came back within
+  /// the frame (a key tapped faster than a frame); zero when it was not pushed.
+  glm::vec2 stickPush() const { return stickPush_; }
 
   void SetButton(const std::string& name, bool down);
   bool GetButton(const std::string& name) const;
@@ -134,6 +140,7 @@ class Input {
     bool down = false, pressed = false, released = false;
   };
   glm::vec2 stick_{0};
+  glm::vec2 stickPush_{0};
   std::unordered_map<std::string, ButtonState> buttons_;
   std::unordered_map<std::string, ButtonState> keys_;
   std::vector<PointerEvent> pointers_;
