@@ -34,8 +34,9 @@ TEST_P(MuteScenario, SoundOffSilencesEverySoundOfARunButTheButtonClicks) {
   std::string script = kZigzagMinute;
   script.pop_back();  // the closing bracket
   for (int at = 3; at < 30; at += 4)
-    script += ", {\"at\": " + std::to_string(at) + ", \"press\": \"Hiss\"}, {\"at\": " +
-              std::to_string(at) + ".1, \"release\": \"Hiss\"}";
+    script += ", {\"at\": " + std::to_string(at) +
+              ", \"press\": \"Hiss\"}, {\"at\": " + std::to_string(at) +
+              ".1, \"release\": \"Hiss\"}";
   script += R"(, {"at": 14, "click": "Canvas/HUD/PauseBtn"},
                {"at": 15, "click": "Canvas/MenuList/Continue"}])";
   Drive(script);

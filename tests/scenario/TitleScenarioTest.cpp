@@ -134,11 +134,11 @@ TEST_F(TitleScenario, AReturningPlayerKeepsTheLanguageOfTheSaveWhateverTheSystem
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, FirstStartLanguage,
-    ::testing::Values(
-        SystemLanguages{"English", "en_US.UTF-8", "", Language::English, "Start"},
-        SystemLanguages{"Chinese", "zh_CN.UTF-8", "", Language::简体中文, "开始游戏"},
-        SystemLanguages{"GermanThenEnglish", "de_DE.UTF-8", "de:en", Language::English, "Start"},
-        SystemLanguages{"NoneNamed", "C.UTF-8", "", Language::简体中文, "开始游戏"}),
+    ::testing::Values(SystemLanguages{"English", "en_US.UTF-8", "", Language::English, "Start"},
+                      SystemLanguages{"Chinese", "zh_CN.UTF-8", "", Language::简体中文, "开始游戏"},
+                      SystemLanguages{"GermanThenEnglish", "de_DE.UTF-8", "de:en",
+                                      Language::English, "Start"},
+                      SystemLanguages{"NoneNamed", "C.UTF-8", "", Language::简体中文, "开始游戏"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TitleScenario, OnAKeyboardEscapeClosesAPanelAndEnterStartsAGame) {
@@ -243,7 +243,8 @@ TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
   Text* best = Find("Canvas/MainPanel/BestScore/Text")->GetComponent<Text>();
   EXPECT_EQ(best->text, "最高 123.5m");
   WidgetRect money = Find("Canvas/Money")->GetComponent<RectTransform>()->ScreenRect();
-  WidgetRect shown = Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
+  WidgetRect shown =
+      Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_LE(shown.max().y, money.min().y) << "it should sit under the money";
   EXPECT_NEAR(shown.max().x, money.max().x, 1);
   Click("Canvas/MainPanel/SettingBtn");
@@ -310,10 +311,9 @@ TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
   StartTitle({{"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
   Screen::SetSize(s.width, s.height);
   Frames(2);
-  for (const char* path :
-       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
-        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/BestScore",
-        "Canvas/MainPanel/Title"})
+  for (const char* path : {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn",
+                           "Canvas/MainPanel/ShopBtn", "Canvas/MainPanel/DailyMissionBtn",
+                           "Canvas/Money", "Canvas/MainPanel/BestScore", "Canvas/MainPanel/Title"})
     ExpectWhollyOnScreen(path);
   Click("Canvas/MainPanel/SettingBtn");
   ExpectWhollyOnScreen("Canvas/SettingPanel/Window");
