@@ -2,6 +2,8 @@
 // with Enter and starts (or leaves) with Enter or Escape; the river has a page of its own in
 // both languages, naming the keys when there is a keyboard and picturing the controls the text
 // names; and a finger that keeps tapping where "Next" is pages through and starts the game.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace {
 class TutorialScenario : public ScenarioTest {
  protected:
   void TearDown() override {
+    CatControl::invulnerable = false;
     ScenarioTest::TearDown();
     Screen::SetOrientation(Screen::kLandscapeLeft);
     Screen::SetSize(1280, 720);
@@ -142,6 +145,21 @@ TEST_P(PagePictures, ShowTheOnScreenControlsToATouchPlayerAndTheKeysToAKeyboardP
 
 INSTANTIATE_TEST_SUITE_P(Players, PagePictures, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Keyboard" : "Touch"; });
+
+TEST_F(TutorialScenario, TheReadmesZigzagExampleGetsPastTheTutorialOfAFreshDataFolder) {
+  std::ifstream file(std::string(LANECAT_ASSET_DIR) + "/../tools/zigzag.json");
+  ASSERT_TRUE(file) << "tools/zigzag.json";
+  std::stringstream script;
+  script << file.rdbuf();
+  CatControl::invulnerable = true;  // as the example runs
+  Input::Get().SetKeyboard(false);  // the simulator's player has none
+  Drive(script.str());              // its times count from the start, as lanecat-sim's do
+  StartPlay();                      // no save: the first run, with its tutorial
+  const float start = CatPos().z;
+  Seconds(60);
+  EXPECT_FALSE(Open()) << "the tutorial still holds the run";
+  EXPECT_GT(CatPos().z - start, 40) << "the zig-zag did not get going";
+}
 
 struct PanelScreen {
   const char* name;
