@@ -144,7 +144,9 @@ class DesktopBackend final : public Backend {
   uint64_t lastCounter_ = 0;
   bool screenshotDone_ = false;
   bool subsystems_ = false;
+#if defined(__EMSCRIPTEN__)
   bool askedFullscreen_ = false;
+#endif
 };
 
 glm::ivec2 DesktopBackend::FittedSize(int width, int height) const {
