@@ -126,7 +126,9 @@ class ReplayScenario : public ScenarioTest {
   // Plays `script` from the run just started until the death screen is up.
   Played PlayToDeath(const char* script) {
     Drive(script);
-    return UntilDeathScreen(trace.size());
+    Played p = UntilDeathScreen(trace.size());
+    Hold(0, 0);  // the rest of the script would walk the death screen's focus
+    return p;
   }
   // The autopilot plays the run just started, through the player's controls, to its death
   // screen: a long run across roads, rails and rivers with every control at work.
@@ -294,7 +296,9 @@ TEST_F(ReplayScenario, ARunAfterARestartReplaysAsPlayed) {
   Settle();
   Press("Confirm");
   PlayScenesControl* old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
+  ASSERT_TRUE(SecondsUntil(2, [&] {
+    return PlayScenesControl::Instance.Get() != old && !DeathScreenUp();
+  }));
   const Played second = AutopilotToDeath();
   ASSERT_FALSE(HasFatalFailure());
   Settle();
@@ -352,6 +356,7 @@ TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
 
   // The title, a demo, the title again, a run to its death, the title once more.
   OnPlayLoading() = nullptr;
+  Hold(0, 0);  // the rest of the minute's script would walk the title's focus
   ui_()->BackToMenu();
   ASSERT_TRUE(SecondsUntil(DemoMode::kIdleSeconds + 5, [] {
     return DemoMode::Running() && RoundControl::Instance.Get() != nullptr;

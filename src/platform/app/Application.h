@@ -15,6 +15,8 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static int targetFrameRate();
   static void OpenURL(const std::string& url);
+  /// A short shake of the player's gamepad where it can (`strength` 0..1); false otherwise.
+  static bool Rumble(float strength, int milliseconds);
   static void Quit();
   /// The user's preferred languages, most preferred first, as lower-case ISO 639 codes ("en",
   /// "zh"), from the system's locale settings; empty when the system names none.

@@ -77,8 +77,14 @@ static_assert(keycode::kReturn == SDLK_RETURN && keycode::kKeypadEnter == SDLK_K
 static_assert(keycode::kSpace == SDLK_SPACE && keycode::kEscape == SDLK_ESCAPE &&
               keycode::kF11 == SDLK_F11 && keycode::kLeftShift == SDLK_LSHIFT &&
               keycode::kRightShift == SDLK_RSHIFT);
+static_assert(keycode::kTab == SDLK_TAB && keycode::kBackspace == SDLK_BACKSPACE &&
+              keycode::kQ == SDLK_q);
 static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(GamepadButton::B) == SDL_CONTROLLER_BUTTON_B &&
               int(GamepadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              int(GamepadButton::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              int(GamepadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+              int(GamepadButton::LeftTrigger) > SDL_CONTROLLER_BUTTON_MAX &&
               int(GamepadButton::DpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP &&
               int(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 static_assert(int(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
@@ -128,8 +134,11 @@ class DesktopBackend final : public Backend {
   void OrientationChanged() override;
   void Stop() override;
   void OpenURL(const std::string& url) override;
+  bool Rumble(float strength, int milliseconds) override;
 
  private:
+  void PadAdded(int deviceIndex);
+  void PadRemoved(SDL_JoystickID id);
   glm::ivec2 FittedSize(int width, int height) const;
   void UpdateDrawableSize();
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -141,6 +150,7 @@ class DesktopBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::vector<SDL_GameController*> controllers_;
+  SDL_JoystickID lastPad_ = -1;  // the pad last pressed, which rumbles
   uint64_t lastCounter_ = 0;
   bool screenshotDone_ = false;
   bool subsystems_ = false;
@@ -222,6 +232,7 @@ void DesktopBackend::Stop() {
   if (subsystems_) KeepLibrariesLoaded();
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   controllers_.clear();
+  Input::Get().SetGamepads(0);
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -341,25 +352,18 @@ bool DesktopBackend::PollEvents() {
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-          controllers_.push_back(c);
+        PadAdded(e.cdevice.which);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        for (size_t i = 0; i < controllers_.size(); ++i) {
-          SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
-          if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
-            SDL_GameControllerClose(controllers_[i]);
-            controllers_.erase(controllers_.begin() + long(i));
-            mapper_.ReleaseAll();
-            break;
-          }
-        }
+        PadRemoved(e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
+        lastPad_ = e.cbutton.which;
         mapper_.GamepadButtonChanged(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
+        lastPad_ = e.caxis.which;
         mapper_.GamepadAxisChanged(e.caxis.axis, e.caxis.value);
         break;
       case SDL_WINDOWEVENT:
@@ -426,6 +430,50 @@ void DesktopBackend::Present() {
     Engine::Get().RequestQuit();
   }
   SDL_GL_SwapWindow(window_);
+}
+
+// A pad plugged in works at once: SDL's own controller database maps it (and any mappings in
+// SDL_GAMECONTROLLERCONFIG or the file SDL_GAMECONTROLLERCONFIG_FILE names).
+void DesktopBackend::PadAdded(int deviceIndex) {
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* c : controllers_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return;  // opened already
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    Log::Info(std::string("gamepad not opened: ") + SDL_GetError());
+    return;
+  }
+  controllers_.push_back(c);
+  lastPad_ = id;
+  const char* name = SDL_GameControllerName(c);
+  Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+  Input::Get().SetGamepads(int(controllers_.size()));
+}
+
+// A pad pulled out mid-game is a player who cannot play on: held buttons let go and the game
+// hears it as a lost focus, so it pauses as it does when the window goes away.
+void DesktopBackend::PadRemoved(SDL_JoystickID id) {
+  for (size_t i = 0; i < controllers_.size(); ++i) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[i])) != id) continue;
+    SDL_GameControllerClose(controllers_[i]);
+    controllers_.erase(controllers_.begin() + long(i));
+    Log::Info("gamepad disconnected");
+    Input::Get().SetGamepads(int(controllers_.size()));
+    mapper_.ReleaseAll();
+    const bool focused = Input::Get().hasFocus();
+    Input::Get().SetFocus(false);
+    Input::Get().SetFocus(focused);
+    return;
+  }
+}
+
+bool DesktopBackend::Rumble(float strength, int milliseconds) {
+  SDL_GameController* pad = nullptr;
+  for (SDL_GameController* c : controllers_)
+    if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == lastPad_) pad = c;
+  if (!pad || !SDL_GameControllerHasRumble(pad)) return false;
+  Uint16 power = Uint16(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  return SDL_GameControllerRumble(pad, power, power, Uint32(std::max(0, milliseconds))) == 0;
 }
 
 void DesktopBackend::OpenURL(const std::string& url) {
