@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -150,8 +151,9 @@ class DesktopBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::vector<SDL_GameController*> controllers_;
+  FramePacer pacer_;
+  double lastStart_ = -1;        // FramePacer::Now() when the last frame began
   SDL_JoystickID lastPad_ = -1;  // the pad last pressed, which rumbles
-  uint64_t lastCounter_ = 0;
   bool screenshotDone_ = false;
   bool subsystems_ = false;
 #if defined(__EMSCRIPTEN__)
@@ -224,7 +226,7 @@ bool DesktopBackend::Start(std::string& error) {
   Input::Get().SetKeyboard(true);
 #endif
   Engine::Get().System<RenderSystem>();
-  lastCounter_ = SDL_GetPerformanceCounter();
+  lastStart_ = FramePacer::Now();
   return true;
 }
 
@@ -385,29 +387,24 @@ bool DesktopBackend::PollEvents() {
 
 float DesktopBackend::FrameSeconds() {
   if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
-  const double frequency = double(SDL_GetPerformanceFrequency());
-  uint64_t now = SDL_GetPerformanceCounter();
-  double elapsed = double(now - lastCounter_) / frequency;
 #if defined(__EMSCRIPTEN__)
   // The browser's animation frames set the pace; waiting here would only stall the page.
-  lastCounter_ = now;
-  return float(elapsed);
+  const bool pace = false;
+#else
+  const bool pace = options_.pace;
 #endif
   int target = Time::Get().targetFrameRate;
   // Without a target the platform's default is the display's pace; where vsync is not to be
   // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
   if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
   // A frame that loads is not held back: the player is waiting for it anyway.
-  if (target > 0 && !Engine::Get().Loading()) {
-    double period = 1.0 / double(target);
-    // Sleep most of the wait, then spin the last millisecond for an even pace.
-    if (period - elapsed > 0.002) SDL_Delay(Uint32((period - elapsed - 0.001) * 1000.0));
-    while (double(SDL_GetPerformanceCounter() - lastCounter_) / frequency < period) {
-    }
-    now = SDL_GetPerformanceCounter();
-    elapsed = double(now - lastCounter_) / frequency;
-  }
-  lastCounter_ = now;
+  if (target > 0 && pace && !Engine::Get().Loading())
+    FramePacer::SleepUntil(pacer_.Deadline(FramePacer::Now(), 1.0 / double(target)));
+  else
+    pacer_.Reset();
+  const double now = FramePacer::Now();
+  const double elapsed = lastStart_ < 0 ? 0.0 : now - lastStart_;
+  lastStart_ = now;
   return float(elapsed);
 }
 
@@ -421,7 +418,8 @@ void DesktopBackend::Present() {
       const RenderStats& st = Engine::Get().System<RenderSystem>().stats();
       Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
                 "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
-                " draw calls (" + std::to_string(st.widgetDrawCalls) + " interface), " + std::to_string(st.meshInstances) + " meshes, " +
+                " draw calls (" + std::to_string(st.widgetDrawCalls) + " interface), " +
+                std::to_string(st.meshInstances) + " meshes, " +
                 (st.shadowMapped ? std::string("shadow map, ")
                                  : std::to_string(st.shadows) + " blob shadows, ") +
                 std::to_string(st.particles) + " particles)");
