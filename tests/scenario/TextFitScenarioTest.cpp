@@ -245,7 +245,8 @@ TEST_P(TextFit, EveryTextOfPlayTheTutorialThePauseMenuAndTheDeathScreenStaysInIt
 
   auto label = [](const std::string& key) { return ResControl::instance->GetStringByLabel(key); };
   const std::string distance = FormatLabel(label("你前进了"), {"2999.9"});
-  for (const char* death : {"饿死", "死于碾压", "被撞飞", "被狗咬死", "淹死", "被电死"}) {
+  for (const char* death :
+       {"饿死", "死于碾压", "被撞飞", "被狗咬死", "淹死", "卷入急流", "被电死"}) {
     ui->ShowKeptResult(FormatLabel("{0}\n<color=#FFDF39>{1}\n{2}</color>",
                                    {label(death), distance, label("新记录")}));
     Frames(2);
