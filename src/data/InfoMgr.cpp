@@ -1,7 +1,7 @@
 #include "data/InfoMgr.h"
 
+#include "data/BindingsFile.h"
 #include "platform/app/Application.h"
-
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -28,6 +28,7 @@ void InfoMgr::Init() {
 }
 
 void InfoMgr::Load() {
+  BindingsFile::Load();  // the controls have a file of their own beside the save
   const std::string path = SavePath();
   std::optional<::SaveInfo> record;
   if (lc::Files::Exists(path)) {
