@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the game's icon: data/icons/lanecat.svg and the hicolor PNG sizes beside it.
+"""Draws the game's icon: data/icons/lanecat.svg and the hicolor PNG sizes beside it (192 and
+512 are the web app manifest's).
 
 One description of the shapes feeds both outputs, so the SVG and the PNGs always agree. The
 PNGs are rasterised here with 4x4 supersampling (standard library only) and kept in the tree:
@@ -11,7 +12,7 @@ import struct
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons")
-SIZES = [16, 32, 48, 64, 128, 256]
+SIZES = [16, 32, 48, 64, 128, 256, 192, 512]
 
 # Shapes in a 256 x 256 box, painted in order: (kind, colour, geometry).
 SHAPES = [

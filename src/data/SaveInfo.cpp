@@ -4,6 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "platform/assets/Json.h"
@@ -19,8 +22,24 @@ constexpr auto kReplaceBadUtf8 = lc::ordered_json::error_handler_t::replace;
 void AppendFloat(std::string& out, float value) {
   if (value == 0) value = 0;
   char buf[32];
+#if defined(__cpp_lib_to_chars)
   auto result = std::to_chars(buf, buf + sizeof buf, value);
   out.append(buf, result.ptr);
+#else
+  // A C++ library without float to_chars (the browser build's): the same text by hand. The
+  // fewest significant digits that read back, then fixed or scientific notation, whichever is
+  // shorter (fixed on a tie), as to_chars writes them.
+  int digits = 1;
+  for (; digits < 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, double(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  char scientific[32];
+  std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, double(value));
+  const int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+  std::snprintf(buf, sizeof buf, "%.*f", std::max(0, digits - 1 - exponent), double(value));
+  out += std::strlen(buf) <= std::strlen(scientific) ? buf : scientific;
+#endif
 }
 
 // Pretty-prints like nlohmann's dump(4), except that floats go through AppendFloat (every float

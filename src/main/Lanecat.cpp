@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Recording.h"
 #include "platform/app/Screen.h"
+#include "platform/app/Trace.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +34,12 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/WidgetSystem.h"
 #include "ui/UIControl.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -155,6 +162,41 @@ int BadArguments(const std::string& problem) {
 
 }  // namespace
 
+#if defined(__EMSCRIPTEN__)
+// What the page, and the browser tests, can ask the running game: the last frame's state as the
+// simulator traces it, and where a widget is on the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanecat_trace() {
+  static std::string text;
+  lc::ordered_json line;
+  line["frame"] = lc::Time::Get().frameCount;
+  line["time"] = lc::Time::Get().time;
+  line["scene"] = lc::SceneManager::Get().ActiveSceneName();
+  line["focus"] = lc::Input::Get().hasFocus();
+  line["keyboard"] = lc::Input::Get().hasKeyboard();
+  line["timeScale"] = lc::Time::Get().timeScale;
+  lc::ForEachTraceWriter([&](const lc::TraceWriter& w) { w(line); });
+  text = line.dump(-1, ' ', false, lc::ordered_json::error_handler_t::replace);
+  return text.c_str();
+}
+
+/// The widget at `path` in screen pixels from the top left, {"x", "y", "w", "h", "active"}, or
+/// null when there is none.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* lanecat_widget_rect(const char* path) {
+  static std::string text;
+  lc::GameObject* found = lc::WidgetSystem::FindPath(path);
+  lc::RectTransform* rt = found ? found->GetComponent<lc::RectTransform>() : nullptr;
+  if (!rt) return "null";
+  const lc::WidgetRect r = rt->ScreenRect();
+  lc::ordered_json j = {{"x", r.position.x},
+                        {"y", float(lc::Screen::height()) - r.position.y - r.size.y},
+                        {"w", r.size.x},
+                        {"h", r.size.y},
+                        {"active", found->activeInHierarchy()}};
+  text = j.dump();
+  return text.c_str();
+}
+#endif
+
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   Options o;
@@ -187,7 +229,19 @@ int main(int argc, char** argv) {
 
   // --record keeps this run (the clock then runs from now with game time); --replay plays a
   // recorded one, from its own save in a folder of its own.
-  lc::RecordSession session;
+  // What the frame loop keeps between frames; in a browser the loop outlives main().
+  struct LoopState {
+    Options o;
+    lc::RecordSession session;
+    std::chrono::steady_clock::time_point started;
+    bool jumped = false, errorShown = false, titleShown = false;
+    int reportFrames = 0;
+    double reportSeconds = 0;
+    int status = 0;
+  };
+  auto state = std::make_shared<LoopState>();
+  state->started = started;
+  lc::RecordSession& session = state->session;
   {
     lc::RecordSession::Run run{config.seed, config.dataPath, o.scene, false, lc::Clock::Now()};
     std::string madeWith = "lanecat";
@@ -224,14 +278,17 @@ int main(int argc, char** argv) {
         if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
-  bool jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
-  bool errorShown = false;
-  lc::Input& input = lc::Input::Get();
-  int reportFrames = 0;
-  double reportSeconds = 0;
-  bool titleShown = false;
-  while (!lc::Engine::Get().quitRequested() && !session.Stop()) {
-    lc::Engine::Get().Frame();
+  state->jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
+  state->o = o;
+  auto afterFrame = [state, render = &render, loaded]() {
+    Options& o = state->o;
+    const auto& started = state->started;
+    bool& titleShown = state->titleShown;
+    bool& errorShown = state->errorShown;
+    bool& jumped = state->jumped;
+    int& reportFrames = state->reportFrames;
+    double& reportSeconds = state->reportSeconds;
+    lc::Input& input = lc::Input::Get();
     if (o.fpsReport && !titleShown && lc::SceneManager::Get().ActiveSceneName() == "Title") {
       titleShown = true;  // a scene switches as a frame begins: this one showed the title
       const auto ms =
@@ -243,10 +300,10 @@ int main(int argc, char** argv) {
       ++reportFrames;
       reportSeconds += lc::Time::Get().wallDeltaTime;
       if (reportSeconds >= 2.0) {
-        const lc::RenderStats& st = render.stats();
+        const lc::RenderStats& st = render->stats();
         std::printf("fps %.1f draw calls %d (%d interface) at %dx%d, render scale %.2f\n",
                     reportFrames / reportSeconds, st.drawCalls, st.widgetDrawCalls,
-                    lc::Screen::width(), lc::Screen::height(), render.renderScale());
+                    lc::Screen::width(), lc::Screen::height(), render->renderScale());
         std::fflush(stdout);
         reportFrames = 0;
         reportSeconds = 0;
@@ -259,15 +316,24 @@ int main(int argc, char** argv) {
       ShowErrorScreen(failure);
     } else if (errorShown &&
                (input.GetButtonDown(lc::kMenuButton) || input.GetButtonDown(lc::kConfirmButton))) {
-      break;
+      return false;
     }
     if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
       lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
+    return !state->session.Stop();
+  };
+  auto finished = [state]() {
+    const int recorded = state->session.Finish("lanecat");
+    lc::Engine::Get().Shutdown();
+    state->status = state->errorShown ? 1 : recorded;
+  };
+  if (session.Stop()) {  // a replay with nothing to play
+    finished();
+    return state->status;
   }
-  const int recorded = session.Finish("lanecat");
-  lc::Engine::Get().Shutdown();
-  return errorShown ? 1 : recorded;
+  lc::Engine::Get().RunLoop(afterFrame, finished);
+  return state->status;
 }

@@ -9,8 +9,14 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
 #include "resources/ResControl.h"
+#include "ui/ShopConfirm.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleSceneControl.h"
+
+namespace {
+const glm::vec4 kUnaffordableButton(0.69f, 0.75f, 0.77f, 1);  // #B0BEC5
+const glm::vec4 kUnaffordablePrice(0.78f, 0.16f, 0.16f, 1);   // #C62828
+}  // namespace
 
 void ShopSlot::Init(const SkinInfo& _info, int status) {
   info = _info;
@@ -28,6 +34,7 @@ void ShopSlot::SetStatus(int status) {
     case kNotOwned:
       if (lc::Text* t = MoneyText.Get()) t->text = FormatNumber(info.Price, 0);
       shown = Btn_Buy.Get();
+      ShowAffordability();
       break;
     case kOwned:
       shown = Btn_Select.Get();
@@ -67,22 +74,54 @@ void ShopSlot::Click() {
       return;
     case kNotOwned:
       if (!cat && !dog) return;
-      if (info_->HaveEnoughMoney(info.Price)) {
-        if (cat) info_->UnlockCatSkin(info.Id);
-        if (dog) info_->UnlockDogSkin(info.Id);
-        info_->CostMoney(info.Price);
-        refresh();
-      } else if (lc::GameObject* btn = currentBtn.Get()) {
-        // The layout writes widgets' places from their anchored positions, so the shake moves
-        // that; a shake still running ends where it began before the next one starts.
-        if (auto* rect = btn->GetComponent<lc::RectTransform>()) {
-          lc::Tween::KillTweensOf(*rect, true);
-          lc::Tween::ShakeAnchored(*rect, 0.2f, 10, 10, 90, false, true);
-        }
-      }
+      if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && Affordable())
+        ask->Ask(*this);
+      else
+        Buy();
       return;
     default:
       lc::Log::Error("status error:" + std::to_string(Status));
+  }
+}
+
+bool ShopSlot::Affordable() const {
+  InfoMgr* info_ = InfoMgr::instance.Get();
+  return info_ && info_->SaveInfo && info_->HaveEnoughMoney(info.Price);
+}
+
+void ShopSlot::Buy() {
+  InfoMgr* info_ = InfoMgr::instance.Get();
+  TitleSceneControl* title = TitleSceneControl::Instance.Get();
+  if (!info_ || !info_->SaveInfo || Status != kNotOwned) return;
+  const bool cat = Type == ShopSlotType::猫皮肤;
+  const bool dog = Type == ShopSlotType::狗皮肤;
+  if (!cat && !dog) return;
+  if (info_->HaveEnoughMoney(info.Price)) {
+    if (cat) info_->UnlockCatSkin(info.Id);
+    if (dog) info_->UnlockDogSkin(info.Id);
+    info_->CostMoney(info.Price);
+    if (title && cat) title->FreshAllCatShopSlotStatus();
+    if (title && dog) title->FreshAllDogShopSlotStatus();
+  } else if (lc::GameObject* btn = currentBtn.Get()) {
+    // The layout writes widgets' places from their anchored positions, so the shake moves
+    // that; a shake still running ends where it began before the next one starts.
+    if (auto* rect = btn->GetComponent<lc::RectTransform>()) {
+      lc::Tween::KillTweensOf(*rect, true);
+      lc::Tween::ShakeAnchored(*rect, 0.2f, 10, 10, 90, false, true);
+    }
+  }
+}
+
+void ShopSlot::ShowAffordability() {
+  // A price out of reach reads at a glance: a grey button and a muted red price.
+  const bool affordable = Affordable();
+  if (lc::Image* face = BuyBackground.Get()) {
+    if (buyColor_.r < 0) buyColor_ = face->color;
+    face->color = affordable ? buyColor_ : kUnaffordableButton;
+  }
+  if (lc::Text* t = MoneyText.Get()) {
+    if (priceColor_.r < 0) priceColor_ = t->color;
+    t->color = affordable ? priceColor_ : kUnaffordablePrice;
   }
 }
 
@@ -93,5 +132,6 @@ LC_REGISTER_COMPONENT(ShopSlot, "ShopSlot",
                           .Field("Btn_Select", &ShopSlot::Btn_Select)
                           .Field("Btn_Active", &ShopSlot::Btn_Active)
                           .Field("Icon", &ShopSlot::Icon)
+                          .Field("BuyBackground", &ShopSlot::BuyBackground)
                           .Field("Type", &ShopSlot::Type)
                           .Method("Click", &ShopSlot::Click))

@@ -1,8 +1,11 @@
 // ShopSlot: one skin in the shop, on the slot template "SkinSlot": its localised name, its
 // icon and one button that follows the skin's state in the save record: buy (with the price),
-// select, or the in-use mark. A purchase makes the skin owned; a selection makes it the skin
-// the next run uses. A purchase the money cannot cover shakes the buy button and does nothing.
+// select, or the in-use mark. A purchase asks first (ShopConfirm) and, once answered, makes
+// the skin owned; a selection makes it the skin the next run uses. A price the money cannot
+// cover is shown greyed, and tapping it shakes the buy button and does nothing.
 #pragma once
+
+#include <glm/glm.hpp>
 
 #include "common/ShopSlotType.h"
 #include "common/SkinInfo.h"
@@ -26,6 +29,7 @@ class ShopSlot : public lc::Component {
   lc::Ref<lc::GameObject> Btn_Active;
   lc::Ref<lc::GameObject> currentBtn;  ///< the one of the three shown
   lc::Ref<lc::Image> Icon;
+  lc::Ref<lc::Image> BuyBackground;  ///< the buy button's face, greyed while unaffordable
   ShopSlotType Type = ShopSlotType::猫皮肤;
   int Status = kNotOwned;
 
@@ -33,6 +37,15 @@ class ShopSlot : public lc::Component {
   void Init(const SkinInfo& _info, int status);
   /// Shows the button of `status`; an unknown status is logged and changes nothing.
   void SetStatus(int status);
-  /// Bound to the slot's buttons: buys, selects, or nothing for the skin in use.
+  /// Bound to the slot's buttons: asks to buy, selects, or nothing for the skin in use.
   void Click();
+  /// Pays for the skin and makes it owned, when the money covers it; else shakes the button.
+  void Buy();
+  /// Whether the player's money covers the price.
+  bool Affordable() const;
+
+ private:
+  void ShowAffordability();
+  // The buy button's and the price's own colours, kept before greying them.
+  glm::vec4 buyColor_{-1}, priceColor_{-1};
 };

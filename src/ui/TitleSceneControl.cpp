@@ -22,6 +22,7 @@
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 #include "sim/DemoMode.h"
+#include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleBackdrop.h"
@@ -103,7 +104,9 @@ void TitleSceneControl::Update() {
   const bool settings = SettingPanel && SettingPanel->activeSelf();
   const bool shop = ShopPanel && ShopPanel->activeSelf();
   if (input.GetButtonDown("Menu")) {
-    if (settings)
+    if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
+      ask->Cancel();
+    else if (settings)
       CloseSettingPanel();
     else if (shop)
       OpenShopPanel(false);
@@ -232,12 +235,14 @@ void TitleSceneControl::ChangeLanugage(bool right) {
 // Shop -------------------------------------------------------------------------------------------
 
 void TitleSceneControl::OpenShopPanel(bool trueOrNot) {
+  if (ShopConfirm* ask = ShopConfirm::Instance.Get()) ask->Cancel();
   OpenMainPanel(!trueOrNot);
   SetActive(ShopPanel.Get(), trueOrNot);
   if (trueOrNot) OpenShopType(true);
 }
 
 void TitleSceneControl::OpenShopType(bool isCat) {
+  if (ShopConfirm* ask = ShopConfirm::Instance.Get()) ask->Cancel();
   if (lc::Button* b = CatSkinBtn.Get()) b->interactable = !isCat;
   if (lc::Button* b = DogSkinBtn.Get()) b->interactable = isCat;
   ShowAllShopItemSlot(isCat);

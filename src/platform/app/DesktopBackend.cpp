@@ -19,6 +19,11 @@
 #include "platform/input/InputMapper.h"
 #include "platform/render/RenderSystem.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -42,6 +47,25 @@ void KeepLibrariesLoaded() {
 }
 #else
 void KeepLibrariesLoaded() {}
+#endif
+
+#if defined(__EMSCRIPTEN__)
+// A phone or tablet: its main pointer is a finger. Such a page has no keyboard until a key is
+// pressed.
+EM_JS(int, PageHasTouch, (), {
+  const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  return coarse || navigator.maxTouchPoints > 0 ? 1 : 0;
+});
+
+// Full screen from the next touch's own event handler, the only place a browser allows it; the
+// canvas keeps its aspect as the page's, so nothing is letterboxed.
+void AskForFullscreen() {
+  EmscriptenFullscreenStrategy strategy{};
+  strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+  strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+  strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+  emscripten_request_fullscreen_strategy("#canvas", 1, &strategy);
+}
 #endif
 }  // namespace
 
@@ -120,6 +144,7 @@ class DesktopBackend final : public Backend {
   uint64_t lastCounter_ = 0;
   bool screenshotDone_ = false;
   bool subsystems_ = false;
+  bool askedFullscreen_ = false;
 };
 
 glm::ivec2 DesktopBackend::FittedSize(int width, int height) const {
@@ -149,7 +174,11 @@ bool DesktopBackend::Start(std::string& error) {
                               {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
   std::string failures;
   for (const auto& profile : profiles) {
+#if defined(__EMSCRIPTEN__)
+    if (profile[0] != SDL_GL_CONTEXT_PROFILE_ES) continue;  // WebGL 2 is ES 3.0
+#else
     if (options_.gles && profile[0] != SDL_GL_CONTEXT_PROFILE_ES) continue;
+#endif
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile[0]);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, profile[1]);
@@ -177,7 +206,11 @@ bool DesktopBackend::Start(std::string& error) {
   UpdateDrawableSize();
   // Whatever an earlier window left queued (its hiding as it closed) is not about this one.
   SDL_FlushEvents(SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+#if defined(__EMSCRIPTEN__)
+  Input::Get().SetKeyboard(!PageHasTouch());
+#else
   Input::Get().SetKeyboard(true);
+#endif
   Engine::Get().System<RenderSystem>();
   lastCounter_ = SDL_GetPerformanceCounter();
   return true;
@@ -198,11 +231,19 @@ void DesktopBackend::Stop() {
 void DesktopBackend::UpdateDrawableSize() {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
+#if defined(__EMSCRIPTEN__)
+  // The page's shape is the phone's orientation: the game follows it, never the reverse.
+  if (w > 0 && h > 0) Screen::SetOrientation(h > w ? Screen::kPortrait : Screen::kLandscapeLeft);
+#endif
   if (w > 0 && h > 0) Screen::SetSize(w, h);
 }
 
 void DesktopBackend::OrientationChanged() {
   if (!window_) return;
+#if defined(__EMSCRIPTEN__)
+  UpdateDrawableSize();
+  return;
+#endif
   if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;  // the display decides
   glm::ivec2 size = FittedSize(Screen::width(), Screen::height());
   SDL_SetWindowSize(window_, size.x, size.y);
@@ -232,6 +273,9 @@ void DesktopBackend::HandleWindowEvent(const SDL_WindowEvent& e) {
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
+#if defined(__EMSCRIPTEN__)
+    case SDL_WINDOWEVENT_SHOWN:  // the page is visible again
+#endif
       Input::Get().SetFocus(true);
       break;
     default:
@@ -254,6 +298,9 @@ bool DesktopBackend::PollEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
+#if defined(__EMSCRIPTEN__)
+        Input::Get().SetKeyboard(true);  // a page learns of a keyboard when a key is pressed
+#endif
         if (e.key.keysym.sym == SDLK_F11) {
           bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
           SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -282,6 +329,12 @@ bool DesktopBackend::PollEvents() {
                                                       : PointerPhase::Move;
         glm::vec2 pixels(e.tfinger.x * float(Screen::width()),
                          e.tfinger.y * float(Screen::height()));
+#if defined(__EMSCRIPTEN__)
+        if (phase == PointerPhase::Down && !askedFullscreen_) {
+          askedFullscreen_ = true;
+          AskForFullscreen();
+        }
+#endif
         mapper_.Touch(int64_t(e.tfinger.fingerId), phase, pixels);
         break;
       }
@@ -329,6 +382,11 @@ float DesktopBackend::FrameSeconds() {
   const double frequency = double(SDL_GetPerformanceFrequency());
   uint64_t now = SDL_GetPerformanceCounter();
   double elapsed = double(now - lastCounter_) / frequency;
+#if defined(__EMSCRIPTEN__)
+  // The browser's animation frames set the pace; waiting here would only stall the page.
+  lastCounter_ = now;
+  return float(elapsed);
+#endif
   int target = Time::Get().targetFrameRate;
   // Without a target the platform's default is the display's pace; where vsync is not to be
   // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.

@@ -14,7 +14,12 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/tasks/IdleWork.h"
 #include "platform/tasks/Task.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 namespace lc {
 
@@ -148,6 +153,43 @@ void Engine::Run(int64_t maxFrames) {
     Frame();
     ++frames;
   }
+}
+
+void Engine::RunLoop(std::function<bool()> afterFrame, std::function<void()> finished) {
+#if defined(__EMSCRIPTEN__)
+  afterFrame_ = std::move(afterFrame);
+  finished_ = std::move(finished);
+  // 0 frames per second: the browser's animation frames set the pace.
+  emscripten_set_main_loop_arg(&Engine::BrowserFrame, this, 0, 0);
+#else
+  while (!quit_) {
+    Frame();
+    if (!afterFrame()) break;
+  }
+  finished();
+#endif
+}
+
+void Engine::BrowserFrame(void* engine) {
+#if defined(__EMSCRIPTEN__)
+  Engine& e = *static_cast<Engine*>(engine);
+  const auto start = std::chrono::steady_clock::now();
+  e.Frame();
+  if (e.quit_ || !e.afterFrame_()) {
+    emscripten_cancel_main_loop();
+    std::function<void()> finished = std::move(e.finished_);
+    e.afterFrame_ = nullptr;
+    finished();
+    return;
+  }
+  // What is left of a 60 Hz frame (less a margin for the browser's own work) goes to jobs
+  // that would run on a thread elsewhere.
+  const double spent =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  IdleWork::RunFor(1.0 / 60.0 - 0.004 - spent);
+#else
+  (void)engine;
+#endif
 }
 
 // Screen -------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -38,6 +39,11 @@ class Engine {
   void Frame(float frameSeconds = -1);
   /// Runs frames until quit is requested or `maxFrames` have run (0: no limit).
   void Run(int64_t maxFrames = 0);
+  /// Runs frames until quit is requested or `afterFrame` (called after each) returns false,
+  /// then calls `finished` once. In a browser the page's frame callback drives the frames: this
+  /// returns at once and the engine keeps both callbacks, so nothing they use may live on the
+  /// caller's stack; the time a frame leaves goes to background work (IdleWork).
+  void RunLoop(std::function<bool()> afterFrame, std::function<void()> finished);
   /// Whether the game is loading: assets are being loaded or a scene opens with the next frame.
   /// Backends do not hold such frames back to the frame-rate target: nothing in them wants an
   /// even pace, and the player waits for what they load.
@@ -66,6 +72,9 @@ class Engine {
 
  private:
   void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+  static void BrowserFrame(void* engine);
+  std::function<bool()> afterFrame_;
+  std::function<void()> finished_;
   std::unique_ptr<Backend> backend_;
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> ordered_;

@@ -22,6 +22,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/tasks/IdleWork.h"
 
 namespace lc {
 
@@ -38,6 +39,10 @@ void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& 
   for (const AudioClip* clip : clips)
     if (clip && !clip->ready()) work.push_back(clip->PrepareWork());
   if (work.empty()) return;
+#if defined(__EMSCRIPTEN__)
+  // No threads: one clip at a time in the time frames leave over.
+  for (auto& prepare : work) IdleWork::Post(this, std::move(prepare));
+#else
   WaitForPreparedClips();
   stopPreparing_ = false;
   preparer_ = std::thread([this, work = std::move(work)] {
@@ -50,10 +55,18 @@ void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& 
       prepare();
     }
   });
+#endif
 }
 
 void AudioSystem::WaitForPreparedClips() {
+#if defined(__EMSCRIPTEN__)
+  if (stopPreparing_)
+    IdleWork::Cancel(this);
+  else
+    IdleWork::Finish(this);
+#else
   if (preparer_.joinable()) preparer_.join();
+#endif
 }
 
 const std::vector<short>* AudioSystem::MixedFrames(const AudioClip& clip) const {

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "platform/core/Files.h"
 #include "platform/core/Hash.h"
 
 namespace lc {
@@ -95,6 +96,7 @@ bool ClipCache::Write(const std::string& path, const SynthResult& clip) {
   }
   std::filesystem::rename(part, path, ec);
   if (ec) std::filesystem::remove(part, ec);
+  if (!ec) Files::StoreWrites();
   return !ec;
 }
 

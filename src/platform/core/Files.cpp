@@ -12,6 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 namespace lc {
 namespace {
 std::string& DataPath() {
@@ -121,6 +125,7 @@ bool Files::WriteAllText(const std::string& path, const std::string& text, std::
     return false;
   }
   SyncFolder(target.parent_path().string());
+  StoreWrites();
   return true;
 }
 
@@ -129,7 +134,18 @@ bool Files::Move(const std::string& from, const std::string& to, std::string& er
     error = "cannot move " + from + " to " + to + ": " + std::strerror(errno);
     return false;
   }
+  StoreWrites();
   return true;
 }
+
+#if defined(__EMSCRIPTEN__)
+void Files::StoreWrites() {
+  EM_ASM({
+    if (Module.lanecatStore) Module.lanecatStore();
+  });
+}
+#else
+void Files::StoreWrites() {}
+#endif
 
 }  // namespace lc

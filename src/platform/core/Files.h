@@ -30,6 +30,12 @@ class Files {
   static bool WriteAllText(const std::string& path, const std::string& text, std::string& error);
   /// Renames `from` to `to`, replacing `to`. False with a reason on failure.
   static bool Move(const std::string& from, const std::string& to, std::string& error);
+
+  /// In the browser build, has the page store what was written in the folders it keeps in
+  /// IndexedDB (the preference path, the clip cache), which it read back before the game
+  /// started; every write here calls it after the file is in place. Does nothing elsewhere, nor
+  /// on a page that keeps no folder (the test runner under node).
+  static void StoreWrites();
 };
 
 }  // namespace lc

@@ -6,14 +6,15 @@
 #include <Recast.h>
 
 #include <algorithm>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <future>
 #include <map>
 #include <mutex>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/NavMeshDetail.h"
+#include "platform/tasks/IdleWork.h"
 
 namespace lc {
 
@@ -51,11 +52,13 @@ struct LazyMesh {
   }
 };
 
+#if !defined(__EMSCRIPTEN__)
 // The one background build under way, if any (waited for before the next starts).
 std::future<void>& BackgroundBuild() {
   static std::future<void> build;
   return build;
 }
+#endif
 
 std::map<std::string, std::weak_ptr<LazyMesh>>& Registry() {
   static std::map<std::string, std::weak_ptr<LazyMesh>> registry;
@@ -310,14 +313,23 @@ void NavMesh::BuildAllInBackground() {
     if (std::shared_ptr<LazyMesh> entry = weak.lock(); entry && !entry->built)
       pending.push_back(std::move(entry));
   if (pending.empty()) return;
+#if defined(__EMSCRIPTEN__)
+  // No threads: one mesh at a time in the time frames leave over.
+  for (auto& entry : pending) IdleWork::Post(&Registry(), [entry] { entry->Build(); });
+#else
   if (BackgroundBuild().valid()) BackgroundBuild().wait();
   BackgroundBuild() = std::async(std::launch::async, [pending = std::move(pending)] {
     for (const auto& entry : pending) entry->Build();
   });
+#endif
 }
 
 void NavMesh::WaitForBackgroundBuild() {
+#if defined(__EMSCRIPTEN__)
+  IdleWork::Finish(&Registry());
+#else
   if (BackgroundBuild().valid()) BackgroundBuild().wait();
+#endif
 }
 
 bool NavMesh::IsBuilt(const std::string& key) {

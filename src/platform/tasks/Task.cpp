@@ -74,8 +74,12 @@ void Task::await_suspend(std::coroutine_handle<detail::TaskPromise> awaiting) no
 
 namespace detail {
 
-std::coroutine_handle<> TaskPromise::FinalAwaiter::await_suspend(
-    std::coroutine_handle<TaskPromise> h) noexcept {
+#if defined(__EMSCRIPTEN__)
+void
+#else
+std::coroutine_handle<>
+#endif
+TaskPromise::FinalAwaiter::await_suspend(std::coroutine_handle<TaskPromise> h) noexcept {
   TaskPromise& p = h.promise();
   if (p.task) {
     p.task->completed_ = !p.exception;
@@ -87,7 +91,11 @@ std::coroutine_handle<> TaskPromise::FinalAwaiter::await_suspend(
   std::coroutine_handle<> next = p.continuation;
   if (p.parent) p.parent->awaitingChild = nullptr;
   h.destroy();
+#if defined(__EMSCRIPTEN__)
+  if (next) next.resume();
+#else
   return next ? next : std::noop_coroutine();
+#endif
 }
 
 void TaskPromise::unhandled_exception() { exception = std::current_exception(); }

@@ -78,7 +78,13 @@ struct TaskPromise {
   std::suspend_never initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
+#if defined(__EMSCRIPTEN__)
+    // WebAssembly without tail calls has no symmetric transfer: the awaiting task is resumed
+    // from here, one call deeper.
+    void await_suspend(std::coroutine_handle<TaskPromise> h) noexcept;
+#else
     std::coroutine_handle<> await_suspend(std::coroutine_handle<TaskPromise> h) noexcept;
+#endif
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }

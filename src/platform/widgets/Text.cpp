@@ -25,6 +25,9 @@ bool NoBreakBefore(char32_t c) {
   return kSet.find(c) != std::u32string::npos;
 }
 
+constexpr float kInkBelow = 0.2f, kInkAbove = 0.85f;  // of the font size
+constexpr float kFitSlack = 0.5f;                     // canvas units
+
 struct Char {
   char32_t cp;
   glm::vec4 color;
@@ -38,6 +41,9 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
   out.glyphs.clear();
   out.lineWidths.clear();
   out.width = out.height = 0;
+  out.fontSize = fontSize;
+  out.cutWord = false;
+  out.inkMin = out.inkMax = glm::vec2(0);
   Font* font = Font::Default();
   if (!font || text.empty()) return;
   const glm::vec4 kBase(-1);
@@ -67,6 +73,7 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
     if (IsCjk(c) && !NoBreakBefore(c) && i > start) breakAt = i;
     if (wrap && i > start && !IsSpace(c) && x + chars[i].advance > box.x + 1e-3f) {
       size_t cut = (breakAt != std::string::npos && breakAt > start) ? breakAt : i;
+      if (cut == i && !IsCjk(c) && !IsCjk(chars[i - 1].cp)) out.cutWord = true;
       lines.push_back({start, cut});
       start = cut;
       while (start < i && IsSpace(chars[start].cp)) ++start;
@@ -85,6 +92,8 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
   out.height = lineHeight * float(lines.size());
   int col = int(alignment) % 3, row = int(alignment) / 3;
   float blockTop = row == 0 ? box.y : row == 1 ? (box.y + out.height) * 0.5f : out.height;
+  out.inkMin = glm::vec2(box.x, box.y);
+  out.inkMax = glm::vec2(0, 0);
   for (size_t l = 0; l < lines.size(); ++l) {
     size_t end = lines[l].end;
     while (end > lines[l].begin && IsSpace(chars[end - 1].cp)) --end;
@@ -95,6 +104,14 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
     float penX = col == 0 ? 0 : col == 1 ? (box.x - width) * 0.5f : box.x - width;
     float lineTop = blockTop - lineHeight * float(l);
     float baseline = lineTop - (lineHeight - (ascent - descent)) * 0.5f - ascent;
+    if (width > 0) {
+      out.inkMin.x = std::min(out.inkMin.x, penX);
+      out.inkMax.x = std::max(out.inkMax.x, penX + width);
+    }
+    // The letters of this font span about an em: descenders a fifth below the baseline, caps
+    // and ideographs up to 0.85 above it.
+    out.inkMin.y = std::min(out.inkMin.y, baseline - kInkBelow * fontSize);
+    out.inkMax.y = std::max(out.inkMax.y, baseline + kInkAbove * fontSize);
     for (size_t k = lines[l].begin; k < end; ++k) {
       if (!IsSpace(chars[k].cp))
         out.glyphs.push_back(
@@ -104,16 +121,33 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
   }
 }
 
+bool TextLayout::FitsIn(glm::vec2 size) const {
+  if (glyphs.empty()) return true;
+  return !cutWord && inkMin.x >= -kFitSlack && inkMin.y >= -kFitSlack &&
+         inkMax.x <= size.x + kFitSlack && inkMax.y <= size.y + kFitSlack;
+}
+
 const TextLayout& Text::Layout() {
   glm::vec2 size = rectTransform().rect().size;
-  glm::vec4 key(fontSize, size.x, size.y,
-                float(int(alignment) * 4 + (wrap ? 2 : 0) + (richText ? 1 : 0)));
-  if (key != cachedKey_ || text != cachedText_ || lineSpacing != cachedSpacing_) {
-    LayoutText(text, fontSize, size, wrap, richText, alignment, lineSpacing, layout_);
-    cachedKey_ = key;
-    cachedText_ = text;
-    cachedSpacing_ = lineSpacing;
+  glm::vec4 key(
+      fontSize, size.x, size.y,
+      float(int(alignment) * 8 + (bestFit ? 4 : 0) + (wrap ? 2 : 0) + (richText ? 1 : 0)));
+  glm::vec2 fit(lineSpacing, minFontSize);
+  if (key == cachedKey_ && text == cachedText_ && fit == cachedFit_) return layout_;
+  cachedKey_ = key;
+  cachedText_ = text;
+  cachedFit_ = fit;
+  LayoutText(text, fontSize, size, wrap, richText, alignment, lineSpacing, layout_);
+  float smallest = std::min(minFontSize, fontSize);
+  if (!bestFit || layout_.FitsIn(size) || smallest <= 0) return layout_;
+  // The largest size that fits, to half a unit; where none does, the smallest one.
+  float lo = smallest, hi = fontSize;
+  while (hi - lo > 0.5f) {
+    float mid = (lo + hi) * 0.5f;
+    LayoutText(text, mid, size, wrap, richText, alignment, lineSpacing, scratch_);
+    (scratch_.FitsIn(size) ? lo : hi) = mid;
   }
+  LayoutText(text, lo, size, wrap, richText, alignment, lineSpacing, layout_);
   return layout_;
 }
 
@@ -144,8 +178,8 @@ void Text::BuildMesh(WidgetMeshBuilder& out) {
   WidgetRect r = rectTransform().rect();
   // Rasterise at the size the text has on screen, so it stays sharp under the canvas scale.
   float screenScale = std::abs(transform().lossyScale().y);
-  int pixelSize = std::clamp(int(std::lround(fontSize * screenScale)), 4, 200);
-  float unitsPerPixel = fontSize / float(pixelSize);
+  int pixelSize = std::clamp(int(std::lround(layout.fontSize * screenScale)), 4, 200);
+  float unitsPerPixel = layout.fontSize / float(pixelSize);
   float alpha = base.a / std::max(color.a * tint.a, 1e-6f);  // canvas group opacity
   out.SetTexture(nullptr);
   for (const PlacedGlyph& g : layout.glyphs) {
@@ -168,4 +202,6 @@ LC_REGISTER_COMPONENT(lc::Text, "Text",
                           .Field("wrap", &lc::Text::wrap)
                           .Field("richText", &lc::Text::richText)
                           .Field("lineSpacing", &lc::Text::lineSpacing)
+                          .Field("bestFit", &lc::Text::bestFit)
+                          .Field("minFontSize", &lc::Text::minFontSize)
                           .Field("raycastTarget", &lc::Text::raycastTarget))

@@ -1,7 +1,9 @@
 // Text: a widget that shows a string, with font size, colour, alignment, wrapping, line breaks
 // and <color=#RRGGBB>...</color> spans. Lines are laid out in canvas units from the font's
 // metrics, so measuring works headless; glyph pictures are rasterised only when drawn. The
-// layout is cached and redone when the string, size or rectangle changes.
+// layout is cached and redone when the string, size or rectangle changes. A text that would
+// run out of its rectangle at its size (best fit, on by default) is laid out at the largest
+// smaller size that fits, down to `minFontSize`, so one string serves every language.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -46,8 +48,16 @@ struct PlacedGlyph {
 struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
   std::vector<float> lineWidths;
-  float width = 0;   ///< widest line
-  float height = 0;  ///< all lines
+  float width = 0;       ///< widest line
+  float height = 0;      ///< all lines
+  float fontSize = 0;    ///< the size laid out at (smaller than asked under best fit)
+  bool cutWord = false;  ///< a word wider than a line was broken inside
+  /// Where the lines' letters reach, relative to the box's lower-left corner: from the first
+  /// line's start to the widest line's end, from below the last baseline's descenders to the
+  /// first line's cap height (canvas units).
+  glm::vec2 inkMin{0}, inkMax{0};
+  /// The letters stay inside a box of `size` and no word is broken.
+  bool FitsIn(glm::vec2 size) const;
 };
 
 class Text : public Graphic {
@@ -58,6 +68,8 @@ class Text : public Graphic {
   bool wrap = true;  ///< wrap at the rectangle's width; else lines run over it
   bool richText = true;
   float lineSpacing = 1.0f;  ///< multiple of the font's line height
+  bool bestFit = true;       ///< shrink to fit the rectangle rather than run over it
+  float minFontSize = 12;    ///< the smallest size best fit goes to (canvas units)
 
   Text() {
     raycastTarget = false;
@@ -76,7 +88,7 @@ class Text : public Graphic {
   TextLayout layout_;
   std::string cachedText_;
   glm::vec4 cachedKey_{-1};  // font size, width, height, flags
-  float cachedSpacing_ = -1;
+  glm::vec2 cachedFit_{-1};  // line spacing, smallest size
   // Measurements, remembered for the string and settings they were made with (layout groups
   // ask every frame).
   struct Measure {

@@ -194,7 +194,7 @@ void WidgetSystem::Dispatch(int id, int phase, glm::vec2 p) {
   st.last = p;
 }
 
-bool WidgetSystem::Click(const std::string& path) {
+GameObject* WidgetSystem::FindPath(const std::string& path) {
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
   std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
@@ -211,6 +211,11 @@ bool WidgetSystem::Click(const std::string& path) {
   };
   for (auto& scene : World::Get().scenes()) search(*scene);
   search(World::Get().persistentScene());
+  return found;
+}
+
+bool WidgetSystem::Click(const std::string& path) {
+  GameObject* found = FindPath(path);
   Component* handler = found && found->activeInHierarchy() ? HandlerFrom(found) : nullptr;
   if (!handler) {
     Log::Error("no widget to click at \"" + path + "\"");

@@ -165,5 +165,58 @@ TEST_F(TextWidgetTest, ATextMeasuresAndDrawsItsGlyphsFromTheAtlas) {
   }
 }
 
+TEST_F(TextWidgetTest, BestFitShrinksATextThatWouldRunOutOfItsBoxAndOnlyThat) {
+  GameObject& canvas = MakeCanvas();
+  RectTransform& r = MakeRect(canvas, "Label", {0, 0}, {400, 36});
+  Text& text = r.gameObject().AddComponent<Text>();
+  text.fontSize = 26;
+  struct Case {
+    const char* text;
+    bool bestFit;
+    float minFontSize;
+    bool shrinks, fits;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Go through 9 pipes", true, 12, false, true},
+           {"Bring the chicken to a basketball 2 times", true, 12, true, true},
+           {"Bring the chicken to a basketball 2 times", false, 12, false, false},
+           {"Bring the chicken to a basketball 2 times", true, 25, true, false},
+           {"带着叮咚鸡碰到2次篮球带着叮咚鸡碰到2次篮球", true, 12, true, true},
+           {"Supercalifragilisticexpialidocious-and-then-some", true, 12, true, true},
+       }) {
+    SCOPED_TRACE(std::string(c.text) + (c.bestFit ? " best fit" : "") + " min " +
+                 std::to_string(c.minFontSize));
+    text.text = c.text;
+    text.bestFit = c.bestFit;
+    text.minFontSize = c.minFontSize;
+    const TextLayout& l = text.Layout();
+    EXPECT_EQ(l.fontSize < 26, c.shrinks) << l.fontSize;
+    EXPECT_GE(l.fontSize, std::min(c.minFontSize, 26.f));
+    EXPECT_EQ(l.FitsIn({400, 36}), c.fits) << l.fontSize;
+    if (c.shrinks && c.fits) {
+      EXPECT_EQ(l.lineWidths.size(), 1u);
+      // The largest size that fits, to half a unit.
+      TextLayout larger;
+      LayoutText(c.text, l.fontSize + 0.5f, {400, 36}, true, true, text.alignment, 1, larger);
+      EXPECT_FALSE(larger.FitsIn({400, 36}));
+    }
+  }
+  // Drawn at the size it was laid out at.
+  text.text = "Bring the chicken to a basketball 2 times";
+  text.bestFit = true;
+  text.minFontSize = 12;
+  Frame();
+  WidgetMeshBuilder mesh;
+  mesh.SetMatrix(text.transform().localToWorldMatrix());
+  text.BuildMesh(mesh);
+  WidgetRect box = r.ScreenRect();
+  for (const WidgetVertex& v : mesh.vertices) {
+    EXPECT_GE(v.position.x, box.min().x - 1);
+    EXPECT_LE(v.position.x, box.max().x + 1);
+    EXPECT_GE(v.position.y, box.min().y - 1);
+    EXPECT_LE(v.position.y, box.max().y + 1);
+  }
+}
+
 }  // namespace
 }  // namespace lc::test
