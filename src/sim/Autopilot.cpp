@@ -41,6 +41,7 @@ constexpr float kAnswerDelay = 1.5f / 60;  // seconds before the cat answers the
 constexpr float kStillMetres = 0.5f;       // moving less than this is standing still
 constexpr double kStuckSeconds = 4;        // standing longer than this needs another way
 constexpr double kHopelessSeconds = 8;     // ... and longer than this, any way at all
+constexpr double kStalledSeconds = 5;      // getting no further for this long: any way at all
 constexpr float kAreaCell = 0.5f;          // metres per cell of a map's field
 constexpr float kAreaReach = 0.4f;         // the cat's reach round a solid volume
 constexpr float kDogSpeed = 5.5f;          // how fast the planner lets a dog come closer
@@ -119,8 +120,9 @@ void Autopilot::Drive() {
     warnings_.clear();
     fields_.clear();
     framesToPlan_ = 0;
-    stillSince_ = time.time;
+    stillSince_ = furthestAt_ = time.time;
     stillAt_ = {cat->transform().position().x, cat->transform().position().z};
+    furthest_ = cat->transform().position().z;
     stillCounted_ = stuck_ = false;
   }
   // The first game's tutorial pauses the run: page through it and close it as a player would.
@@ -188,6 +190,9 @@ void Autopilot::Drive() {
 
 void Autopilot::NoteStill(const glm::vec3& at, double now) {
   const glm::vec2 p{at.x, at.z};
+  // Riding to and fro is no standing still, but it gets nowhere either.
+  if (at.z > furthest_ + 1) furthest_ = at.z, furthestAt_ = now;
+  stalled_ = now - furthestAt_ > kStalledSeconds;
   if (glm::distance(p, stillAt_) > kStillMetres) {
     stillAt_ = p;
     stillSince_ = now;
@@ -280,9 +285,10 @@ const Autopilot::AreaField& Autopilot::FieldOf(const void* lane, const LaneDescr
     return glm::vec2(-kFieldHalf + (float(c % f.nx) + 0.5f) * kAreaCell,
                      f.z0 - 0.5f + (float(c / f.nx) + 0.5f) * kAreaCell);
   };
-  // What stands in the way of a walker: the solid volumes between the floor and its height.
-  for (const LaneBox& b : d.solids) {
-    if (b.max.y < 0.3f || b.min.y > 1.2f) continue;
+  // What stands in the way of a walker: the solid volumes between the floor and its height, and
+  // the shock areas the cat keeps out of.
+  auto walkerMeets = [](const LaneBox& b) { return b.max.y >= 0.3f && b.min.y <= 1.2f; };
+  auto block = [&](const LaneBox& b) {
     // The cells whose middles lie within the cat's reach of the volume.
     auto first = [](float from) { return int(std::floor(from / kAreaCell - 0.5f)) + 1; };
     auto last = [](float to) { return int(std::ceil(to / kAreaCell - 0.5f)) - 1; };
@@ -292,7 +298,10 @@ const Autopilot::AreaField& Autopilot::FieldOf(const void* lane, const LaneDescr
     const int j1 = std::min(f.nz - 1, last(b.max.z + kAreaReach - f.z0 + 0.5f));
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) f.blocked[size_t(j * f.nx + i)] = 1;
-  }
+  };
+  for (const LaneBox& b : d.solids)
+    if (walkerMeets(b)) block(b);
+  for (const LaneBox& b : d.deadly) block(b);
   // The walk left from every open cell to the far edge, the shortest way: a pipe's mouth is as
   // far as its exit.
   heap_.clear();
@@ -645,7 +654,7 @@ glm::vec2 Autopilot::Plan(const glm::vec3& origin, glm::vec2 heading, float cell
   std::vector<unsigned char> swum(kCells, 0), nextSwum(kCells, 0);
   // A cat that has waited long with all the power it can have swims for it: it would starve.
   // A cat already swimming has no choice left but a way out, whatever its power.
-  const bool swimAnyway = (hopeless_ && power_ >= maxPower_ - 1) || swimming_;
+  const bool swimAnyway = ((hopeless_ || stalled_) && power_ >= maxPower_ - 1) || swimming_;
   const int swimSteps = swimAnyway ? 250 : int(std::max(0.0f, power_ - 3) / (swimCost_ * kStep));
   reach[size_t(index(0, 0))] = kStart;
   int depth = 0;

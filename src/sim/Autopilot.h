@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <glm/glm.hpp>
 #include <string>
 #include <unordered_map>
@@ -144,7 +145,8 @@ class Autopilot {
   float swimCost_ = 10;                ///< power per second in the water
   std::vector<LaneDescription> seen_;  ///< by the run's lane index, made on demand per look
   std::vector<char> described_;        ///< which of seen_ this look has made
-  std::vector<AreaField> fields_;      ///< maps seen lately
+  /// Maps seen lately; a deque, so that a field made in a look keeps the ones already in view.
+  std::deque<AreaField> fields_;
   /// When each rail lane's warning was first seen (unscaled seconds), by lane.
   std::unordered_map<const void*, double> warnings_;
 
@@ -154,6 +156,9 @@ class Autopilot {
   bool stillCounted_ = false;
   bool stuck_ = false;     ///< stood still for long: try another way
   bool hopeless_ = false;  ///< stood still for longer yet: swim if need be
+  float furthest_ = 0;     ///< the furthest Z reached, and when (game seconds)
+  double furthestAt_ = 0;
+  bool stalled_ = false;  ///< no further for as long: swim if need be
 
   // The plan, and its first step kept until the next plan.
   glm::vec2 from_{0};  ///< where the plan starts (x, z)

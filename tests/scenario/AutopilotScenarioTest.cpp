@@ -2,6 +2,7 @@
 // gets somewhere, and a run it plays ends with a result it can report.
 #include "lanes/LaneDescription.h"
 #include "lanes/LineBase.h"
+#include "run/RunDog.h"
 #include "scenario/ScenarioFixture.h"
 #include "sim/Autopilot.h"
 
@@ -11,6 +12,8 @@ namespace {
 class AutopilotScenario : public ScenarioTest {};
 
 TEST_F(AutopilotScenario, CrossesLanesThroughTheStickAndKeepsTheCatAlive) {
+  // A seed of its own, so that the lanes it crosses do not change with content elsewhere.
+  Random::InitState(1);
   StartRun();
   Autopilot pilot;
   Play([&] { pilot.Drive(); });
@@ -49,7 +52,7 @@ class AutopilotMapScenario : public AutopilotScenario,
 // round what stands in it (or through a pipe) to the far edge.
 TEST_P(AutopilotMapScenario, FindsItsWayThroughAMap) {
   StartRun();
-  CatControl::invulnerable = true;  // dogs hunt there; the way is what is watched
+  CatControl::invulnerable = true;  // what is watched is the way, not what happens on it
   auto* map = dynamic_cast<LineBase*>(RoundControl::Instance->CreateLine(GetParam(), false));
   ASSERT_TRUE(map);
   const glm::vec3 o = map->transform().position();
@@ -57,7 +60,12 @@ TEST_P(AutopilotMapScenario, FindsItsWayThroughAMap) {
   Cat()->transform().SetPosition({o.x, 0.8f, o.z - 0.5f});
   Autopilot pilot;
   Play([&] { pilot.Drive(); });
-  const bool through = SecondsUntil(60, [&] { return CatPos().z > far + 0.5f; });
+  // Dogs are sent away as they come: a dog that catches a cat that cannot die holds it.
+  const bool through = SecondsUntil(60, [&] {
+    for (const Ref<RunDog>& dog : RoundControl::Instance->DogList)
+      if (dog.Get() && dog->IsActive()) dog->Dead(0);
+    return CatPos().z > far + 0.5f;
+  });
   CatControl::invulnerable = false;
   EXPECT_TRUE(through) << GetParam() << ": stopped at " << CatPos().x << ", " << CatPos().z - o.z
                        << " m in, of " << map->Width;
