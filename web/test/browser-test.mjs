@@ -58,8 +58,11 @@ function follower() {
     if (String(args[0]).startsWith('first title frame')) window.lanecatFirstTitle = performance.now();
     log(...args);
   };
-  const follow = () => {
+  let last = 0;
+  const follow = (now) => {
     requestAnimationFrame(follow);
+    if (last) window.lanecatSeen.longest = Math.max(window.lanecatSeen.longest || 0, now - last);
+    last = now;
     if (!window.Module || !Module.calledRun || !Module.ccall) return;
     let t;
     try {
@@ -400,31 +403,62 @@ async function offline(browser, url, siteCopy) {
   await context.close();
 }
 
-// First title frame (from the page's start) and the frame rate on the title, per viewport.
+// First title frame (from the page's start) and the frame rate on the title, per viewport: while
+// the clips and navigation meshes are made between frames, and after.
 async function measure(browser, url, runs) {
   const stats = (xs) => {
+    if (!xs.length) return 'none';
     const s = [...xs].sort((a, b) => a - b);
     return `min ${s[0].toFixed(0)} median ${s[Math.floor(s.length / 2)].toFixed(0)} max ${s[s.length - 1].toFixed(0)}`;
   };
   for (const [name, device] of [['390x844x2', PHONE], ['1280x800', DESKTOP]]) {
     const first = [];
-    const fps = [];
+    const drained = [];
+    const busy = [];
+    const idle = [];
+    const busyGap = [];
+    const idleGap = [];
     for (let i = 0; i < runs; i++) {
       const { context, page } = await open(browser, device, { args: ['--fps-report'], worker: false });
+      let doneAt = null;
       const rates = [];
       page.on('console', (m) => {
         const f = /^fps ([\d.]+)/.exec(m.text());
-        if (f) rates.push(Number(f[1]));
+        if (f) rates.push({ fps: Number(f[1]), late: doneAt !== null });
       });
       await page.goto(url);
       await page.waitForFunction(() => window.lanecatFirstTitle, null, { timeout: 60000 });
-      first.push(await page.evaluate(() => window.lanecatFirstTitle));
-      await page.waitForTimeout(11000);
-      // The first report covers the boot; the others the title at its steady pace.
-      for (const r of rates.slice(1)) fps.push(r);
+      const titleAt = await page.evaluate(() => {
+        window.lanecatSeen.longest = 0;
+        return window.lanecatFirstTitle;
+      });
+      first.push(titleAt);
+      const end = Date.now() + 60000;
+      while (doneAt === null && Date.now() < end) {
+        const t = await trace(page);
+        if (t && t.scene === 'Title' && !t.backgroundWork) {
+          doneAt = await page.evaluate(() => performance.now());
+          busyGap.push(await page.evaluate(() => {
+            const g = window.lanecatSeen.longest;
+            window.lanecatSeen.longest = 0;
+            return g;
+          }));
+        }
+        else await page.waitForTimeout(100);
+      }
+      if (doneAt !== null) drained.push(doneAt - titleAt);
+      await page.waitForTimeout(8500);
+      idleGap.push(await page.evaluate(() => window.lanecatSeen.longest));
+      // A report covers the two seconds before it: the first one after the work is done may
+      // still hold some of it, and the first of all holds the boot.
+      const late = rates.filter((r) => r.late);
+      for (const r of rates.slice(1).filter((r) => !r.late)) busy.push(r.fps);
+      for (const r of late.slice(1)) idle.push(r.fps);
       await context.close();
     }
-    console.log(`${name}: first title frame ms ${stats(first)}; title fps ${stats(fps)} (${fps.length} reports)`);
+    console.log(`${name}: first title frame ms ${stats(first)}; background work done ms after it ${stats(drained)}`);
+    console.log(`${name}: title fps while it runs ${stats(busy)} (${busy.length} reports), after ${stats(idle)} (${idle.length} reports)`);
+    console.log(`${name}: longest frame ms while it runs ${stats(busyGap)}, after ${stats(idleGap)}`);
   }
 }
 
