@@ -36,15 +36,18 @@ target_link_options(lanecat PRIVATE ${LANECAT_WEB_LINK}
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${LANECAT_WEB_FONT}@/fonts/NotoSansCJK-Cut.otf")
 
+# The measuring tools build on request only; programs that only run tests are optimised less at
+# link time (the optimiser's pass over a whole test program costs minutes on two cores).
+set_target_properties(lanecat-fairness lanecat-soak PROPERTIES EXCLUDE_FROM_ALL ON)
 foreach(program lanecat-sim lanecat-fairness lanecat-soak)
-  target_link_options(${program} PRIVATE ${LANECAT_WEB_LINK}
+  target_link_options(${program} PRIVATE ${LANECAT_WEB_LINK} -O1
     "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1")
 endforeach()
 
 # The suite under node: every suite that needs no GL, in one run of the test program; and the
 # golden recording, replayed by the simulator built for the browser.
 function(lanecat_web_tests)
-  target_link_options(lanecat-tests PRIVATE ${LANECAT_WEB_LINK}
+  target_link_options(lanecat-tests PRIVATE ${LANECAT_WEB_LINK} -O1
     "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1")
   add_test(NAME web.suite
     COMMAND lanecat-tests "--gtest_filter=-${LANECAT_GL_SUITES}${LANECAT_WEB_THREAD_TESTS}"

@@ -78,6 +78,9 @@ function follower() {
     for (const l of t.recycled || []) delete seen.lanes[l.z];
     seen.dogs = (t.dogs || []).length;
     const cat = t.run && t.run.cat;
+    seen.nearestDog = Infinity;
+    for (const d of t.dogs || [])
+      if (cat) seen.nearestDog = Math.min(seen.nearestDog, Math.hypot(d.pos[0] - cat.pos[0], d.pos[2] - cat.pos[2]));
     if (cat) {
       // The lane under the cat: the nearest laid lane start at or behind it.
       let under = '';
@@ -217,8 +220,12 @@ async function phone(browser, url) {
   await shot(page, '01-title-portrait');
   check(t.keyboard === false, 'a touch phone shows no keyboard texts');
 
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  const silent = await audio();
   await tap(page, 'Canvas/MainPanel/StartBtn');
   t = await until(page, 'the play scene', (t) => t.scene === 'Play', 30);
+  const sounding = await audio();
+  check(silent !== 'running' && sounding === 'running', `the sound starts on the first touch (${silent}, then ${sounding})`);
   check(true, 'a tap on start opens a run');
   await waitForWidget(page, 'Canvas/TutorialPanel');
   await page.waitForTimeout(500);
@@ -309,14 +316,16 @@ async function phone(browser, url) {
   await until(page, 'a landscape run', (t) => t.scene === 'Play' && t.run && t.run.cat, 30);
   await page.waitForTimeout(1500);
   await shot(page, '10-play-landscape');
+  await page.keyboard.press('ArrowLeft');
+  t = await until(page, 'the keyboard', (t) => t.keyboard, 3).catch(() => trace(page));
+  check(t.keyboard === true, 'a key pressed on the phone brings the keyboard texts');
   await context.close();
 }
 
 // A recording made by the desktop simulator plays the same way in the browser. The simulator's
 // screen is 1280x720 landscape; so is this page.
-async function replay(browser, url, recording) {
+async function replay(browser, url, recording, device = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }, prefix = '11-replay') {
   const text = readFileSync(recording, 'utf8');
-  const device = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
   const { context, page } = await open(browser, device, {
     args: ['--replay', '/tmp/recording.json'],
     files: { '/tmp/recording.json': text },
@@ -337,17 +346,16 @@ async function replay(browser, url, recording) {
     await page.waitForTimeout(250);
     const s = await seen(page).catch(() => null);
     if (!s) continue;
-    if (!dogs && s.dogs > 0) {
+    if (!dogs && s.nearestDog < 6) {
       dogs = true;
-      await page.waitForTimeout(1000);
-      await shot(page, '11-replay-map-with-dogs');
+      await shot(page, prefix + '-map-with-dogs');
     }
     if (!river && /River/.test(s.under || '')) {
       river = true;
-      await shot(page, '12-replay-river');
+      await shot(page, prefix + '-river');
     }
   }
-  if (!check(result && /as recorded/.test(result), `a desktop recording replays in the browser: ${result}`))
+  if (!check(result && /as recorded/.test(result), `a desktop recording replays in the browser at ${device.viewport.width}x${device.viewport.height}: ${result}`))
     console.log(logLines.filter((l) => /replay|error|differs/.test(l)).slice(-10).join('\n'));
   await context.close();
 }
@@ -465,7 +473,9 @@ async function measure(browser, url, runs) {
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  // A phone's browser lets a page make sound only after a touch; headless chromium would not ask.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+    '--autoplay-policy=user-gesture-required'],
 });
 // A copy of the site, which the update check changes.
 const siteCopy = mkdtempSync(path.join(os.tmpdir(), 'lanecat-site-'));
@@ -478,6 +488,7 @@ try {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
+      ['replay on a phone', () => replay(browser, server.url, third, PHONE, '14-phone-replay')],
       ['offline', () => offline(browser, server.url, siteCopy)],
     ]) {
       try {
