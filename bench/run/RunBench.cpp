@@ -3,7 +3,8 @@
 // sidestepping whatever blocks it) so lanes keep being laid, activated and recycled. Each frame is
 // timed on its own for the median and 99th percentile; warm frames must not touch the heap and
 // the resident memory must stay flat over ten minutes of game time. The ground variant keeps the
-// cat circling inside a park at the top tier, hunted all the while by three dogs.
+// cat circling inside a park at the top tier, hunted all the while by three dogs; the park
+// variant by as many dogs as its argument.
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,7 +146,7 @@ class DrivenBackend : public lc::Backend {
 };
 
 struct PlayWorld {
-  explicit PlayWorld(bool topTier, bool ground = false) {
+  explicit PlayWorld(bool topTier, bool ground = false, int dogs = -1) {
     lc::Log::SetEcho(false);
     namespace fs = std::filesystem;
     dataDir =
@@ -188,6 +189,17 @@ struct PlayWorld {
       round->playScore = kTopTierScore;
       round->FreshDifficultInfo();
     }
+    if (dogs >= 0) {
+      // As many dogs as asked, one a second: the tier's own limit and pace set aside.
+      for (DifficultInfo* tier :
+           {&round->Easy, &round->Middle, &round->Hard, &round->NightMare, &round->ISeeYou}) {
+        tier->MaxDog = dogs;
+        tier->DogCreateDelay = 1;
+      }
+      round->DogList.reserve(static_cast<size_t>(dogs));
+      if (lc::GameObject* road = round->RoadContent.Get())
+        road->ReserveChildren(road->children().size() + 2 * static_cast<size_t>(dogs));
+    }
     if (ground) {
       // A park ahead of the cat, the cat in it away from the electric box: the top tier's three
       // dogs come one after another and never stop hunting the cat, which never dies.
@@ -228,8 +240,9 @@ double ChasingDogs(const RoundControl& round) {
   return n;
 }
 
-void RunFrames(benchmark::State& state, const char* name, bool topTier, bool ground = false) {
-  PlayWorld w(topTier, ground);
+void RunFrames(benchmark::State& state, const char* name, bool topTier, bool ground = false,
+               int dogs = -1) {
+  PlayWorld w(topTier, ground, dogs);
   if (!w.ok) {
     state.SkipWithError("the play scene did not start");
     return;
@@ -294,6 +307,11 @@ void BM_RunTopTierFrame(benchmark::State& state) { RunFrames(state, "Run/TopTier
 void BM_RunGroundDogsFrame(benchmark::State& state) {
   RunFrames(state, "Run/GroundDogsFrame", true, true);
 }
+// The park of Run/GroundDogsFrame with as many dogs as the argument (none, for what the
+// park costs alone): what each dog adds.
+void BM_RunParkDogs(benchmark::State& state) {
+  RunFrames(state, "Run/ParkDogs", true, true, static_cast<int>(state.range(0)));
+}
 
 BENCHMARK(BM_RunFrame)
     ->Name("Run/Frame")
@@ -306,6 +324,16 @@ BENCHMARK(BM_RunTopTierFrame)
 BENCHMARK(BM_RunGroundDogsFrame)
     ->Name("Run/GroundDogsFrame")
     ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RunParkDogs)
+    ->Name("Run/ParkDogs")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(6)
+    ->Arg(12)
+    ->Arg(24)
+    ->Iterations(kMeasuredFrames / 4)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

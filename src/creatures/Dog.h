@@ -84,6 +84,8 @@ class Dog : public RunDog {
   /// The chase, and the fall test.
   void FixedUpdate() override;
   void OnTriggerEnter(lc::Collider& other) override;
+  /// The tags its trigger hooks read.
+  static constexpr lc::TriggerTags<Dog, 2> kTriggerTags{{"CarKnock", "ShockArea"}};
   void OnDestroy() override;
 
  private:

@@ -37,5 +37,7 @@ class ItemBase : public LaneItem {
   lc::Task activeDelay(float timer);
 
   void OnTriggerEnter(lc::Collider& other) override;
+  /// The tags its trigger hooks read.
+  static constexpr lc::TriggerTags<ItemBase, 1> kTriggerTags{{"CatBox"}};
   void Update() override;
 };

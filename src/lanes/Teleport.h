@@ -11,4 +11,6 @@ class Teleport : public lc::Component {
   lc::Ref<lc::Transform> EndPos;  ///< the pipe's exit (template)
 
   void OnTriggerEnter(lc::Collider& other) override;
+  /// The tags its trigger hooks read.
+  static constexpr lc::TriggerTags<Teleport, 1> kTriggerTags{{"Cat"}};
 };

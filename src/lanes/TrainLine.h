@@ -46,6 +46,8 @@ class TrainLine : public LineBase {
 
   void OnTriggerEnter(lc::Collider& other) override;
   void OnTriggerExit(lc::Collider& other) override;
+  /// The tags its trigger hooks read.
+  static constexpr lc::TriggerTags<TrainLine, 1> kTriggerTags{{"CatBox"}};
 
  private:
   void SetLight(const char* trigger);

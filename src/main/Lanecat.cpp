@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "lanecat: %s\n", failure.c_str());
       ShowErrorScreen(failure);
     } else if (errorShown &&
-               (input.GetButtonDown(lc::kMenuButton) || input.GetButtonDown(lc::kConfirmButton))) {
+               (input.GetButtonDown(lc::kMenuButton) || input.GetButtonDown(lc::kConfirmButton) ||
+                input.GetButtonDown(lc::kBackButton))) {
       return false;
     }
     if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&

@@ -52,7 +52,15 @@ void ResControl::Init(std::function<void()> afterLoad, lc::Ref<lc::Image> fill,
   LoadRes(std::move(afterLoad), fill, Text);
 }
 
-lc::GameObject* ResControl::GetObjByName(const std::string& name) {
+lc::GameObject& ResControl::Holder(const std::string& name) {
+  lc::Ref<lc::GameObject>& holder = holders_[name];
+  if (lc::GameObject* h = holder.Get()) return *h;
+  lc::GameObject& h = lc::GameObject::Create("Pool " + name, &gameObject());
+  holder = h;
+  return h;
+}
+
+lc::GameObject* ResControl::Take(const std::string& name) {
   auto pool = pools.find(name);
   if (pool != pools.end()) {
     auto& list = pool->second;
@@ -78,12 +86,21 @@ lc::GameObject* ResControl::GetObjByName(const std::string& name) {
   copy.GetComponentsInChildren<lc::ParticleSystem>(effectScratch_, true);
   for (lc::ParticleSystem* effect : effectScratch_) effect->ReserveParticles();
   activeObjectList.push_back(&copy);
-  if (pool == pools.end()) pools.emplace(name, std::vector<lc::Ref<lc::GameObject>>{});
+  if (pool == pools.end()) {
+    pools.emplace(name, std::vector<lc::Ref<lc::GameObject>>{});
+    Holder(name);  // made with the pool, not when the first copy comes back mid-run
+  }
   return &copy;
 }
 
+lc::GameObject* ResControl::GetObjByName(const std::string& name) {
+  lc::GameObject* o = Take(name);
+  if (o && o->parent() != &gameObject()) o->SetParent(&gameObject(), true);
+  return o;
+}
+
 lc::GameObject* ResControl::GetObjByName(const std::string& name, lc::GameObject* content) {
-  lc::GameObject* o = GetObjByName(name);
+  lc::GameObject* o = Take(name);
   if (o) o->SetParent(content, true);
   return o;
 }
@@ -96,7 +113,7 @@ void ResControl::Reycle(lc::GameObject& obj) {
   else
     lc::Log::Error("要存激活池移除的对象不存在：" + obj.name());
   obj.SetActive(false);
-  obj.SetParent(&gameObject(), true);
+  obj.SetParent(&Holder(obj.name()), true);
   pools[obj.name()].push_back(obj);
 }
 

@@ -52,7 +52,8 @@ class ResControl : public lc::Component {
   lc::GameObject* GetObjByName(const std::string& name);
   /// As above, then re-parented under `content` keeping its world placement.
   lc::GameObject* GetObjByName(const std::string& name, lc::GameObject* content);
-  /// Takes an object back: deactivated, under this manager, in the pool of its current name.
+  /// Takes an object back: deactivated, under this manager (in a holder of its name's own),
+  /// in the pool of its current name.
   void Reycle(lc::GameObject& obj);
   /// Stops the handed-out sound players and destroys every handed-out and pooled object.
   void ClearSelf();
@@ -138,6 +139,11 @@ class ResControl : public lc::Component {
 
  private:
   std::vector<lc::ParticleSystem*> effectScratch_;  // used within one GetObjByName call
+  // Waiting objects of one name are parked under a holder of their own, in the order they came
+  // back: handing one out then looks through that name's few, not through every pooled object.
+  std::unordered_map<std::string, lc::Ref<lc::GameObject>> holders_;
+  lc::GameObject& Holder(const std::string& name);
+  lc::GameObject* Take(const std::string& name);  // under its holder if it was waiting
 
   void StartBackgroundWork();
   lc::GameObject* PickAndTurn(const std::vector<std::string>& names, lc::GameObject* content,

@@ -98,18 +98,21 @@ void TitleSceneControl::Awake() {
   }
 }
 
-// Keyboard and gamepad: Confirm starts a game from the main menu, Menu closes an open panel.
+// Keyboard and gamepad: Confirm starts a game from the main menu (where the focus does not take
+// it), Menu or Back closes an open panel, the tab buttons switch the shop's two lists.
 void TitleSceneControl::Update() {
   lc::Input& input = lc::Input::Get();
   const bool settings = SettingPanel && SettingPanel->activeSelf();
   const bool shop = ShopPanel && ShopPanel->activeSelf();
-  if (input.GetButtonDown("Menu")) {
+  if (input.GetButtonDown("Menu") || input.GetButtonDown("Back")) {
     if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
       ask->Cancel();
     else if (settings)
       CloseSettingPanel();
     else if (shop)
       OpenShopPanel(false);
+  } else if (shop && (input.GetButtonDown("NextTab") || input.GetButtonDown("PreviousTab"))) {
+    OpenShopType(CatSkinBtn && CatSkinBtn->interactable);  // the list not showing
   } else if (input.GetButtonDown("Confirm") && !settings && !shop) {
     StartGame();
     return;

@@ -27,6 +27,7 @@
 #include "run/RoundControl.h"
 #include "run/RunCat.h"
 #include "run/RunReplay.h"
+#include "sim/DemoMode.h"
 #include "ui/TextFormat.h"
 
 lc::Ref<UIControl> UIControl::instance;
@@ -138,9 +139,11 @@ void UIControl::Update() {
   // Keyboard, gamepad and simulator actions stand in for the on-screen buttons.
   lc::Input& input = lc::Input::Get();
   FadeTouchControls(input);
+  // Behind a menu the pad's A confirms; it must not also hiss once play goes on.
+  const bool menu = Showing(ResultList) || Showing(TutorialPanel) || Showing(MenuList);
   if (input.GetButtonDown("Run")) CatAcclerate(true);
   if (input.GetButtonUp("Run")) CatAcclerate(false);
-  if (input.GetButtonDown("Hiss")) HaQi();
+  if (input.GetButtonDown("Hiss") && !menu) HaQi();
   ReadMenuKeys(input);
 }
 
@@ -150,12 +153,15 @@ bool UIControl::Showing(const lc::Ref<lc::GameObject>& panel) {
 }
 
 void UIControl::ReadMenuKeys(const lc::Input& input) {
-  // The death screen: Enter (or the pad's A) plays again, Escape goes back to the title, R
-  // (or the pad's Y) watches the run again.
+  // Where the focus has something to press, it takes Enter (and the pad's A) itself: these are
+  // the screens' ways on for a player who has not moved it.
+  const bool back = input.GetButtonDown("Menu") || input.GetButtonDown("Back");
+  // The death screen: Enter (or the pad's A) plays again, Escape (or B) goes back to the
+  // title, R (or the pad's Y) watches the run again.
   if (Showing(ResultList)) {
     if (input.GetButtonDown("Confirm"))
       RestartGame();
-    else if (input.GetButtonDown("Menu"))
+    else if (back)
       BackToMenu();
     else if (input.GetButtonDown("Replay") && Showing(WatchReplayBtn))
       WatchReplay();
@@ -166,12 +172,12 @@ void UIControl::ReadMenuKeys(const lc::Input& input) {
   if (Showing(TutorialPanel)) {
     if (input.GetButtonDown("Confirm"))
       Showing(CloseTutorialPanelBtn) ? CloseTutorialPanel() : NextTutorialPage();
-    else if (input.GetButtonDown("Menu"))
+    else if (back)
       CloseTutorialPanel();
     return;
   }
   if (Showing(MenuList)) {
-    if (input.GetButtonDown("Menu")) CloseMenu();
+    if (back) CloseMenu();
     return;
   }
   // A game the player cannot see must not go on without them.
@@ -415,6 +421,8 @@ void UIControl::SetCameraSize(float fill) {
 }
 
 lc::Task UIControl::ShowDead(std::string title) {
+  // The player's own death shakes their pad; a demo or a replay of the run does not.
+  if (!RunReplay::Replaying() && !DemoMode::Running()) lc::Application::Rumble(0.7f, 350);
   co_await lc::Delay(1500);
   SetActive(MenuMask.Get(), true);
   SetActive(ResultList.Get(), true);

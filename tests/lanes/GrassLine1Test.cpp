@@ -93,7 +93,8 @@ TEST_F(GrassLine1Test, RecyclingReturnsEveryTreeAndObstacleToThePools) {
   EXPECT_TRUE(grass->RandomTress.empty());
   for (auto& o : all) {
     EXPECT_FALSE(o->activeSelf());
-    EXPECT_EQ(o->parent(), &res->gameObject());
+    ASSERT_TRUE(o->parent());
+    EXPECT_EQ(o->parent()->parent(), &res->gameObject()) << "waiting in its pool's holder";
   }
   // Laid again, the lane object comes back from its pool with a fresh layout.
   round->CurrentBoradDistance = 200;

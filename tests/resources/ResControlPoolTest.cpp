@@ -45,7 +45,9 @@ TEST_F(PoolTest, ObjectsGivenBackComeOutAgainEarliestFirstAndStillInactive) {
   res->Reycle(*a);
   res->Reycle(*b);
   EXPECT_FALSE(a->activeSelf());
-  EXPECT_EQ(a->parent(), &res->gameObject());
+  ASSERT_TRUE(a->parent());
+  EXPECT_EQ(a->parent()->parent(), &res->gameObject()) << "waiting in its pool's holder";
+  EXPECT_EQ(b->parent(), a->parent());
   EXPECT_EQ(res->GetObjByName("Thing"), a);
   EXPECT_EQ(res->GetObjByName("Thing"), b);
   EXPECT_FALSE(a->activeSelf());
@@ -119,7 +121,8 @@ TEST_F(PoolTest, UnderAContentTheObjectKeepsItsWorldPlacement) {
   EXPECT_NEAR(p.y, 2, 1e-5);
   EXPECT_NEAR(p.z, 3, 1e-5);
   res->Reycle(*a);
-  EXPECT_EQ(a->parent(), &res->gameObject());
+  ASSERT_TRUE(a->parent());
+  EXPECT_EQ(a->parent()->parent(), &res->gameObject());
   EXPECT_NEAR(a->transform().position().x, 1, 1e-5);
 }
 

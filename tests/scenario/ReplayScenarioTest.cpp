@@ -126,7 +126,9 @@ class ReplayScenario : public ScenarioTest {
   // Plays `script` from the run just started until the death screen is up.
   Played PlayToDeath(const char* script) {
     Drive(script);
-    return UntilDeathScreen(trace.size());
+    Played p = UntilDeathScreen(trace.size());
+    Hold(0, 0);  // the rest of the script would walk the death screen's focus
+    return p;
   }
   // The autopilot plays the run just started, through the player's controls, to its death
   // screen: a long run across roads, rails and rivers with every control at work.
@@ -138,16 +140,18 @@ class ReplayScenario : public ScenarioTest {
     Hold(0, 0);
     return p;
   }
+  // Whether the play scene has loaded again since `before` was its controller: that one is
+  // gone and a new one is up (perhaps where the old one lived in memory).
+  static bool Reloaded(const Ref<PlayScenesControl>& before) {
+    return !before.Get() && PlayScenesControl::Instance.Get();
+  }
   // Presses watch replay on the death screen (its button) and runs until the replay's play
   // scene has loaded; the trace index where the replay's lines begin.
   size_t WatchReplay() {
     EXPECT_TRUE(ui_()->WatchReplayBtn->activeInHierarchy()) << "no replay offered";
-    PlayScenesControl* old = PlayScenesControl::Instance.Get();
+    const Ref<PlayScenesControl> old = PlayScenesControl::Instance;
     Tap(ui_()->WatchReplayBtn->Path());
-    EXPECT_TRUE(SecondsUntil(2, [&] {
-      PlayScenesControl* now = PlayScenesControl::Instance.Get();
-      return now && now != old;
-    })) << "the replay never loaded";
+    EXPECT_TRUE(SecondsUntil(2, [&] { return Reloaded(old); })) << "the replay never loaded";
     return trace.size();  // the load frame's line is the last one; the replay's next
   }
   void ExpectSameRun(const Played& a, const Played& b) {
@@ -201,14 +205,14 @@ TEST_F(ReplayScenario, TheReplayPlaysTheRunAgainBitForBitCountsNothingAndHandsBa
 
   // The death screen is the player's again: watch once more with the key, the same run again.
   Press("Replay");
-  PlayScenesControl* old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
+  Ref<PlayScenesControl> old = PlayScenesControl::Instance;
+  ASSERT_TRUE(SecondsUntil(2, [&] { return Reloaded(old); }));
   ExpectSameRun(original, UntilDeathScreen(trace.size()));
   ASSERT_TRUE(SecondsUntil(8, [] { return !RunReplay::Replaying(); }));
   // And Enter plays a new run of the player's own, which counts.
   Press("Confirm");
-  old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
+  old = PlayScenesControl::Instance;
+  ASSERT_TRUE(SecondsUntil(2, [&] { return Reloaded(old); }));
   EXPECT_FALSE(RunReplay::Replaying());
   Hold(0, 0);
   Seconds(1);
@@ -251,8 +255,8 @@ TEST_P(ReplayPressScenario, APressEndsTheReplayAndBringsBackTheDeathScreenOverAS
   EXPECT_EQ(SaveText(), save);
   // The press only ended the replay; the death screen's ways on work as ever.
   Press("Confirm");
-  PlayScenesControl* old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
+  Ref<PlayScenesControl> old = PlayScenesControl::Instance;
+  ASSERT_TRUE(SecondsUntil(2, [&] { return Reloaded(old); }));
   EXPECT_FALSE(RunReplay::Replaying());
   Frames(1);
   EXPECT_EQ(Time::Get().timeScale, 1);
@@ -293,8 +297,8 @@ TEST_F(ReplayScenario, ARunAfterARestartReplaysAsPlayed) {
   ASSERT_FALSE(HasFatalFailure());
   Settle();
   Press("Confirm");
-  PlayScenesControl* old = PlayScenesControl::Instance.Get();
-  ASSERT_TRUE(SecondsUntil(2, [&] { return PlayScenesControl::Instance.Get() != old; }));
+  Ref<PlayScenesControl> old = PlayScenesControl::Instance;
+  ASSERT_TRUE(SecondsUntil(2, [&] { return Reloaded(old) && !DeathScreenUp(); }));
   const Played second = AutopilotToDeath();
   ASSERT_FALSE(HasFatalFailure());
   Settle();
@@ -352,6 +356,7 @@ TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
 
   // The title, a demo, the title again, a run to its death, the title once more.
   OnPlayLoading() = nullptr;
+  Hold(0, 0);  // the rest of the minute's script would walk the title's focus
   ui_()->BackToMenu();
   ASSERT_TRUE(SecondsUntil(DemoMode::kIdleSeconds + 5, [] {
     return DemoMode::Running() && RoundControl::Instance.Get() != nullptr;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/widgets/Canvas.h"
+#include "platform/widgets/FocusNavigator.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
@@ -101,8 +102,11 @@ TEST_F(TitleScenario, OnAKeyboardEscapeClosesAPanelAndEnterStartsAGame) {
   };
   Click("Canvas/MainPanel/SettingBtn");
   Click(std::string(kSettings) + "Sound/MuteBtn");
-  press("Confirm");  // no game starts over an open panel
+  Click(std::string(kSettings) + "Sound/MuteBtn");
+  press("Confirm");  // presses the panel's focused button: no game starts over an open panel
   EXPECT_TRUE(TitleSceneControl::Instance.IsValid());
+  EXPECT_EQ(Engine::Get().System<FocusNavigator>().focused()->gameObject().Path(),
+            std::string(kSettings) + "Sound/MuteBtn");
   press("Menu");
   EXPECT_FALSE(Settings()->activeSelf());
   EXPECT_EQ(ReadSave()["isMute"], true);  // closed as by its button: saved

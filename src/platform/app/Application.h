@@ -13,6 +13,8 @@ class Application {
   static void SetTargetFrameRate(int fps);
   static int targetFrameRate();
   static void OpenURL(const std::string& url);
+  /// A short shake of the player's gamepad where it can (`strength` 0..1); false otherwise.
+  static bool Rumble(float strength, int milliseconds);
   static void Quit();
   /// Logs `message` as an error and keeps the first such message; the program shows it and
   /// stops (the simulator at once, the desktop game on an error screen).

@@ -24,6 +24,9 @@ class Backend {
   virtual void Stop() {}
   /// Opens a web address in the system browser; the headless backend only logs it.
   virtual void OpenURL(const std::string& url);
+  /// Shakes the gamepad the player last used, `strength` 0..1 for `milliseconds`; false where
+  /// there is none or it cannot rumble.
+  virtual bool Rumble(float /*strength*/, int /*milliseconds*/) { return false; }
 };
 
 }  // namespace lc

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/app/Engine.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -77,8 +78,14 @@ static_assert(keycode::kReturn == SDLK_RETURN && keycode::kKeypadEnter == SDLK_K
 static_assert(keycode::kSpace == SDLK_SPACE && keycode::kEscape == SDLK_ESCAPE &&
               keycode::kF11 == SDLK_F11 && keycode::kLeftShift == SDLK_LSHIFT &&
               keycode::kRightShift == SDLK_RSHIFT);
+static_assert(keycode::kTab == SDLK_TAB && keycode::kBackspace == SDLK_BACKSPACE &&
+              keycode::kQ == SDLK_q);
 static_assert(int(GamepadButton::A) == SDL_CONTROLLER_BUTTON_A &&
+              int(GamepadButton::B) == SDL_CONTROLLER_BUTTON_B &&
               int(GamepadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              int(GamepadButton::LeftShoulder) == SDL_CONTROLLER_BUTTON_LEFTSHOULDER &&
+              int(GamepadButton::RightShoulder) == SDL_CONTROLLER_BUTTON_RIGHTSHOULDER &&
+              int(GamepadButton::LeftTrigger) > SDL_CONTROLLER_BUTTON_MAX &&
               int(GamepadButton::DpadUp) == SDL_CONTROLLER_BUTTON_DPAD_UP &&
               int(GamepadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 static_assert(int(GamepadAxis::LeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
@@ -128,8 +135,11 @@ class DesktopBackend final : public Backend {
   void OrientationChanged() override;
   void Stop() override;
   void OpenURL(const std::string& url) override;
+  bool Rumble(float strength, int milliseconds) override;
 
  private:
+  void PadAdded(int deviceIndex);
+  void PadRemoved(SDL_JoystickID id);
   glm::ivec2 FittedSize(int width, int height) const;
   void UpdateDrawableSize();
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -141,7 +151,9 @@ class DesktopBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   std::vector<SDL_GameController*> controllers_;
-  uint64_t lastCounter_ = 0;
+  FramePacer pacer_;
+  double lastStart_ = -1;        // FramePacer::Now() when the last frame began
+  SDL_JoystickID lastPad_ = -1;  // the pad last pressed, which rumbles
   bool screenshotDone_ = false;
   bool subsystems_ = false;
 #if defined(__EMSCRIPTEN__)
@@ -214,7 +226,7 @@ bool DesktopBackend::Start(std::string& error) {
   Input::Get().SetKeyboard(true);
 #endif
   Engine::Get().System<RenderSystem>();
-  lastCounter_ = SDL_GetPerformanceCounter();
+  lastStart_ = FramePacer::Now();
   return true;
 }
 
@@ -222,6 +234,7 @@ void DesktopBackend::Stop() {
   if (subsystems_) KeepLibrariesLoaded();
   for (SDL_GameController* c : controllers_) SDL_GameControllerClose(c);
   controllers_.clear();
+  Input::Get().SetGamepads(0);
   if (context_) SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   if (window_) SDL_DestroyWindow(window_);
@@ -341,25 +354,18 @@ bool DesktopBackend::PollEvents() {
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-          controllers_.push_back(c);
+        PadAdded(e.cdevice.which);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        for (size_t i = 0; i < controllers_.size(); ++i) {
-          SDL_Joystick* j = SDL_GameControllerGetJoystick(controllers_[i]);
-          if (SDL_JoystickInstanceID(j) == e.cdevice.which) {
-            SDL_GameControllerClose(controllers_[i]);
-            controllers_.erase(controllers_.begin() + long(i));
-            mapper_.ReleaseAll();
-            break;
-          }
-        }
+        PadRemoved(e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
+        lastPad_ = e.cbutton.which;
         mapper_.GamepadButtonChanged(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       case SDL_CONTROLLERAXISMOTION:
+        lastPad_ = e.caxis.which;
         mapper_.GamepadAxisChanged(e.caxis.axis, e.caxis.value);
         break;
       case SDL_WINDOWEVENT:
@@ -381,29 +387,24 @@ bool DesktopBackend::PollEvents() {
 
 float DesktopBackend::FrameSeconds() {
   if (options_.fixedFrameSeconds > 0) return options_.fixedFrameSeconds;
-  const double frequency = double(SDL_GetPerformanceFrequency());
-  uint64_t now = SDL_GetPerformanceCounter();
-  double elapsed = double(now - lastCounter_) / frequency;
 #if defined(__EMSCRIPTEN__)
   // The browser's animation frames set the pace; waiting here would only stall the page.
-  lastCounter_ = now;
-  return float(elapsed);
+  const bool pace = false;
+#else
+  const bool pace = options_.pace;
 #endif
   int target = Time::Get().targetFrameRate;
   // Without a target the platform's default is the display's pace; where vsync is not to be
   // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
   if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
   // A frame that loads is not held back: the player is waiting for it anyway.
-  if (target > 0 && !Engine::Get().Loading()) {
-    double period = 1.0 / double(target);
-    // Sleep most of the wait, then spin the last millisecond for an even pace.
-    if (period - elapsed > 0.002) SDL_Delay(Uint32((period - elapsed - 0.001) * 1000.0));
-    while (double(SDL_GetPerformanceCounter() - lastCounter_) / frequency < period) {
-    }
-    now = SDL_GetPerformanceCounter();
-    elapsed = double(now - lastCounter_) / frequency;
-  }
-  lastCounter_ = now;
+  if (target > 0 && pace && !Engine::Get().Loading())
+    FramePacer::SleepUntil(pacer_.Deadline(FramePacer::Now(), 1.0 / double(target)));
+  else
+    pacer_.Reset();
+  const double now = FramePacer::Now();
+  const double elapsed = lastStart_ < 0 ? 0.0 : now - lastStart_;
+  lastStart_ = now;
   return float(elapsed);
 }
 
@@ -417,7 +418,8 @@ void DesktopBackend::Present() {
       const RenderStats& st = Engine::Get().System<RenderSystem>().stats();
       Log::Info("screenshot: " + options_.screenshotPath + " (" + std::to_string(Screen::width()) +
                 "x" + std::to_string(Screen::height()) + ", " + std::to_string(st.drawCalls) +
-                " draw calls (" + std::to_string(st.widgetDrawCalls) + " interface), " + std::to_string(st.meshInstances) + " meshes, " +
+                " draw calls (" + std::to_string(st.widgetDrawCalls) + " interface), " +
+                std::to_string(st.meshInstances) + " meshes, " +
                 (st.shadowMapped ? std::string("shadow map, ")
                                  : std::to_string(st.shadows) + " blob shadows, ") +
                 std::to_string(st.particles) + " particles)");
@@ -426,6 +428,50 @@ void DesktopBackend::Present() {
     Engine::Get().RequestQuit();
   }
   SDL_GL_SwapWindow(window_);
+}
+
+// A pad plugged in works at once: SDL's own controller database maps it (and any mappings in
+// SDL_GAMECONTROLLERCONFIG or the file SDL_GAMECONTROLLERCONFIG_FILE names).
+void DesktopBackend::PadAdded(int deviceIndex) {
+  SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+  for (SDL_GameController* c : controllers_)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return;  // opened already
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    Log::Info(std::string("gamepad not opened: ") + SDL_GetError());
+    return;
+  }
+  controllers_.push_back(c);
+  lastPad_ = id;
+  const char* name = SDL_GameControllerName(c);
+  Log::Info(std::string("gamepad connected: ") + (name ? name : "unnamed"));
+  Input::Get().SetGamepads(int(controllers_.size()));
+}
+
+// A pad pulled out mid-game is a player who cannot play on: held buttons let go and the game
+// hears it as a lost focus, so it pauses as it does when the window goes away.
+void DesktopBackend::PadRemoved(SDL_JoystickID id) {
+  for (size_t i = 0; i < controllers_.size(); ++i) {
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers_[i])) != id) continue;
+    SDL_GameControllerClose(controllers_[i]);
+    controllers_.erase(controllers_.begin() + long(i));
+    Log::Info("gamepad disconnected");
+    Input::Get().SetGamepads(int(controllers_.size()));
+    mapper_.ReleaseAll();
+    const bool focused = Input::Get().hasFocus();
+    Input::Get().SetFocus(false);
+    Input::Get().SetFocus(focused);
+    return;
+  }
+}
+
+bool DesktopBackend::Rumble(float strength, int milliseconds) {
+  SDL_GameController* pad = nullptr;
+  for (SDL_GameController* c : controllers_)
+    if (!pad || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == lastPad_) pad = c;
+  if (!pad || !SDL_GameControllerHasRumble(pad)) return false;
+  Uint16 power = Uint16(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  return SDL_GameControllerRumble(pad, power, power, Uint32(std::max(0, milliseconds))) == 0;
 }
 
 void DesktopBackend::OpenURL(const std::string& url) {

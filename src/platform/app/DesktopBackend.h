@@ -24,6 +24,9 @@ struct DesktopOptions {
   /// Above 0: every frame counts as this many seconds however long it took, and frames are not
   /// paced (reproducible screenshots, benchmarks).
   float fixedFrameSeconds = 0;
+  /// Holds frames to the frame-rate target (FramePacer); off where the host drives the frames
+  /// (a browser's animation frames).
+  bool pace = true;
   /// Asks for an OpenGL ES 3.0 context instead of desktop GL 3.3 core (what phones have).
   bool gles = false;
 };

@@ -236,6 +236,9 @@ void Application::OpenURL(const std::string& url) {
   else
     Log::Info("open url: " + url);
 }
+bool Application::Rumble(float strength, int milliseconds) {
+  return Engine::IsRunning() && Engine::Get().backend().Rumble(strength, milliseconds);
+}
 void Application::Quit() { Engine::Get().RequestQuit(); }
 
 void Application::Fail(const std::string& message) {

@@ -17,7 +17,8 @@ constexpr double kMaxAt = 7 * 24 * 3600.0;
 
 bool IsButton(const std::string& name) {
   return name == kRunButton || name == kHissButton || name == kMenuButton ||
-         name == kConfirmButton || name == kReplayButton;
+         name == kConfirmButton || name == kReplayButton || name == kBackButton ||
+         name == kNextTabButton || name == kPreviousTabButton;
 }
 
 glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
@@ -29,7 +30,8 @@ glm::vec2 Pair(const json& a, const char* key, const std::string& where) {
 }
 
 InputScript::Action ReadAction(const json& a, const std::string& where) {
-  static const char* const kKinds[] = {"stick", "press", "release", "click", "pointer", "focus"};
+  static const char* const kKinds[] = {"stick",   "press", "release", "click",
+                                       "pointer", "focus", "keydown", "keyup"};
   if (!a.is_object()) throw DataError(where + ": expected an object");
   auto at = a.find("at");
   if (at == a.end() || !at->is_number())
@@ -47,7 +49,8 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
   if (kind.empty())
     throw DataError(
         where +
-        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\"");
+        ": needs one of \"stick\", \"press\", \"release\", \"click\", \"pointer\", \"focus\", "
+        "\"keydown\", \"keyup\"");
   for (auto it = a.begin(); it != a.end(); ++it) {
     const std::string& key = it.key();
     bool known =
@@ -63,10 +66,17 @@ InputScript::Action ReadAction(const json& a, const std::string& where) {
     action.name = As<std::string>(a[kind], where + "." + kind);
     if (!IsButton(action.name))
       throw DataError(where + "." + kind + ": unknown button \"" + action.name +
-                      "\" (buttons are Run, Hiss, Menu, Confirm and Replay)");
+                      "\" (buttons are Run, Hiss, Menu, Confirm, Replay, Back, NextTab and "
+                      "PreviousTab)");
   } else if (kind == "click") {
     action.kind = InputScript::Action::Click;
     action.name = As<std::string>(a["click"], where + ".click");
+  } else if (kind == "keydown" || kind == "keyup") {
+    action.kind = kind == "keydown" ? InputScript::Action::KeyDown : InputScript::Action::KeyUp;
+    action.name = As<std::string>(a[kind], where + "." + kind);
+    std::optional<int> code = KeyFromName(action.name);
+    if (!code) throw DataError(where + "." + kind + ": unknown key \"" + action.name + "\"");
+    action.key = *code;
   } else if (kind == "focus") {
     action.kind = InputScript::Action::Focus;
     action.focus = As<bool>(a["focus"], where + ".focus");
@@ -107,6 +117,9 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
   }
   std::stable_sort(actions.begin(), actions.end(),
                    [](const Action& x, const Action& y) { return x.at < y.at; });
+  keys_ = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+    return a.kind == Action::KeyDown || a.kind == Action::KeyUp;
+  });
   actions_ = std::move(actions);
   next_ = 0;
   return true;
@@ -135,9 +148,15 @@ void InputScript::Apply(double now) {
       case Action::Focus:
         input.SetFocus(a.focus);
         break;
+      case Action::KeyDown:
+        mapper_.KeyDown(a.key);
+        break;
+      case Action::KeyUp:
+        mapper_.KeyUp(a.key);
+        break;
     }
   }
-  input.SetStick(stick_);
+  if (!keys_) input.SetStick(stick_);
 }
 
 }  // namespace lc

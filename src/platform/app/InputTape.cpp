@@ -12,8 +12,9 @@ namespace lc {
 namespace {
 
 // The buttons and developer keys a player can work; scripts and backends use these names.
-const char* const kButtons[] = {kRunButton, kHissButton, kMenuButton, kConfirmButton,
-                                kReplayButton};
+const char* const kButtons[] = {kRunButton,    kHissButton,    kMenuButton,
+                                kConfirmButton, kReplayButton,  kBackButton,
+                                kNextTabButton, kPreviousTabButton};
 const char* const kKeys[] = {"W", "E"};
 const char* const kKinds[] = {"stick", "button", "key", "pointer", "click", "focus", "screen"};
 

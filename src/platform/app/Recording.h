@@ -53,6 +53,7 @@ class RecordingBackend : public Backend {
   void OrientationChanged() override { inner_->OrientationChanged(); }
   void Stop() override { inner_->Stop(); }
   void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
+  bool Rumble(float strength, int ms) override { return inner_->Rumble(strength, ms); }
 
   /// Adds the content hash and the final state hash and writes the recording; false with a
   /// reason.
@@ -95,6 +96,7 @@ class ReplayBackend : public Backend {
   void OrientationChanged() override { inner_->OrientationChanged(); }
   void Stop() override { inner_->Stop(); }
   void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
+  bool Rumble(float strength, int ms) override { return inner_->Rumble(strength, ms); }
 
   /// All recorded frames have run.
   bool Done() const;

@@ -8,6 +8,8 @@
 // Ref<T> across frames, never a raw pointer.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -21,6 +23,16 @@ class GameObject;
 class Transform;
 class Collider;
 struct Collision;
+
+/// The tags of the other side's object that the trigger hooks of class `Owner` react to. A
+/// class whose trigger rules read only these declares them as a static `kTriggerTags`
+/// (`static constexpr lc::TriggerTags<Door, 1> kTriggerTags{{"Player"}};`):
+/// physics then does not test the pairs that no rule of either side reads. The owner is named
+/// so that a subclass with trigger hooks of its own is not held to its base's list.
+template <class Owner, size_t N>
+struct TriggerTags {
+  std::array<const char*, N> tags;
+};
 
 class Component : public Object {
  public:
@@ -73,18 +85,49 @@ class Component : public Object {
   /// contact only to objects with such a component (most contacts last many steps, and few
   /// classes listen). True unless its maker noted otherwise with NoteHooks.
   bool hearsTriggerStay() const { return hearsTriggerStay_; }
+  /// Whether a trigger hook of the component (enter, stay or exit) would react to a contact
+  /// with an object tagged `tag`: never without trigger hooks of its own, only for the listed
+  /// tags with a TriggerTags list, else always. True unless its maker noted otherwise.
+  bool ReadsTrigger(const std::string& tag) const {
+    if (!hearsTrigger_) return false;
+    if (!triggerTags_) return true;
+    for (size_t i = 0; i < triggerTagCount_; ++i)
+      if (tag == triggerTags_[i]) return true;
+    return false;
+  }
   /// Records which hooks T overrides; called by whatever makes components of a known type.
   template <class T>
   static void NoteHooks(T& c) {
     using Hook = void (Component::*)();
-    c.hearsTriggerStay_ =
-        !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>;
+    using TriggerHook = void (Component::*)(Collider&);
+    c.hearsTriggerStay_ = !std::is_same_v<decltype(&T::OnTriggerStay), TriggerHook>;
+    c.hearsTrigger_ = c.hearsTriggerStay_ ||
+                      !std::is_same_v<decltype(&T::OnTriggerEnter), TriggerHook> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), TriggerHook>;
+    if constexpr (requires { T::kTriggerTags.tags; }) {
+      if (HooksOf<T>(T::kTriggerTags)) {
+        c.triggerTags_ = T::kTriggerTags.tags.data();
+        c.triggerTagCount_ = T::kTriggerTags.tags.size();
+      }
+    }
     c.framed_ = !std::is_same_v<decltype(&T::Start), Hook> ||
                 !std::is_same_v<decltype(&T::Update), Hook> ||
                 !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
   }
 
  private:
+  // Whether every trigger hook T has comes from the class that declared the tag list.
+  template <class T, class Owner, size_t N>
+  static constexpr bool HooksOf(const TriggerTags<Owner, N>&) {
+    using TriggerHook = void (Component::*)(Collider&);
+    using OwnHook = void (Owner::*)(Collider&);
+    auto fits = [](auto hook) {
+      using H = decltype(hook);
+      return std::is_same_v<H, TriggerHook> || std::is_same_v<H, OwnHook>;
+    };
+    return fits(&T::OnTriggerEnter) && fits(&T::OnTriggerStay) && fits(&T::OnTriggerExit);
+  }
+
   friend class GameObject;
   friend class World;
   GameObject* owner_ = nullptr;
@@ -96,6 +139,9 @@ class Component : public Object {
   int updateSlot_ = -1;  // index in the engine's update list while live
   mutable CastMemo castMemo_;
   bool hearsTriggerStay_ = true;
+  bool hearsTrigger_ = true;
+  const char* const* triggerTags_ = nullptr;  // nullptr: any tag
+  size_t triggerTagCount_ = 0;
   bool framed_ = true;  // has a Start, Update or FixedUpdate of its own (see NoteHooks)
 };
 

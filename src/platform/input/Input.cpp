@@ -47,6 +47,10 @@ bool Input::GetButtonUp(const std::string& name) const {
   return Read(buttons_, name, [](auto& b) { return b.released; });
 }
 
+void Input::ConsumeButtonDown(const std::string& name) {
+  if (auto it = buttons_.find(name); it != buttons_.end()) it->second.pressed = false;
+}
+
 void Input::SetKey(const std::string& key, bool down) {
   if (SetState(keys_, key, down)) pressed_ = true;
 }

@@ -9,9 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/input/Bindings.h"
+
 namespace lc {
 
 enum class PointerPhase { Down, Move, Up };
+
+/// The kind of device the player last pressed something on, for hints that name its buttons.
+enum class InputDevice { Touch, Keyboard, Gamepad };
 
 struct PointerEvent {
   int id = 0;             ///< one id per finger; the mouse is 0
@@ -37,6 +42,9 @@ class Input {
   bool GetButton(const std::string& name) const;
   bool GetButtonDown(const std::string& name) const;
   bool GetButtonUp(const std::string& name) const;
+  /// Takes this frame's press of a button for the caller: later readers no longer see it go
+  /// down (the focus pressing a widget with Enter, so the screen does not also act on it).
+  void ConsumeButtonDown(const std::string& name);
 
   /// Developer keys by name ("W", "E"); reported only while developer keys are on, so that
   /// they never fight WASD steering in a normal game.
@@ -46,7 +54,10 @@ class Input {
   bool developerKeys() const { return developerKeys_; }
 
   void PushPointer(const PointerEvent& e) {
-    if (e.phase == PointerPhase::Down) pressed_ = true;
+    if (e.phase == PointerPhase::Down) {
+      pressed_ = true;
+      device_ = InputDevice::Touch;
+    }
     pointers_.push_back(e);
   }
   const std::vector<PointerEvent>& pointerEvents() const { return pointers_; }
@@ -78,6 +89,17 @@ class Input {
   void SetKeyboard(bool present) { keyboard_ = present; }
   bool hasKeyboard() const { return keyboard_; }
 
+  /// The keys and pad buttons of each action; the backends read input through them, and a
+  /// change holds from the next key or button event on.
+  void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
+  const Bindings& bindings() const { return bindings_; }
+
+  void SetDevice(InputDevice device) { device_ = device; }
+  InputDevice device() const { return device_; }
+  /// Whether a gamepad is connected (the backend says so).
+  void SetGamepads(int count) { gamepads_ = count; }
+  int gamepads() const { return gamepads_; }
+
   void Reset();
 
   /// Something was pressed since the frame began: a button or key went down, a pointer touched,
@@ -99,6 +121,9 @@ class Input {
   bool focusLost_ = false;
   bool keyboard_ = false;
   bool pressed_ = false;
+  InputDevice device_ = InputDevice::Touch;
+  Bindings bindings_ = Bindings::Defaults();
+  int gamepads_ = 0;
 };
 
 }  // namespace lc

@@ -12,6 +12,7 @@ bool InputMapper::Held(int keycode) const {
 void InputMapper::KeyDown(int keycode) {
   if (Held(keycode)) return;  // key repeat
   keys_.push_back(keycode);
+  input_.SetDevice(InputDevice::Keyboard);
   if (keycode == keycode::kW) input_.SetKey("W", true);
   if (keycode == keycode::kE) input_.SetKey("E", true);
   Refresh();
@@ -26,25 +27,39 @@ void InputMapper::KeyUp(int keycode) {
 }
 
 void InputMapper::GamepadButtonChanged(int button, bool down) {
-  if (button < 0 || button >= 32) return;
+  if (button < 0 || button >= int(GamepadButton::LeftTrigger)) return;
   uint32_t bit = 1u << button;
   padButtons_ = down ? (padButtons_ | bit) : (padButtons_ & ~bit);
+  if (down) input_.SetDevice(InputDevice::Gamepad);
   Refresh();
 }
 
 void InputMapper::GamepadAxisChanged(int axis, int value) {
   if (axis < 0 || axis >= 6) return;
   axes_[axis] = std::clamp(float(value) / 32767.0f, -1.0f, 1.0f);
+  // The triggers work as buttons past their threshold.
+  auto trigger = [&](GamepadAxis a, GamepadButton b) {
+    uint32_t bit = 1u << int(b);
+    bool down = axes_[int(a)] > kTriggerThreshold;
+    padButtons_ = down ? (padButtons_ | bit) : (padButtons_ & ~bit);
+  };
+  trigger(GamepadAxis::TriggerLeft, GamepadButton::LeftTrigger);
+  trigger(GamepadAxis::TriggerRight, GamepadButton::RightTrigger);
+  bool pushed = std::abs(axes_[axis]) > kStickDeadZone;
+  if (pushed) input_.SetDevice(InputDevice::Gamepad);
   Refresh();
 }
 
+bool InputMapper::Active(Action a) const {
+  const Binding& b = input_.bindings()[a];
+  return std::any_of(b.keys.begin(), b.keys.end(), [&](int k) { return Held(k); }) ||
+         std::any_of(b.pad.begin(), b.pad.end(), [&](int p) { return Pad(p); });
+}
+
 void InputMapper::Refresh() {
-  auto key = [&](int a, int b) { return Held(a) || Held(b); };
   glm::vec2 digital(0);
-  digital.x = float(key(keycode::kD, keycode::kRight) || Pad(GamepadButton::DpadRight)) -
-              float(key(keycode::kA, keycode::kLeft) || Pad(GamepadButton::DpadLeft));
-  digital.y = float(key(keycode::kW, keycode::kUp) || Pad(GamepadButton::DpadUp)) -
-              float(key(keycode::kS, keycode::kDown) || Pad(GamepadButton::DpadDown));
+  digital.x = float(Active(Action::Right)) - float(Active(Action::Left));
+  digital.y = float(Active(Action::Up)) - float(Active(Action::Down));
   if (glm::length(digital) > 1.0f) digital = glm::normalize(digital);
 
   // The analogue stick wins when pushed past the dead zone; its Y grows downward.
@@ -59,18 +74,10 @@ void InputMapper::Refresh() {
     stick_ = stick;
     input_.SetStick(stick);
   }
-
-  bool run = key(keycode::kLeftShift, keycode::kRightShift) ||
-             axes_[int(GamepadAxis::TriggerRight)] > kTriggerThreshold;
-  bool hiss = Held(keycode::kSpace) || Pad(GamepadButton::A);
-  bool menu = Held(keycode::kEscape) || Pad(GamepadButton::Start);
-  if (run != run_) input_.SetButton(kRunButton, run_ = run);
-  if (hiss != hiss_) input_.SetButton(kHissButton, hiss_ = hiss);
-  bool confirm = key(keycode::kReturn, keycode::kKeypadEnter) || Pad(GamepadButton::A);
-  if (menu != menu_) input_.SetButton(kMenuButton, menu_ = menu);
-  if (confirm != confirm_) input_.SetButton(kConfirmButton, confirm_ = confirm);
-  bool replay = Held(keycode::kR) || Pad(GamepadButton::Y);
-  if (replay != replay_) input_.SetButton(kReplayButton, replay_ = replay);
+  for (int i = int(Action::Run); i < kActionCount; ++i) {
+    bool down = Active(Action(i));
+    if (down != buttons_[i]) input_.SetButton(ActionName(Action(i)), buttons_[i] = down);
+  }
 }
 
 void InputMapper::MouseButton(bool down, glm::vec2 position) {

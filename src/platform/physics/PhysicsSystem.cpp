@@ -1146,7 +1146,21 @@ struct PhysicsWorld {
   static bool TriggerPairApplies(const VolRec* va, const VolRec* vb) {
     if (!va->trigger && !vb->trigger) return false;
     if (va->body && va->body == vb->body) return false;
-    return Layers::Collide(va->layer, vb->layer);
+    return Layers::Collide(va->layer, vb->layer) && (Reads(*va, *vb) || Reads(*vb, *va));
+  }
+
+  // Whether a trigger hook that `v`'s contacts reach (as Deliver sends them: its object's and
+  // its body's) reacts to `other`: a pair no rule of either side reads is not tested at all.
+  // Which components an object has is read each time, so one added later is heard from then.
+  static bool Reads(const VolRec& v, const VolRec& other) {
+    const std::string& tag = other.collider->gameObject().tag();
+    const GameObject& self = v.collider->gameObject();
+    for (const auto& c : self.components())
+      if (c->ReadsTrigger(tag)) return true;
+    if (v.body && &v.body->rb->gameObject() != &self)
+      for (const auto& c : v.body->rb->gameObject().components())
+        if (c->ReadsTrigger(tag)) return true;
+    return false;
   }
 
   // Two volumes of their own that neither moved since the last step touch as they did then:

@@ -176,7 +176,7 @@ void RenderSystem::AutoRenderScale(const std::string& settingsPath) {
   scaleFrames_ = 0;
   scaleWall_ = scaleWork_ = 0;
   scaleSeconds_ = 0;
-  scaleTrials_ = {};
+  scaleRecords_ = {};
   settling_ = kSettleSeconds;
   std::string text, error;
   if (settingsPath.empty() || !Files::Exists(settingsPath)) return;
@@ -211,30 +211,48 @@ void RenderSystem::ObserveFrame(float wallSeconds, float workSeconds) {
   scaleWall_ += wallSeconds;
   scaleWork_ += workSeconds;
   if (scaleWall_ < 1.0f - 1e-4f) return;  // a second, give or take rounding
-  const float wall = scaleWall_ / float(scaleFrames_), work = scaleWork_ / float(scaleFrames_);
+  const float work = scaleWork_ / float(scaleFrames_);
   scaleFrames_ = 0;
   scaleWall_ = scaleWork_ = 0;
   ++scaleSeconds_;
+  ChooseScale(work);
+}
+
+void RenderSystem::ChooseScale(float work) {
+  const int target = Time::Get().targetFrameRate > 0 ? Time::Get().targetFrameRate : 60;
+  const float period = 1.0f / float(target);
   const float floor = RenderScaleFloor(Screen::width(), Screen::height());
   const float current = std::max(renderScale_, floor);
+  const float up = std::min(1.0f, current + 0.1f);
+  const float down = std::max(floor, current - 0.1f);
+  ScaleRecord& here = scaleRecords_[ScaleSlot(current)];
+  ScaleRecord& above = scaleRecords_[ScaleSlot(up)];
+  ScaleRecord& below = scaleRecords_[ScaleSlot(down)];
+  here.work = work;
+  here.measuredAt = scaleSeconds_;
   float next = current;
-  if (wall > 1.0f / 57.0f) {
-    // Too slow here: a tenth down, and this scale is not tried again for a while, longer each
-    // time it fails (the first failure may only be the start of a scene settling).
-    ScaleTrial& trial = scaleTrials_[ScaleSlot(current)];
-    trial.retryAt = scaleSeconds_ +
-                    (trial.failures == 0 ? 3 : kRetrySeconds << std::min(trial.failures - 1, 4));
-    ++trial.failures;
-    next = std::max(floor, current - 0.1f);
-  } else if (current < 1.0f && work < kRoomToTry) {
-    // Room to spare: try a tenth up. What the world costs does not follow its pixels closely
-    // (the stretch over the window costs the same at every lowered scale, nothing at full
-    // scale), so the trial itself tells.
-    const float up = std::min(1.0f, current + 0.1f);
-    if (scaleSeconds_ >= scaleTrials_[ScaleSlot(up)].retryAt) next = up;
+  if (work <= period) {
+    // Fits: try a tenth up, unless that one failed lately.
+    if (current < 1.0f && scaleSeconds_ >= above.retryAt) next = up;
+  } else {
+    // Too slow here. This scale is not tried from below for a while, longer each time it
+    // fails (the first failure may only be the start of a scene settling).
+    here.retryAt =
+        scaleSeconds_ + (here.failures == 0 ? 3 : kRetrySeconds << std::min(here.failures - 1, 4));
+    ++here.failures;
+    if (current < 1.0f && Fresh(above) && above.work <= work * (1.0f + kGainNeeded)) {
+      // Lowering bought nothing: back up, and this scale waits before it is tried again.
+      here.noGainUntil = scaleSeconds_ + (kRetrySeconds << std::min(here.noGainFailures, 4));
+      ++here.noGainFailures;
+      next = up;
+    } else if (down < current && scaleSeconds_ >= below.noGainUntil &&
+               !(Fresh(below) && below.work >= work * (1.0f - kGainNeeded))) {
+      next = down;
+    }
   }
   if (next == renderScale_) return;
   renderScale_ = next;
+  settling_ = kChangeSettleSeconds;
   if (scaleSettingsPath_.empty()) return;
   std::string error;
   json settings = {{"renderScale", renderScale_}};

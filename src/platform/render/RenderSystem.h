@@ -90,20 +90,29 @@ class RenderSystem : public EngineSystem {
   /// from the one kept in `settingsPath` (a file of its own, not part of the game's save) and
   /// keeping each new choice there. Empty path: nothing kept.
   void AutoRenderScale(const std::string& settingsPath);
-  /// One frame's wall-clock time and working time (seconds), as the chooser sees it: over each
-  /// second, frames slower than 57 a second lower the scale a tenth, down to a floor (0.35, and
-  /// at least 360 rows on the short side: the flat-coloured world stays readable there); frames
-  /// whose work leaves room (under kRoomToTry) try the next tenth up, unless that one failed
-  /// lately: a scale that fails is left alone for 3 seconds the first time, then kRetrySeconds,
-  /// doubling with each failure. Frames longer than kHitchSeconds (loading), and the
-  /// kSettleSeconds after one or after the start, are not counted. Render() calls it; exposed
-  /// for tests.
+  /// One frame's wall-clock time and working time (seconds, the present included), as the
+  /// chooser sees it. Over each second it keeps the mean work at the scale in use. A second
+  /// whose work does not fit the frame-rate target's period tries the next tenth down (to a
+  /// floor: 0.35, and at least 360 rows on the short side), unless that tenth was measured no
+  /// faster lately; when the scale below turns out no faster than the one above it (what the
+  /// present, the stretch and the interface cost does not shrink with the scale), the chooser
+  /// goes back up and leaves the lower one alone for a while, so it never settles below a
+  /// scale that was as fast. A second that fits tries the next tenth up, unless that one
+  /// failed lately: a scale that fails is left alone for 3 seconds the first time, then
+  /// kRetrySeconds, doubling with each failure. Frames longer than kHitchSeconds (loading),
+  /// the kSettleSeconds after one or after the start, and the first frames at a new scale are
+  /// not counted. Render() calls it; exposed for tests.
   void ObserveFrame(float wallSeconds, float workSeconds);
   /// The lowest scale the chooser goes to on a window of this size.
   static float RenderScaleFloor(int width, int height);
   static constexpr float kHitchSeconds = 0.1f;
   static constexpr float kSettleSeconds = 2.0f;
-  static constexpr float kRoomToTry = 0.012f;
+  /// Left out after each change of scale: the new picture's buffers are made in them.
+  static constexpr float kChangeSettleSeconds = 0.25f;
+  /// How much faster a lower scale must be to count as faster (measurements wobble).
+  static constexpr float kGainNeeded = 0.04f;
+  /// How long a second's measurement of a scale is trusted.
+  static constexpr int kRecordSeconds = 30;
   static constexpr int kRetrySeconds = 30;
 
   /// Counts draw calls a later drawer (the interface) issued this frame.
@@ -142,12 +151,20 @@ class RenderSystem : public EngineSystem {
   float scaleWall_ = 0, scaleWork_ = 0;
   int scaleSeconds_ = 0;  // seconds the chooser has measured
   float settling_ = 0;    // seconds still to be left out
-  struct ScaleTrial {
-    int failures = 0;
-    int retryAt = 0;  // in scaleSeconds_
+  struct ScaleRecord {
+    float work = 0;          // mean work per frame in the last second measured at this scale
+    int measuredAt = -1;     // in scaleSeconds_; -1: never
+    int failures = 0;        // seconds it did not fit the period
+    int retryAt = 0;         // not tried from below before this second
+    int noGainFailures = 0;  // times it was no faster than the scale above it
+    int noGainUntil = 0;     // not tried from above before this second
   };
-  std::array<ScaleTrial, 21> scaleTrials_{};  // by ScaleSlot
-  static size_t ScaleSlot(float scale);       // scale in twentieths
+  std::array<ScaleRecord, 21> scaleRecords_{};  // by ScaleSlot
+  static size_t ScaleSlot(float scale);         // scale in twentieths
+  bool Fresh(const ScaleRecord& r) const {
+    return r.measuredAt >= 0 && scaleSeconds_ - r.measuredAt <= kRecordSeconds;
+  }
+  void ChooseScale(float work);
   std::unique_ptr<GlRenderer> gl_;
 };
 

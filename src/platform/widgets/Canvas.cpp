@@ -7,6 +7,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/FocusNavigator.h"
 #include "platform/widgets/WidgetLookup.h"
 #include "platform/widgets/WidgetRenderSystem.h"
 #include "platform/widgets/WidgetSystem.h"
@@ -17,6 +18,7 @@ void Canvas::Awake() {
   RectTransform::Ensure(gameObject());
   if (Engine::IsRunning()) {
     Engine::Get().System<WidgetSystem>();
+    Engine::Get().System<FocusNavigator>();
     Engine::Get().System<WidgetRenderSystem>();
   }
 }

@@ -95,7 +95,9 @@ LC_REGISTER_COMPONENT(lc::Selectable, "Selectable",
                           .Field("normalColor", &lc::Selectable::normalColor)
                           .Field("highlightedColor", &lc::Selectable::highlightedColor)
                           .Field("pressedColor", &lc::Selectable::pressedColor)
-                          .Field("disabledColor", &lc::Selectable::disabledColor))
+                          .Field("disabledColor", &lc::Selectable::disabledColor)
+                          .Field("navigation", &lc::Selectable::navigation)
+                          .Field("focusFirst", &lc::Selectable::focusFirst))
 LC_REGISTER_COMPONENT(lc::Button, "Button",
                       .Base("Selectable")
                           .Field("onClick", &lc::Button::onClick)

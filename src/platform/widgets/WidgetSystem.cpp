@@ -216,11 +216,17 @@ GameObject* WidgetSystem::FindPath(const std::string& path) {
 
 bool WidgetSystem::Click(const std::string& path) {
   GameObject* found = FindPath(path);
-  Component* handler = found && found->activeInHierarchy() ? HandlerFrom(found) : nullptr;
-  if (!handler) {
+  if (!found || !Press(*found)) {
     Log::Error("no widget to click at \"" + path + "\"");
     return false;
   }
+  return true;
+}
+
+bool WidgetSystem::Press(GameObject& widget) {
+  GameObject* found = &widget;
+  Component* handler = found->activeInHierarchy() ? HandlerFrom(found) : nullptr;
+  if (!handler) return false;
   PointerEventData e;
   e.pointerId = -1;
   if (auto* rt = FindWidgetComponent<RectTransform>(*found)) e.position = rt->ScreenRect().center();

@@ -43,6 +43,9 @@ class WidgetSystem final : public EngineSystem {
   /// Clicks the widget at an object path ("Canvas/Menu/Restart"); false (logged) when there is
   /// no such active, clickable widget.
   bool Click(const std::string& path);
+  /// Presses and releases `widget` (or the pointer handler above it) as a tap would; false when
+  /// it is inactive or nothing there takes pointers.
+  bool Press(GameObject& widget);
   /// The object at a path from a scene root ("Canvas/Menu/Restart"), in any loaded scene or the
   /// persistent one; null when there is none.
   static GameObject* FindPath(const std::string& path);

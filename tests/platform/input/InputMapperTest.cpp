@@ -43,7 +43,8 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
     int key;
     const char* button;
   } keys[] = {{kLeftShift, kRunButton}, {kRightShift, kRunButton}, {kSpace, kHissButton},
-              {kEscape, kMenuButton},   {kReturn, kConfirmButton}, {kKeypadEnter, kConfirmButton}};
+              {kEscape, kMenuButton},   {kReturn, kConfirmButton}, {kKeypadEnter, kConfirmButton},
+              {kBackspace, kBackButton}, {kTab, kNextTabButton},  {kQ, kPreviousTabButton}};
   for (const Case& c : keys) {
     input.BeginFrame();
     mapper.KeyDown(c.key);
@@ -61,7 +62,10 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
     const char* button;
   } pads[] = {{GamepadButton::A, kHissButton},
               {GamepadButton::A, kConfirmButton},
-              {GamepadButton::Start, kMenuButton}};
+              {GamepadButton::Start, kMenuButton},
+              {GamepadButton::B, kBackButton},
+              {GamepadButton::RightShoulder, kNextTabButton},
+              {GamepadButton::LeftShoulder, kPreviousTabButton}};
   for (const PadCase& c : pads) {
     mapper.GamepadButtonChanged(int(c.pad), true);
     EXPECT_TRUE(input.GetButton(c.button));
@@ -72,6 +76,31 @@ TEST_F(InputMapperTest, KeysAndPadButtonsPressThePhoneButtons) {
   EXPECT_TRUE(input.GetButton(kRunButton));
   mapper.GamepadAxisChanged(int(GamepadAxis::TriggerRight), 8000);
   EXPECT_FALSE(input.GetButton(kRunButton));
+}
+
+TEST_F(InputMapperTest, ChangedBindingsMoveAnActionToItsNewKeysAndTheDeviceInUseIsKnown) {
+  Bindings b = Bindings::Defaults();
+  b[Action::Hiss] = {{'h'}, {int(GamepadButton::X)}};
+  b[Action::Up] = {{'i'}, {}};
+  input.SetBindings(b);
+  mapper.KeyDown(keycode::kSpace);
+  EXPECT_FALSE(input.GetButton(kHissButton)) << "the old key still hisses";
+  mapper.KeyUp(keycode::kSpace);
+  mapper.KeyDown('h');
+  EXPECT_TRUE(input.GetButton(kHissButton));
+  EXPECT_EQ(input.device(), InputDevice::Keyboard);
+  mapper.KeyUp('h');
+  mapper.KeyDown(keycode::kW);
+  EXPECT_EQ(input.stick(), glm::vec2(0)) << "W still steers";
+  mapper.KeyDown('i');
+  EXPECT_EQ(input.stick(), glm::vec2(0, 1));
+  mapper.KeyUp('i');
+  mapper.GamepadButtonChanged(int(GamepadButton::X), true);
+  EXPECT_TRUE(input.GetButton(kHissButton));
+  EXPECT_EQ(input.device(), InputDevice::Gamepad);
+  // The left stick steers whatever the bindings say.
+  mapper.GamepadAxisChanged(int(GamepadAxis::LeftX), 32767);
+  EXPECT_GT(input.stick().x, 0.9f);
 }
 
 TEST_F(InputMapperTest, ATapWithinOneFrameStillCountsAsPressed) {

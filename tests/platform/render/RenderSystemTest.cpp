@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
@@ -98,59 +101,78 @@ TEST_F(RenderSystemTest, TheDemoSceneLoadsHeadlessWithACameraAndPlayingEffects) 
   EXPECT_GT(rs.stats().meshInstances, 100);
 }
 
-// The render-scale chooser: slow seconds step the world's scale down to its floor; seconds with
-// room try a tenth up, and a scale that failed waits longer after each failure before it is
-// tried again; loading and the settling after it count for nothing; each choice is kept for
-// the next start in its own file.
-TEST_F(RenderSystemTest, TheRenderScaleFollowsTheFrameRateWithinItsFloorAndIsKept) {
+// Plays `seconds` of frames whose work follows `cost` (seconds of work at a render scale),
+// paced to 60 a second; returns the lowest scale drawn at and counts frames per scale.
+template <class Cost>
+float Play(RenderSystem& render, float seconds, Cost cost, std::map<int, int>* frames = nullptr) {
+  float lowest = 1, played = 0;
+  while (played < seconds) {
+    const float scale = render.renderScale(), work = cost(scale);
+    const float wall = std::max(work, 1.0f / 60);
+    render.ObserveFrame(wall, work);
+    played += wall;
+    lowest = std::min(lowest, scale);
+    if (frames) ++(*frames)[int(std::lround(scale * 20))];
+  }
+  return lowest;
+}
+
+// The render-scale chooser lowers the scale only as far as lowering buys time: with a cost
+// that shrinks with the pixels it goes down to the first tenth that fits; where the present,
+// the stretch and the interface cost the same at every scale it comes straight back and never
+// settles below a scale that was as fast; it stops at its floor; loading and the settling
+// after it count for nothing; each choice is kept for the next start in its own file.
+TEST_F(RenderSystemTest, TheRenderScaleGoesDownOnlyAsFarAsItBuysTimeAndIsKept) {
   namespace fs = std::filesystem;
   const std::string path = (fs::temp_directory_path() / "lanecat-render-scale.json").string();
   fs::remove(path);
   const int w = Screen::width(), h = Screen::height();
   Screen::SetSize(1920, 1080);
-  RenderSystem& render = Engine::Get().System<RenderSystem>();
-  render.AutoRenderScale(path);
-  auto second = [&](float fps, float work) {
-    for (int i = 0; i < int(fps); ++i) render.ObserveFrame(1.0f / fps, work);
-  };
-  auto seconds = [&](int n, float fps, float work) {
-    for (int i = 0; i < n; ++i) second(fps, work);
-  };
-  // The start, and a scene loading: one long frame, then slow ones while things settle.
-  seconds(2, 40, 0.025f);
-  render.ObserveFrame(0.5f, 0.5f);
-  seconds(2, 40, 0.025f);
-  EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
-  second(40, 0.025f);
-  EXPECT_NEAR(render.renderScale(), 0.9f, 1e-5);
-  seconds(10, 40, 0.025f);
-  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5) << "the floor at 1080 rows";
+  EXPECT_NEAR(RenderSystem::RenderScaleFloor(1920, 1080), 0.35f, 1e-5) << "the floor at 1080 rows";
   EXPECT_NEAR(RenderSystem::RenderScaleFloor(1280, 720), 0.5f, 1e-5) << "360 rows at the least";
   EXPECT_NEAR(RenderSystem::RenderScaleFloor(720, 1280), 0.5f, 1e-5) << "of the short side";
-  // Room to spare: a tenth up (0.45 has not failed yet), then no room: it stays.
-  second(60, 0.005f);
-  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
-  second(60, 0.013f);
-  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
-  // 0.45 fails: it is tried again three seconds later; failing again, thirty.
-  second(40, 0.025f);
+  RenderSystem& render = Engine::Get().System<RenderSystem>();
+
+  // 6 ms that stay, 14 ms that follow the pixels: 0.8 is the first tenth that fits 60 a second.
+  auto pixels = [](float s) { return 0.006f + 0.014f * s * s; };
+  render.AutoRenderScale(path);
+  // The start, and a scene loading: one long frame, then slow ones while things settle.
+  Play(render, 1.9f, [](float) { return 0.03f; });
+  render.ObserveFrame(0.5f, 0.5f);
+  EXPECT_FLOAT_EQ(Play(render, 1.9f, [](float) { return 0.03f; }), 1.0f);
+  Play(render, 4, pixels);
+  EXPECT_NEAR(render.renderScale(), 0.8f, 1e-5);
+  EXPECT_NEAR(Play(render, 60, pixels), 0.8f, 1e-5) << "0.9 is tried again, never anything lower";
+  EXPECT_NEAR(render.renderScale(), 0.8f, 1e-5);
+
+  // What is left costs the same at every scale, a lowered picture's stretch a little more:
+  // one second at 0.9 shows it, and back at 1 the chooser stays, trying 0.9 again only rarely.
+  auto fixed = [](float s) { return s < 1 ? 0.0195f : 0.019f; };
+  render.SetRenderScale(1);
+  fs::remove(path);  // a start with nothing kept
+  render.AutoRenderScale(path);
+  std::map<int, int> frames;
+  EXPECT_NEAR(Play(render, 2 + 62, fixed, &frames), 0.9f, 1e-5);
+  EXPECT_FLOAT_EQ(render.renderScale(), 1.0f);
+  EXPECT_LE(float(frames[18]) * 0.0195f, 2.6f)
+      << "two trials of 0.9 in a minute at the most, a second and a quarter each";
+  EXPECT_EQ(frames.size(), 2u);
+
+  // The pixels cost more than a frame has at every scale: down to the floor, where it stays.
+  auto heavy = [](float s) { return 0.012f + 0.05f * s * s; };
+  render.SetRenderScale(1);
+  fs::remove(path);  // a start with nothing kept
+  render.AutoRenderScale(path);
+  Play(render, 2 + 12, heavy);
   EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
-  seconds(2, 60, 0.005f);
+  EXPECT_NEAR(Play(render, 20, heavy), 0.35f, 1e-5);
   EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
-  second(60, 0.005f);
-  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
-  second(40, 0.025f);
-  seconds(29, 60, 0.005f);
-  EXPECT_NEAR(render.renderScale(), 0.35f, 1e-5);
-  second(60, 0.005f);
-  EXPECT_NEAR(render.renderScale(), 0.45f, 1e-5);
 
   RenderSystem fresh;
   fresh.AutoRenderScale(path);
-  EXPECT_NEAR(fresh.renderScale(), 0.45f, 1e-5) << "the last choice is where the next start begins";
+  EXPECT_NEAR(fresh.renderScale(), 0.35f, 1e-5) << "the last choice is where the next start begins";
   fresh.SetRenderScale(0.8f);
-  for (int i = 0; i < 3; ++i)
-    for (int f = 0; f < 40; ++f) fresh.ObserveFrame(1.0f / 40, 0.025f);
+  Play(fresh, 5, heavy);
   EXPECT_FLOAT_EQ(fresh.renderScale(), 0.8f) << "a fixed scale is not chosen over";
   Screen::SetSize(w, h);
   fs::remove(path);

@@ -1,0 +1,35 @@
+#include "ui/ButtonHint.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/Input.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/Text.h"
+
+std::string ButtonHint::Shown() const {
+  const lc::Input& input = lc::Input::Get();
+  std::optional<lc::Action> a = lc::ActionFromName(action);
+  if (!a) return {};
+  const lc::Binding& b = input.bindings()[*a];
+  if (input.device() == lc::InputDevice::Gamepad ||
+      (input.device() == lc::InputDevice::Touch && input.gamepads() > 0 && !input.hasKeyboard()))
+    return b.pad.empty() ? std::string() : lc::PadButtonName(b.pad.front());
+  if (input.device() == lc::InputDevice::Keyboard || input.hasKeyboard())
+    return b.keys.empty() ? std::string() : lc::KeyName(b.keys.front());
+  return {};
+}
+
+void ButtonHint::Update() {
+  const std::string shown = Shown();
+  const bool show = !shown.empty();
+  if (lc::Text* t = Glyph.Get()) {
+    if (t->text != shown) t->text = shown;
+    if (t->enabled() != show) t->SetEnabled(show);
+  }
+  if (lc::Image* badge = Badge.Get(); badge && badge->enabled() != show) badge->SetEnabled(show);
+}
+
+LC_REGISTER_COMPONENT(ButtonHint, "ButtonHint",
+                      .Field("action", &ButtonHint::action)
+                          .Field("Glyph", &ButtonHint::Glyph)
+                          .Field("Badge", &ButtonHint::Badge))
