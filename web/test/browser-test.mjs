@@ -308,6 +308,15 @@ async function phone(browser, url) {
   check(saved && reloaded && reloaded.playTimes >= 1 && reloaded.playTimes === saved.playTimes,
     `a reload finds the save (played ${reloaded && reloaded.playTimes} times)`);
 
+  // The other language: its texts are in the cut font too.
+  await tap(page, 'Canvas/MainPanel/SettingBtn');
+  await tap(page, 'Canvas/SettingPanel/Window/Language/NextLanguageBtn');
+  await page.waitForTimeout(300);
+  await shot(page, '08-settings-english');
+  await tap(page, 'Canvas/SettingPanel/Window/CloseBtn');
+  await page.waitForTimeout(300);
+  await shot(page, '08-title-english');
+
   // Turning the phone re-lays the title in landscape.
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForTimeout(800);
