@@ -61,13 +61,14 @@ endfunction()
 # an open sound device (SDL's dummy driver mixes on a thread of its own; in a page the browser's
 # audio callback does). Presses/ReplayPressScenario passes on its own in this build, but after the
 # rest of the suite in one process on two busy cores a press at times fails to restart the run;
-# the desktop suite (a process per test) keeps it until that is understood.
+# the desktop suite (a process per test) keeps it until that is understood. GamepadScenario opens
+# SDL's game controllers, which in this build are the page's gamepads: node has none.
 set(LANECAT_WEB_EXCLUDED_TESTS ":FilesTest.TwoWritersOnOneFolderNeverLeaveAReaderAnEmptyOrTornFile\
 :AudioSourceTest.TheMixerChannelFollowsTheSource:AudioSourceTest.AFailingDriverFallsBackToTheDummyDriver\
 :ClipCacheTest.ClipsAskedForWhileTheWorkerMakesThemAreTheRenderedClips\
 :ClipCacheTest.WorkOutlivesItsClipAndShutdownWaitsForTheWorker\
 :SoundScenario.FromAnEmptyCacheTheTitleMakesOnlyItsMusicAndEverySoundOfPlayIsHeard\
-:Presses/ReplayPressScenario.*")
+:Presses/ReplayPressScenario.*:GamepadScenario.*")
 
 # The site: the programs' output, the page, the manifest, the icons and the service worker,
 # whose cache is named after the contents so that a changed site replaces the old one.
