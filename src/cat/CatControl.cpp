@@ -69,6 +69,8 @@ void CatControl::Born() {
   }
   haQiCDTimer = 0;
   isAlive = true;
+  deathScreenLabel.clear();
+  lastStepPos_ = transform().position();  // a pooled cat must not carry the last run's place
   InDash = false;
   InAnima = false;
   currentMaxPower = power = DefaultMaxPower;
@@ -253,7 +255,53 @@ void CatControl::LeaveHose() {
 
 void CatControl::FixedUpdate() {
   if (!isAlive) return;
+  StepOverLip();
   ProbeGround();
+}
+
+namespace {
+// The highest edge a walking cat steps onto by itself, metres above its sole, and how far
+// above that edge it is set down.
+constexpr float kLipHeight = 0.06f;
+constexpr float kLipClearance = 0.03f;
+}  // namespace
+
+// Walking leaves the cat no vertical speed, so an edge a centimetre or two above its sole holds
+// it for good: a river's bank, or the next lane's edge once a landing has sunk the sole a
+// little into the ground at a seam. A cat that moves at a small part of its walking speed
+// while nothing stands in its way above such a lip is set down just over it, as a player
+// expects of flat ground.
+void CatControl::StepOverLip() {
+  const glm::vec3 pos = transform().position();
+  const glm::vec3 moved = pos - lastStepPos_;
+  lastStepPos_ = pos;
+  lc::Rigidbody* body = rb.Get();
+  if (!body || body->isKinematic || !InControl() || inWater || InFly || horse.Get()) return;
+  const glm::vec3 want{moveDirect.x, 0, moveDirect.z};
+  if (glm::dot(want, want) < 1e-6f) return;
+  const float step = currentSpeed() * lc::Time::Get().fixedDeltaTime;
+  if (glm::length(glm::vec2(moved.x, moved.z)) > 0.25f * step) return;
+  const glm::vec3 dir = glm::normalize(want);
+  const float sole = SoleDepth();
+  float reach = 0.1f;
+  if (auto* box = GetComponent<lc::BoxCollider>(); box && !box->isTrigger)
+    reach += 0.5f * std::max(box->size.x, box->size.z);
+  const glm::vec3 above = pos + glm::vec3(0, kLipHeight - sole, 0);
+  for (const lc::RaycastHit& h :
+       lc::Physics::RaycastAll(above, dir, reach, lc::Physics::kAllLayers, false))
+    if (h.bodyObject != &gameObject()) return;  // a real obstacle, not a lip
+  // Only a lip of solid ground ahead, within reach of the sole: step onto it.
+  const glm::vec3 ahead = above + dir * reach;
+  for (const lc::RaycastHit& h : lc::Physics::RaycastAll(ahead, glm::vec3(0, -1, 0),
+                                                         2 * kLipHeight, lc::Physics::kAllLayers,
+                                                         false)) {
+    if (h.bodyObject == &gameObject()) continue;
+    // Only an edge above a sunk sole holds the cat; level or lower ground ahead does not.
+    const float rise = h.point.y - (pos.y - sole);
+    if (rise > 0 && rise <= kLipHeight)
+      transform().SetPosition({pos.x, h.point.y + sole + kLipClearance, pos.z});
+    return;
+  }
 }
 
 namespace {

@@ -165,7 +165,8 @@ class CatControl : public RunCat {
   /// By an alligator, or by a hippo when the biter is tagged "HeMa".
   void BeBiteByAlligator(Biter& alligator);
   void BeKnockOut(glm::vec3 direct, bool up);
-  void Sink();
+  /// Drowned; `rapids`: swept into the rapids at the river's edge, whatever power was left.
+  void Sink(bool rapids = false);
   virtual void BeShock();
 
   // Animation ----------------------------------------------------------------------------------
@@ -196,6 +197,9 @@ class CatControl : public RunCat {
 
  private:
   void ProbeGround();
+  /// Lifts a cat held back by a lip of a few centimetres onto it (see the source).
+  void StepOverLip();
+  glm::vec3 lastStepPos_{0};  ///< the origin at the previous fixed step
   /// Metres from the cat's origin down to the bottom of its own body volume.
   float SoleDepth() const;
   /// `bed`: metres from the sole down to solid ground under the water, or < 0 if none seen.

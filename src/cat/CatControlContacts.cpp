@@ -51,7 +51,7 @@ void CatControl::OnTriggerInfo(ColliderInfoSender&, lc::Collider& other) {
     if (isAlive && !InDash)
       if (CatHunter* dog = o.GetComponentInParent<CatHunter>()) BeBiteByDog(*dog);
   } else if (o.CompareTag("RiverDeadArea")) {
-    if (isAlive) Sink();
+    if (isAlive) Sink(true);
   } else if (o.CompareTag("ShockArea")) {
     if (isAlive && !InDash) BeShock();
   } else if (o.CompareTag("GroundArea")) {
@@ -180,8 +180,10 @@ void CatControl::BeBiteByAlligator(Biter& alligator) {
   }
 }
 
-void CatControl::Sink() {
+void CatControl::Sink(bool rapids) {
   if (invulnerable) return;
+  // The rapids drown a cat with power to spare: the death screen says why.
+  if (rapids) deathScreenLabel = "卷入急流";
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
   CatScene::OneShot({"冒泡"});
   Dead("淹死");

@@ -22,7 +22,6 @@ const std::string& ItemTypeName(ItemType type) {
 }
 
 const MissionTypeInfo& GetMissionTypeInfo(MissionType type) {
-  // 打开垃圾桶 gets no target at generation, so such a mission is complete when it is made.
   static const std::array<MissionTypeInfo, 21> table = {{
       {MissionType::None, "None", "", 0},
       {MissionType::累积前进, "累积前进", "累计前进", 1500},
@@ -44,7 +43,7 @@ const MissionTypeInfo& GetMissionTypeInfo(MissionType type) {
       {MissionType::吃灵感菇, "吃灵感菇", "吃灵感菇", 5},
       {MissionType::飞行时死亡, "飞行时死亡", "飞行时死亡", 2},
       {MissionType::开始一把新游戏, "开始一把新游戏", "开始一把新游戏", 1},
-      {MissionType::打开垃圾桶, "打开垃圾桶", "打开垃圾桶", 0},
+      {MissionType::打开垃圾桶, "打开垃圾桶", "打开垃圾桶", 5},
   }};
   int i = static_cast<int>(type);
   return i >= 0 && i < static_cast<int>(table.size()) ? table[i] : table[0];

@@ -11,6 +11,10 @@ std::string InfoMgr::SavePath() {
   return lc::Files::Join(lc::Files::PersistentDataPath(), kSaveFileName);
 }
 
+std::string InfoMgr::MissionsPath() {
+  return lc::Files::Join(lc::Files::PersistentDataPath(), DailyMissionRecord::kFileName);
+}
+
 void InfoMgr::Init() {
   if (instance && instance.Get() != this) {
     lc::GameObject::Destroy(gameObject());
@@ -48,6 +52,7 @@ void InfoMgr::Load() {
     lc::Log::Info("未读取到存档");
     SaveInfo = ::SaveInfo::NewRecord();
     FreshDailyMission();
+    missionDay_ = MissionDay(lc::Clock::Now());
   }
 }
 
@@ -72,6 +77,46 @@ bool InfoMgr::Save(std::string& error) {
     return false;
   }
   lc::Log::Info("游戏数据已保存");
+  if (!SaveMissions(error)) {
+    lc::Log::Info("保存每日任务失败:" + error);
+    return false;
+  }
+  return true;
+}
+
+bool InfoMgr::SaveMissions(std::string& error) const {
+  DailyMissionRecord kept;
+  kept.day = missionDay_;
+  for (const auto& m : InactivesMissions) {
+    if (m == ActiveMission) kept.active = static_cast<int>(kept.missions.size());
+    kept.missions.push_back(*m);
+  }
+  kept.progress = dic_mission_process;
+  return lc::Files::WriteAllText(MissionsPath(), kept.ToJson(), error);
+}
+
+bool InfoMgr::LoadMissions(const std::string& day) {
+  const std::string path = MissionsPath();
+  if (!lc::Files::Exists(path)) return false;
+  std::string text, error;
+  DailyMissionRecord kept;
+  if (!lc::Files::ReadAllText(path, text, error, kMaxSaveBytes) ||
+      !DailyMissionRecord::FromJson(text, kept, error)) {
+    lc::Log::Error("每日任务加载错误:" + path + ": " + error);
+    return false;
+  }
+  if (kept.day != day) return false;
+  ActiveMission.reset();
+  InactivesMissions.clear();
+  for (size_t i = 0; i < kept.missions.size(); ++i) {
+    InactivesMissions.push_back(std::make_shared<MissionInfo>(kept.missions[i]));
+    if (static_cast<int>(i) == kept.active) ActiveMission = InactivesMissions.back();
+  }
+  dic_mission_process = std::move(kept.progress);
+  for (int k = 0; k <= kLastMissionType; ++k)  // as AddMissionProcess would have them
+    dic_mission_process.emplace(static_cast<MissionType>(k), 0.0f);
+  missionDay_ = day;
+  if (FreshDailyMissionEvent.HasSubscribers()) FreshDailyMissionEvent.Invoke();
   return true;
 }
 
@@ -162,8 +207,10 @@ float InfoMgr::GetMissionAddtionByType(MissionType type) const {
 void InfoMgr::SaveTimeAndCheckDailyFresh() {
   lc::DateTime now = lc::Clock::Now();
   // The check goes by hour 4 itself, whatever DailyMissionFreshTime holds.
-  if (now.hour >= 4 && SaveInfo->lastLoginTime.hour <= 3) {
+  const std::string day = MissionDay(now);
+  if (day != missionDay_ && !(missionDay_.empty() && LoadMissions(day))) {
     FreshDailyMission();
+    missionDay_ = day;
     Save();
   }
   SaveInfo->lastLoginTime = now;

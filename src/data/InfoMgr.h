@@ -2,7 +2,8 @@
 // record once at start-up (or makes a new one), offers typed operations on it, raises an
 // event when the money changes, and writes the record back on the occasions the game names
 // (purchases, shop selections, closing the settings, the end of a run). It also holds the
-// daily missions and their progress counts, which live in memory only.
+// daily missions and their progress counts, written with the record to a file of their own
+// (DailyMissionRecord) and read back for the rest of their day.
 #pragma once
 
 #include <map>
@@ -44,6 +45,8 @@ class InfoMgr : public lc::Component {
   std::map<MissionType, float> dic_mission_process;
 
   static std::string SavePath();
+  /// The day's missions beside the save.
+  static std::string MissionsPath();
 
   /// Becomes the process-wide manager (a second one destroys its object) and loads the save,
   /// or makes a new record; done before it returns.
@@ -96,8 +99,8 @@ class InfoMgr : public lc::Component {
   void AddMissionProcess(MissionType type, float process);
   float GetMissionAddtionByType(MissionType type) const;
   void ClearAllMissionProcess() { dic_mission_process.clear(); }
-  /// Regenerates the list when the clock has passed 04:00 since the last check; then
-  /// remembers the time.
+  /// Takes up the day's kept list at the first check, and regenerates the list (and saves)
+  /// when the mission day (MissionDay) is not the list's; then remembers the time.
   void SaveTimeAndCheckDailyFresh();
   /// A new list of NumberOfDailyMission missions, the first one active.
   void FreshDailyMission();
@@ -117,6 +120,10 @@ class InfoMgr : public lc::Component {
 
  private:
   void Load();
+  /// Puts back the kept list of `day`; false when there is none (or it cannot be used).
+  bool LoadMissions(const std::string& day);
+  bool SaveMissions(std::string& error) const;
+  std::string missionDay_;  // the day of the list held; empty before the first check
   bool damagedSave_ = false;  // the file on disk failed to load and has not been kept yet
   std::string missionLine_;   // the log line of AddMissionProcess, kept between calls
   std::optional<RecordCopy> held_;

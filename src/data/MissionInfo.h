@@ -1,12 +1,19 @@
-// MissionInfo: one daily mission, made by InfoMgr's generation and kept in memory only. Its
-// kind is drawn at construction and its target comes from the mission table; progress is
-// counted per kind by InfoMgr, not on the mission.
+// MissionInfo: one daily mission, made by InfoMgr's generation. Its kind is drawn at
+// construction and its target comes from the mission table; progress is counted per kind by
+// InfoMgr, not on the mission. The day's list, with those counts, is kept in a file of its own
+// beside the save (DailyMissionRecord), so it lasts the day across restarts.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "common/MissionType.h"
+
+namespace lc {
+struct DateTime;
+}
 
 class MissionInfo {
  public:
@@ -29,6 +36,24 @@ class MissionInfo {
   /// The localised description: its {0} holds the target with no decimals, except for
   /// 开始一把新游戏, whose text is used as it stands.
   std::string GetDescription() const;
+};
+
+/// The day a daily list belongs to, "2024-03-01": the local date, the hours before 04:00
+/// counted to the day before, so that a night's play keeps the evening's list.
+std::string MissionDay(const lc::DateTime& t);
+
+/// The day's missions as their file keeps them.
+struct DailyMissionRecord {
+  static constexpr const char* kFileName = "DailyMissions.json";
+  std::string day;                 ///< MissionDay of the list
+  std::vector<MissionInfo> missions;  ///< not yet claimed, in generation order
+  int active = -1;                 ///< index into missions; -1: none
+  std::map<MissionType, float> progress;  ///< counts per kind
+
+  std::string ToJson() const;
+  /// False with a reason naming the field when `text` is not such a record; targets come from
+  /// the mission table, not the file.
+  static bool FromJson(const std::string& text, DailyMissionRecord& out, std::string& error);
 };
 
 /// A number with no decimals, rounded half away from zero (1500 -> "1500", 2.5 -> "3").

@@ -12,6 +12,7 @@
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
+#include "run/RunCat.h"
 #include "ui/UIControl.h"
 
 lc::Ref<PlayScenesControl> PlayScenesControl::Instance;
@@ -65,7 +66,12 @@ void PlayScenesControl::StartGame() {
 void PlayScenesControl::GameOver(const std::string& reason) {
   if (RunTrace* trace = RunTrace::current.Get()) trace->NoteDeath(reason);
   if (CameraFollow* cf = CF.Get()) cf->isActive = false;
-  if (UIControl* uc = UC.Get()) uc->ShowDead(reason);
+  // The trace and the missions keep the death's key; the screen may tell more of it.
+  const RoundControl* rc = RC.Get();
+  const RunCat* cat = rc ? rc->Cat.Get() : nullptr;
+  const std::string& caption =
+      cat && !cat->deathScreenLabel.empty() ? cat->deathScreenLabel : reason;
+  if (UIControl* uc = UC.Get()) uc->ShowDead(caption);
 }
 
 void PlayScenesControl::Restart() {

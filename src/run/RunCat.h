@@ -4,12 +4,17 @@
 // without knowing its movement, power or skins.
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 
 class RunCat : public lc::Component {
  public:
   /// The cat lives; cleared by its death.
   bool isAlive = false;
+  /// The death screen's caption (a label key) when it tells more than the death's own key, as
+  /// the rapids do of a drowning; empty otherwise. Cleared by Born.
+  std::string deathScreenLabel;
 
   /// Resets and revives the cat for a new run.
   virtual void Born() = 0;

@@ -227,16 +227,24 @@ TEST_F(InfoMgrTest, AStartAfterFourWithASaveRegeneratesTheListAndSaves) {
   EXPECT_EQ(again.SaveInfo->lastLoginTime, (DateTime{2024, 3, 2, 10, 0, 0}));
 }
 
-TEST_F(InfoMgrTest, AStartBeforeFourHasNoMissionsUntilACheckAfterFour) {
-  ASSERT_TRUE(StartedInfo().Save());
+TEST_F(InfoMgrTest, ANightStartKeepsTheEveningsListUntilFour) {
+  auto kinds = [](const InfoMgr& info) {
+    std::vector<MissionType> k;
+    for (auto& m : info.InactivesMissions) k.push_back(m->missionType);
+    return k;
+  };
+  InfoMgr& first = StartedInfo();
+  ASSERT_TRUE(first.Save());
+  const std::vector<MissionType> evening = kinds(first);
+  ASSERT_EQ(evening.size(), 5u);
   Clock::SetFixed({2024, 3, 2, 2, 30, 0});
   InfoMgr& info = Restart();
-  EXPECT_TRUE(info.InactivesMissions.empty());
-  EXPECT_FALSE(info.GetCurrentMissionInfo());
-  EXPECT_EQ(info.GetCurrentMissionDescription(), "");
+  EXPECT_EQ(kinds(info), evening);
+  ASSERT_TRUE(info.GetCurrentMissionInfo());
+  EXPECT_EQ(info.GetCurrentMissionInfo()->missionType, evening[0]);
   Clock::SetFixed({2024, 3, 2, 3, 59, 0});
   Step(5000);
-  EXPECT_TRUE(info.InactivesMissions.empty());
+  EXPECT_EQ(kinds(info), evening);
   Clock::SetFixed({2024, 3, 2, 4, 1, 0});
   LogCapture log;
   Step(5000);
@@ -285,8 +293,9 @@ TEST_F(InfoMgrTest, MissionDescriptionsFillTheTargetExceptForANewGame) {
   EXPECT_EQ(MissionInfo(MissionType::开始一把新游戏).GetDescription(), "开始一把新游戏");
   InfoMgr::instance->SaveInfo->language = Language::English;
   EXPECT_EQ(MissionInfo(MissionType::吃小鱼干).GetDescription(), "Eat 50 dried fish");
-  // An 打开垃圾桶 mission gets no target and is complete as it is made.
-  EXPECT_TRUE(MissionInfo(MissionType::打开垃圾桶).IsComplete());
+  // Every kind asks for something: none is complete as it is made.
+  for (int k = kFirstMissionType; k <= kLastMissionType; ++k)
+    EXPECT_FALSE(MissionInfo(static_cast<MissionType>(k)).IsComplete()) << k;
   EXPECT_FALSE(MissionInfo(MissionType::吃小鱼干).IsComplete());
 }
 

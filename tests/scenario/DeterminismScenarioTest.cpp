@@ -22,7 +22,7 @@
 namespace lc::test {
 namespace {
 
-constexpr uint64_t kGoldenHash = 0xac38016a230bcc73;
+constexpr uint64_t kGoldenHash = 0x53006b87c989645a;
 
 // The trace lines and every volume's exact pose, bit for bit.
 struct Hash : Fnv1a {

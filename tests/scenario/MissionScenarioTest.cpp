@@ -36,10 +36,18 @@ class MissionScenario : public ScenarioTest {
     Info().FreshDailyMissionEvent.Invoke();
   }
   static TitleSceneControl& Title() { return *TitleSceneControl::Instance; }
+  /// Ends the engine as the process would and starts it again over the same data folder.
+  void Restart() {
+    Engine::Get().Shutdown();
+    EngineConfig config;
+    config.dataPath = dataDir;
+    std::string err;
+    ASSERT_TRUE(Engine::Get().Init(MakeBackend(), config, err)) << err;
+  }
   float SavedMoney() { return ReadSave()["Money"].get<float>(); }
 };
 
-TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
+TEST_F(MissionScenario, EveryStartHasTheDaysListAndTheNightKeepsTheEveningsOne) {
   struct Case {
     const char* what;
     bool haveSave;
@@ -48,7 +56,7 @@ TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
   } cases[] = {
       {"a save, at 10:00", true, 10, 5},
       {"a first start, at 02:30", false, 2, 5},
-      {"a save, at 02:30", true, 2, 0},
+      {"a save, at 02:30", true, 2, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -66,14 +74,14 @@ TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
       EXPECT_EQ(Title().DailyMissionBtnText->text, "无任务");
       EXPECT_EQ(Title().MissionTipText->text, "每日任务都做完了，明天再来吧");
     }
-    // A save read after 04:00 is written again with the day's list; a first start writes
-    // nothing until something is saved.
-    EXPECT_EQ(log.Count("游戏数据已保存") - saves, c.haveSave && c.hour >= 4 ? 1 : 0);
+    // A save with no list kept for its day is written again with a new one; a first start
+    // writes nothing until something is saved.
+    EXPECT_EQ(log.Count("游戏数据已保存") - saves, c.haveSave ? 1 : 0);
     EXPECT_EQ(std::filesystem::exists(SavePath()), c.haveSave);
   }
-  ASSERT_TRUE(Info().InactivesMissions.empty());
-  // The game left running from 02:30 makes the list at the first check after 04:00, and the
-  // title's button follows.
+  // The game left running from 02:30 makes the new day's list at the first check after 04:00,
+  // and the title's button follows.
+  const std::string night = Info().GetCurrentMissionDescription();
   Clock::SetFixed({2026, 5, 4, 4, 1, 0});
   int refreshes = log.Count("刷新每日任务");
   // Someone at the title all along: a key pressed every ten seconds keeps the idle demo away
@@ -88,6 +96,57 @@ TEST_F(MissionScenario, TheStartUpCheckMakesTheListFromFourOClockOn) {
   EXPECT_EQ(log.Count("刷新每日任务"), refreshes + 1);
   EXPECT_EQ(Title().DailyMissionBtnText->text, "每日任务");
   EXPECT_EQ(Title().MissionTipText->text, Info().GetCurrentMissionDescription());
+  EXPECT_NE(night, "");
+}
+
+// The list and its progress last the day: a restart at any hour of it (the night after
+// included) finds the same missions, the same one active and the counts made so far, and the
+// save keeps its keys as they were.
+TEST_F(MissionScenario, MissionsAndTheirProgressSurviveARestartTheSameDay) {
+  StartRun();
+  ASSERT_FALSE(HasFatalFailure());
+  GiveMissions({MissionType::累积拾取金币, MissionType::吃小鱼干, MissionType::打开垃圾桶});
+  auto keysOfSave = [&] {
+    const json save = ReadSave();
+    std::set<std::string> k;
+    for (auto& [key, v] : save.items()) k.insert(key);
+    return k;
+  };
+  const std::set<std::string> saveKeys = keysOfSave();
+  // Coins picked up in play count towards the active mission; the death screen saves.
+  const glm::vec3 start = CatPos();
+  for (int i = 0; i < 3; ++i) Place("金币", {start.x + 1.5f + 0.9f * float(i), 1.0f, start.z});
+  Hold(1, 0);
+  ASSERT_TRUE(SecondsUntil(
+      4, [&] { return Info().GetMissionAddtionByType(MissionType::累积拾取金币) >= 3; }));
+  Hold(0, 0);
+  const float coins = Info().GetMissionProgress(*Info().GetCurrentMissionInfo());
+  Cat()->Starve();
+  ASSERT_TRUE(SecondsUntil(2, [&] { return ui->ResultList->activeSelf(); }));
+
+  for (int hour : {18, 23, 2}) {
+    SCOPED_TRACE(hour);
+    Clock::SetFixed({2026, 5, hour < 4 ? 5 : 4, hour, 15, 0});
+    const int refreshes = log.Count("刷新每日任务");
+    Restart();
+    StartTitle(json());  // the save on disk as the game left it
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(log.Count("刷新每日任务"), refreshes);
+    ASSERT_EQ(Info().InactivesMissions.size(), 3u);
+    EXPECT_EQ(Info().InactivesMissions[1]->missionType, MissionType::吃小鱼干);
+    ASSERT_TRUE(Info().GetCurrentMissionInfo());
+    EXPECT_EQ(Info().GetCurrentMissionInfo()->missionType, MissionType::累积拾取金币);
+    EXPECT_EQ(Info().GetMissionProgress(*Info().GetCurrentMissionInfo()), coins);
+    EXPECT_EQ(Title().MissionTipText->text, Info().GetCurrentMissionDescription());
+    // The trash-can mission asks for at least one.
+    EXPECT_GE(Info().InactivesMissions[2]->target, 1);
+    EXPECT_EQ(keysOfSave(), saveKeys);
+  }
+  // The next day at 04:00 brings a new list.
+  Clock::SetFixed({2026, 5, 5, 4, 0, 0});
+  Restart();
+  StartTitle(json());
+  EXPECT_EQ(Info().InactivesMissions.size(), 5u);
 }
 
 TEST_F(MissionScenario, CoinsPickedInARunFillTheCoinMissionAndTheDeathScreenPaysIt) {
@@ -175,8 +234,13 @@ TEST_F(MissionScenario, ARunCountsTowardsTheTitleMissionWhichIsClaimedThere) {
   EXPECT_TRUE(Title().MissionTipPanel->gameObject().activeSelf());
   EXPECT_NEAR(Info().GetMoney(), money + reward, 1e-3);
 
-  // The last mission (a trash-can mission is reached as it is made) leaves the list done.
+  // The last mission, a trash-can one, asks for cans knocked open; once they are, claiming it
+  // leaves the list done.
   Info().ClaimReward();
+  Title().FreshMissionBtn();
+  EXPECT_EQ(Title().DailyMissionBtnText->text, "每日任务");
+  EXPECT_EQ(Title().MissionTipText->text, "撞开5个垃圾桶");
+  Info().AddMissionProcess(MissionType::打开垃圾桶, 5);  // as five cans knocked open count
   Title().FreshMissionBtn();
   EXPECT_EQ(Title().DailyMissionBtnText->text, "领取奖励");
   Click("Canvas/MainPanel/DailyMissionBtn");

@@ -10,7 +10,7 @@ namespace {
 // The lanes' ground spans x -60..60; the cat is kept well inside, where the items lie.
 constexpr float kSideLimit = 30.6f;
 // The first starting lane's near edge: the barrier keeps the cat on this side.
-constexpr float kStreamStart = -10;
+constexpr float kStreamStart = -4;
 
 bool IsDeathReason(const std::string& reason) {
   static const std::set<std::string> kReasons{"死于碾压", "被撞飞", "被狗咬死", "被鳄鱼咬死",

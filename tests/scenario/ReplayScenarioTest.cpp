@@ -328,7 +328,7 @@ TEST_F(ReplayScenario, ARunAfterTheTitlesDemoReplaysAsPlayed) {
   ASSERT_FALSE(HasFatalFailure());
   Settle();
   const size_t from = WatchReplay();
-  ExpectSameRun(run, UntilDeathScreen(from));
+  ExpectSameRun(run, UntilDeathScreen(from, true, 240));  // as long as the autopilot may play
 }
 
 // What the game keeps across scenes (pools, the physics world, the title's and the demo's

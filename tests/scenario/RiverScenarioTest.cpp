@@ -7,6 +7,7 @@
 #include "lanes/GuiGui.h"
 #include "lanes/River.h"
 #include "platform/animation/Animator.h"
+#include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
 
 namespace lc::test {
@@ -17,8 +18,8 @@ class RiverScenario : public ScenarioTest {
   /// Starts a run, takes back everything laid past the start grass, and puts the cat on the
   /// last start lane, facing the stream, at x. A test lays its rivers next, before any frame;
   /// the blocks the run appends after them are grass.
-  void StartAtTheBank(float x = 0) {
-    StartRun();
+  void StartAtTheBank(float x = 0, json save = json::object()) {
+    StartRun(std::move(save));
     round = RoundControl::Instance.Get();
     ASSERT_TRUE(round && Cat());
     round->mapWeight = {0, 1, 0, 0, 0};
@@ -67,6 +68,14 @@ class RiverScenario : public ScenarioTest {
     return best;
   }
 
+  /// The first line of the death screen's speech once it is all there.
+  std::string DeathCaption() {
+    EXPECT_TRUE(SecondsUntil(8, [&] { return ui->ScoreText->text.find("米") != std::string::npos; }))
+        << ui->ScoreText->text;
+    const std::string& text = ui->ScoreText->text;
+    return text.substr(0, text.find('\n'));
+  }
+
   RoundControl* round = nullptr;
   float bank = 0;  ///< z of the near edge of the first lane laid after the start grass
 };
@@ -112,6 +121,7 @@ TEST_F(RiverScenario, FiveLanesOfOpenWaterTakeAllOfARestedCatsPowerAndDrownATire
       EXPECT_EQ(Death(), "淹死");
       EXPECT_LE(Cat()->GetPower(), 0);
       EXPECT_LT(CatPos().z, bank + 14);
+      EXPECT_EQ(DeathCaption(), "淹死了");
     }
     TearDown();
     trace.clear();
@@ -145,10 +155,11 @@ TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut)
     ASSERT_TRUE(SecondsUntil(4, [&] { return !Cat()->isAlive; })) << right;
     EXPECT_EQ(Death(), "淹死");
     EXPECT_LE(Cat()->GetPower(), 0);
-    // A few metres in the two and a half seconds a full cat lasts; about 1.6 m/s once settled.
+    // A few metres in the two and a half seconds a full cat lasts; about 1.6 m/s once settled,
+    // more for a cat that steps over the bank's edge with the stick still held.
     float drift = (CatPos().x - x0) * near.Direct.x;
     EXPECT_GT(drift, 1.0f) << right;
-    EXPECT_LT(drift, 4.0f) << right;
+    EXPECT_LT(drift, 5.0f) << right;
     TearDown();
     trace.clear();
     SetUp();
@@ -156,15 +167,28 @@ TEST_F(RiverScenario, ASwimmerLettingGoDriftsWithTheCurrentUntilItsPowerRunsOut)
 }
 
 TEST_F(RiverScenario, TheCurrentCarriesADriftingSwimmerIntoTheRapidsWhereItDrowns) {
-  // The rapids start at the edge of the playfield, 30 m out.
-  StartAtTheBank(29.4f);
-  LayRiver(-1, true);
-  LayRiver(-1, true);
-  Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.6, "stick": [0, 0]}])");
-  ASSERT_TRUE(SecondsUntil(2, [&] { return !Cat()->isAlive; }));
-  EXPECT_EQ(Death(), "淹死");
-  EXPECT_GT(Cat()->GetPower(), 20);  // not for want of power
-  EXPECT_GT(CatPos().x, 29.5f);
+  for (int language : {0, 1}) {
+    // The rapids start at the edge of the playfield, 30 m out.
+    StartAtTheBank(29.4f, {{"language", language}});
+    LayRiver(-1, true);
+    LayRiver(-1, true);
+    Drive(R"([{"at": 0, "stick": [0, 1]}, {"at": 0.6, "stick": [0, 0]}])");
+    ASSERT_TRUE(SecondsUntil(2, [&] { return !Cat()->isAlive; }));
+    EXPECT_EQ(Death(), "淹死");  // the death's key, as the trace and the missions know it
+    EXPECT_GT(Cat()->GetPower(), 20);  // not for want of power
+    EXPECT_GT(CatPos().x, 29.5f);
+    // The death screen tells the player why, in either language.
+    if (language == 0) {
+      EXPECT_EQ(DeathCaption(), "被卷进急流淹死了");
+    } else {
+      EXPECT_TRUE(SecondsUntil(8, [&] { return ui->ScoreText->text.find(" m") != std::string::npos; }));
+      EXPECT_EQ(ui->ScoreText->text.substr(0, ui->ScoreText->text.find('\n')),
+                "Swept into the rapids");
+    }
+    TearDown();
+    trace.clear();
+    SetUp();
+  }
 }
 
 TEST_F(RiverScenario, ARiderOnTheFastestLogIsSafeAcrossThePlayfieldUntilTheRapidsAtItsEdge) {
@@ -185,6 +209,7 @@ TEST_F(RiverScenario, ARiderOnTheFastestLogIsSafeAcrossThePlayfieldUntilTheRapid
   EXPECT_EQ(Death(), "淹死");
   EXPECT_GT(CatPos().x, 29);
   EXPECT_LT(CatPos().x, 30.5f);  // before it would meet the wall
+  EXPECT_EQ(DeathCaption(), "被卷进急流淹死了");
 }
 
 TEST_F(RiverScenario, ACatRidesALogAcrossTheRiverCarriedWithIt) {

@@ -59,7 +59,7 @@ TEST_F(SceneSwitchScenario, BackToTheTitleWhileCarsReachTheEndOfTheirDriveLeaves
 TEST_F(SceneSwitchScenario, AnExitAfterAChickensCluckHasEndedLeavesThePoolsQuiet) {
   StartRun();
   // On a start lane as a lane would bear it, away from the idle cat.
-  GameObject* chicken = Place("叮咚鸡", {6, 0.5f, -8});
+  GameObject* chicken = Place("叮咚鸡", {6, 0.5f, -2.5f});
   ASSERT_TRUE(chicken);
   chicken->SetParent(&RoundControl::Instance->lines.front()->gameObject(), true);
   Seconds(12);  // several clucks, each given back by itself when it ends

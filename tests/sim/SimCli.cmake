@@ -145,7 +145,7 @@ endif()
 # A cat that walks into a ground area and stands still there is hunted down: whenever a dog
 # appears in a run, the run ends in "被狗咬死" (seeds whose cat dies on the roads first or stops
 # outside any area have no dog and prove nothing; at least one seed must reach an area).
-file(WRITE "${WORK}/stand.json" "[{\"at\": 0.5, \"stick\": [0, 1]}, {\"at\": 3.2, \"stick\": [0, 0]}]")
+file(WRITE "${WORK}/stand.json" "[{\"at\": 0.5, \"stick\": [0, 1]}, {\"at\": 5.6, \"stick\": [0, 0]}]")
 set(bitten 0)
 foreach(seed 1 2 3 4 5 6 7 8)
   file(MAKE_DIRECTORY "${WORK}/stand${seed}")
