@@ -11,6 +11,7 @@
 #include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "run/Course.h"
 #include "run/RoundControl.h"
 #include "run/RunCat.h"
 #include "ui/UIControl.h"
@@ -59,7 +60,8 @@ void PlayScenesControl::StartGame() {
   if (RoundControl* rc = RC.Get()) rc->StartGame();
   if (CameraFollow* cf = CF.Get()) cf->StartFollow();
   InfoMgr* info = InfoMgr::instance.Get();
-  if (info && info->SaveInfo && info->SaveInfo->playTimes == 0)
+  // The daily challenge is a course to race on: no tutorial stands in the way.
+  if (info && info->SaveInfo && info->SaveInfo->playTimes == 0 && Course::Daily().empty())
     if (UIControl* uc = UC.Get()) uc->OpenTutorial();
 }
 

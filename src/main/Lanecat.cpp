@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cat/CatControl.h"
+#include "flow/Daily.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
@@ -44,14 +45,14 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lanecat [--scene KEY] [--screenshot FILE --at SECONDS] [--portrait] [--orthographic]\n"
-    "               [--data-dir DIR] [--assets DIR] [--seed N] [--fixed-dt SECONDS]\n"
-    "               [--title TEXT] [--size WxH] [--fps-report] [--render-scale S]\n"
-    "               [--record FILE | --replay FILE] [--help]";
+    "usage: lanecat [--scene KEY | --daily DATE] [--screenshot FILE --at SECONDS] [--portrait]\n"
+    "               [--orthographic] [--data-dir DIR] [--assets DIR] [--seed N]\n"
+    "               [--fixed-dt SECONDS] [--title TEXT] [--size WxH] [--fps-report]\n"
+    "               [--render-scale S] [--record FILE | --replay FILE] [--help]";
 
 struct Options {
   lc::DesktopOptions desktop;
-  std::string scene, dataDir, assets, record, replay;
+  std::string scene, dataDir, assets, record, replay, daily;
   std::optional<uint64_t> seed;
   bool portrait = false, orthographic = false, help = false;
   bool atGiven = false;
@@ -72,6 +73,9 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--daily") {
+      if (!value() || !Daily::ParseDate(v)) return "--daily needs a date (YYYY-MM-DD)";
+      o.daily = v;
     } else if (a == "--scene") {
       if (!value() || v.empty()) return "--scene needs a scene key";
       o.scene = v;
@@ -218,6 +222,10 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(config.assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
+  if (!o.daily.empty()) {
+    if (!o.scene.empty()) return BadArguments("--daily and --scene do not go together");
+    o.scene = Daily::SceneKey(o.daily);
+  }
   config.seed =
       o.seed ? *o.seed : (uint64_t(std::random_device{}()) << 32) ^ std::random_device{}();
 
@@ -322,7 +330,8 @@ int main(int argc, char** argv) {
     if (!errorShown && !jumped && lc::SceneManager::Get().ActiveSceneName() == "Title" &&
         !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
+      if (!Daily::LoadsPlay(o.scene))
+        lc::SceneManager::Get().LoadSceneAsync(o.scene, loaded(o.scene));
     }
     return !state->session.Stop();
   };

@@ -12,6 +12,7 @@
 #include "cat/CatControl.h"
 #include "common/LanguageInfo.h"
 #include "common/SkinInfo.h"
+#include "flow/Daily.h"
 #include "main/CommandLine.h"
 #include "platform/app/Application.h"
 #include "platform/app/DesktopBackend.h"
@@ -26,15 +27,18 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "run/BestRuns.h"
 #include "sim/Autopilot.h"
+#include "sim/RunExport.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: lanecat-sim --frames F [--seed N] [--data-dir DIR] [--assets DIR] [--input SCRIPT]\n"
-    "                   [--trace FILE] [--scene KEY] [--invulnerable] [--autopilot]\n"
-    "                   [--record FILE | --replay FILE] [--window]\n"
-    "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]";
+    "                   [--trace FILE] [--scene KEY | --daily DATE] [--invulnerable]\n"
+    "                   [--autopilot] [--record FILE | --replay FILE] [--window]\n"
+    "                   [--screenshot FILE --at SECONDS] [--check-assets] [--help]\n"
+    "       lanecat-sim --export-best N [--data-dir DIR] --record FILE";
 
 // A billion frames is more than half a year of play at 60 fps.
 constexpr uint64_t kMaxFrames = 1000000000;
@@ -42,11 +46,12 @@ constexpr uint64_t kMaxFrames = 1000000000;
 struct Options {
   long long frames = -1;
   unsigned long long seed = 1;
-  std::string dataDir, assets, inputPath, tracePath, scene, screenshot, record, replay;
+  std::string dataDir, assets, inputPath, tracePath, scene, screenshot, record, replay, daily;
   double screenshotAt = -1;
   bool window = false;
   bool invulnerable = false;
   bool autopilot = false;
+  int exportBest = 0;  // the place of the kept run to write as a recording; 0: none
   bool checkAssets = false;
   bool help = false;
 };
@@ -79,12 +84,20 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
       if (!value(o.inputPath)) return "--input needs a file";
     } else if (arg == "--trace") {
       if (!value(o.tracePath)) return "--trace needs a file";
+    } else if (arg == "--daily") {
+      std::string day;
+      if (!value(day) || !Daily::ParseDate(day)) return "--daily needs a date (YYYY-MM-DD)";
+      o.daily = day;
     } else if (arg == "--scene") {
       if (!value(o.scene)) return "--scene needs a scene key";
     } else if (arg == "--invulnerable") {
       o.invulnerable = true;
     } else if (arg == "--autopilot") {
       o.autopilot = true;
+    } else if (arg == "--export-best") {
+      auto n = value(v) ? lc::cli::ParseWhole(v, 1, BestRuns::kKept) : std::nullopt;
+      if (!n) return "--export-best needs the place of a kept run, 1 to 5";
+      o.exportBest = int(*n);
     } else if (arg == "--record" || arg == "--replay") {
       if (!value(arg == "--record" ? o.record : o.replay)) return arg + " needs a file";
     } else if (arg == "--window") {
@@ -104,6 +117,14 @@ std::string ParseArgs(int argc, char** argv, Options& o) {
   if (o.help || o.checkAssets) return {};
   if (!o.replay.empty() && (o.autopilot || !o.inputPath.empty()))
     return "--replay plays the recorded input; it takes no --input or --autopilot";
+  if (o.exportBest) {
+    if (o.record.empty()) return "--export-best needs --record FILE to write";
+    if (!o.replay.empty() || o.autopilot || !o.inputPath.empty() || !o.scene.empty() ||
+        !o.daily.empty())
+      return "--export-best plays the kept run; it takes no --replay, --input, --autopilot, "
+             "--scene or --daily";
+    if (o.frames < 0) o.frames = kMaxFrames;
+  }
   if (o.frames < 0 && o.replay.empty()) return "--frames is required";
   if (!o.screenshot.empty() && o.screenshotAt < 0) return "--screenshot needs --at";
   if (o.screenshot.empty() && o.screenshotAt >= 0) return "--at needs --screenshot";
@@ -206,6 +227,10 @@ int main(int argc, char** argv) {
   }
   if (!o.scene.empty() && !lc::cli::HasScene(assetRoot, o.scene))
     return BadArguments("no scene named " + o.scene);
+  if (!o.daily.empty()) {
+    if (!o.scene.empty()) return BadArguments("--daily and --scene do not go together");
+    o.scene = Daily::SceneKey(o.daily);
+  }
   if (o.checkAssets) return CheckAssets(assetRoot);
 
   lc::InputScript script;
@@ -225,6 +250,30 @@ int main(int argc, char** argv) {
     }
   }
 
+  // --export-best reads the kept run from the data folder (the player's own by default) and
+  // plays it from its own save in a fresh folder, starting where it started.
+  std::shared_ptr<const BestRun> kept;
+  if (o.exportBest) {
+    const std::string from = o.dataDir.empty() ? lc::Files::UserDataPath("lanecat", "lanecat")
+                                               : o.dataDir;
+    std::vector<std::shared_ptr<const BestRun>> runs;
+    std::shared_ptr<const BestRun> daily;
+    bool ghost = true;
+    std::string error;
+    if (!BestRuns::ReadFile(lc::Files::Join(from, BestRuns::kFileName), runs, daily, ghost,
+                            error)) {
+      std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+      return 1;
+    }
+    if (size_t(o.exportBest) > runs.size()) {
+      std::fprintf(stderr, "lanecat-sim: %zu runs are kept in %s\n", runs.size(), from.c_str());
+      return 1;
+    }
+    kept = runs[size_t(o.exportBest - 1)];
+    o.scene = RunExport::SceneKey(*kept);
+    o.dataDir.clear();
+  }
+
   // A run never touches the player's own save: without --data-dir it gets a fresh folder.
   if (o.dataDir.empty()) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "lanecat-sim-XXXXXX").string();
@@ -235,6 +284,14 @@ int main(int argc, char** argv) {
       return 1;
     }
     o.dataDir = buf.data();
+  }
+  if (kept && !kept->run.record.empty()) {
+    std::string error;
+    if (!lc::Files::WriteAllText(lc::Files::Join(o.dataDir, "GameSaveData.json"), kept->run.record,
+                                 error)) {
+      std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
+      return 1;
+    }
   }
 
   // Reproducible wall clock: a fixed start that advances with unscaled game time. A replay
@@ -280,9 +337,17 @@ int main(int argc, char** argv) {
   // is up, and the run's result is printed.
   std::unique_ptr<Autopilot> autopilot;
   if (o.autopilot) autopilot = std::make_unique<Autopilot>();
-  if (!lc::Engine::Get().Init(session.Wrap(std::make_unique<SimBackend>(
-                                  std::move(inner), std::move(script), autopilot.get())),
-                              config, error)) {
+  // An export feeds the kept input alone: an input script would hold its own stick.
+  std::unique_ptr<lc::Backend> sim;
+  RunExport* exporter = nullptr;
+  if (kept) {
+    auto e = std::make_unique<RunExport>(std::move(inner), kept);
+    exporter = e.get();
+    sim = std::move(e);
+  } else {
+    sim = std::make_unique<SimBackend>(std::move(inner), std::move(script), autopilot.get());
+  }
+  if (!lc::Engine::Get().Init(session.Wrap(std::move(sim)), config, error)) {
     std::fprintf(stderr, "lanecat-sim: %s\n", error.c_str());
     return 1;
   }
@@ -294,13 +359,15 @@ int main(int argc, char** argv) {
 
   for (long long f = 0; (session.replaying() || f < o.frames) &&
                         !lc::Engine::Get().quitRequested() && lc::Application::failure().empty() &&
-                        !(autopilot && autopilot->finished()) && !session.Stop();
+                        !(autopilot && autopilot->finished()) && !session.Stop() &&
+                        !(exporter && exporter->Done());
        ++f) {
     lc::Engine::Get().Frame();
     const std::string& scene = lc::SceneManager::Get().ActiveSceneName();
     if (!jumped && scene == "Title" && !lc::SceneManager::Get().HasPending()) {
       jumped = true;
-      if (o.scene != "Title") lc::SceneManager::Get().LoadSceneAsync(o.scene);
+      if (o.scene != "Title") Daily::LoadScene(o.scene);
+      if (exporter) exporter->Starting();
     }
     if (trace.is_open()) {
       lc::ordered_json line;
@@ -316,6 +383,15 @@ int main(int argc, char** argv) {
   }
   lc::Log::RemoveSink(sink);
   if (autopilot) std::fputs(autopilot->Report(o.seed).c_str(), stdout);
+  if (exporter && lc::Application::failure().empty()) {
+    const std::string verdict = exporter->Done() ? exporter->Verdict() : "the run never started";
+    if (!verdict.empty()) {
+      std::fprintf(stderr, "lanecat-sim: kept run %d: %s; nothing written\n", o.exportBest,
+                   verdict.c_str());
+      lc::Engine::Get().Shutdown();
+      return 1;
+    }
+  }
   const int recorded = session.Finish("lanecat-sim");
   std::string failure = lc::Application::failure();
   lc::Engine::Get().Shutdown();

@@ -16,6 +16,7 @@
 #include "platform/core/Transform.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "run/Course.h"
 #include "run/RunArea.h"
 #include "run/RunCat.h"
 #include "run/RunDog.h"
@@ -87,7 +88,8 @@ void RoundControl::StartGame() {
   if (RunInterface* ui = RunInterface::Current()) ui->HideMenu();
   if (RunCat* cat = Cat.Get()) cat->Born();
 
-  for (int i = 0; i < 6; ++i) {
+  // The opening grass is the course's first block.
+  for (Course::Block opening; int i : {0, 1, 2, 3, 4, 5}) {
     LineBase* line = CreateLine(GrassName(), false);
     if (auto* grass = dynamic_cast<GrassLine1*>(line)) grass->RemoveStoneAndTrees();
     if (i == 0 && line) {
@@ -155,6 +157,7 @@ void RoundControl::LayGrass() {
 }
 
 void RoundControl::AddMap() {
+  const Course::Block block;
   std::string k = GetMapName();
   if (k == "Grass") {
     int n = lc::Random::Range(minGrassLineWidth, maxGrassLineWidth + 1);

@@ -7,6 +7,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "run/Course.h"
 #include "ui/UIControl.h"
 
 namespace {
@@ -57,6 +58,7 @@ void RunReplay::Loading(const std::string& key) {
     StartReplay();
     return;
   }
+  Course::Get().Loading(key, false);
   if (mode_ == Mode::Replaying) Finish();
   mode_ = Mode::Idle;
   // A run on a held record (the title's demo) is nobody's to watch again.
@@ -83,6 +85,8 @@ void RunReplay::StartRecording() {
   InfoMgr* info = InfoMgr::instance.Get();
   start_.hasRecord = info && info->SaveInfo;
   if (start_.hasRecord) start_.record = info->CopyRecord();
+  start_.course = Course::Seed();
+  start_.daily = Course::Daily();
 }
 
 void RunReplay::StartReplay() {
@@ -91,6 +95,7 @@ void RunReplay::StartReplay() {
     if (start_.hasRecord) info->PutRecord(start_.record);
   }
   lc::Random::Restore(start_.random);
+  Course::Get().Begin(start_.course, start_.daily);
   // The load frame's own timing: its fixed steps fall as they fell the first time.
   lc::Time& t = lc::Time::Get();
   t.time += start_.deltaTime - t.deltaTime;
@@ -180,6 +185,54 @@ void RunReplay::LateFrame(float, float) {
   if (!swapped_) return;
   lc::Input::Get() = real_;
   swapped_ = false;
+}
+
+int64_t RunReplay::KeptFrame() const {
+  return mode_ == Mode::Recording ? lc::Time::Get().frameCount - firstFrame_ : -1;
+}
+
+bool RunReplay::Export(Kept& out) const {
+  if (!complete_) return false;
+  out.random = start_.random;
+  out.deltaTime = start_.deltaTime;
+  out.unscaledDeltaTime = start_.unscaledDeltaTime;
+  out.timeScale = start_.timeScale;
+  out.fixedTimeOwed = start_.fixedTimeOwed;
+  out.course = start_.course;
+  out.daily = start_.daily;
+  out.record = start_.hasRecord ? start_.record.record.ToJson() : std::string();
+  out.input = start_.input;
+  out.tape = tape_;
+  out.lengths = lengths_;
+  out.frames = frames_;
+  out.speech = speech_;
+  return true;
+}
+
+void RunReplay::Import(const Kept& run) {
+  if (mode_ == Mode::Replaying) Finish();
+  mode_ = Mode::Idle;
+  start_.random = run.random;
+  start_.deltaTime = run.deltaTime;
+  start_.unscaledDeltaTime = run.unscaledDeltaTime;
+  start_.timeScale = run.timeScale;
+  start_.fixedTimeOwed = run.fixedTimeOwed;
+  start_.course = run.course;
+  start_.daily = run.daily;
+  // The missions are not kept with a run: they count nothing in a replay.
+  InfoMgr* info = InfoMgr::instance.Get();
+  start_.hasRecord = false;
+  std::string error;
+  if (info && info->SaveInfo && !run.record.empty()) {
+    start_.record = info->CopyRecord();
+    start_.hasRecord = ::SaveInfo::FromJson(run.record, start_.record.record, error);
+  }
+  start_.input = run.input;
+  tape_ = run.tape;
+  lengths_ = run.lengths;
+  frames_ = std::min<int64_t>(run.frames, int64_t(lengths_.size()));
+  speech_ = run.speech;
+  complete_ = frames_ > 0;
 }
 
 void RunReplay::DeathScreenUp(const std::string& speech) {

@@ -43,6 +43,29 @@ class RunReplay : public lc::EngineSystem {
   void Settled();
   /// Frames of the kept run, its load frame first.
   int64_t frames() const { return frames_; }
+  /// While a run is being kept: the frame of it the engine runs now (0 is the load frame);
+  /// -1 otherwise.
+  int64_t KeptFrame() const;
+  /// The game's random stream where the run being kept started.
+  uint64_t StartRandom() const { return start_.random; }
+
+  /// A kept run in a form that can outlive the session (BestRuns.h keeps the best on disk).
+  struct Kept {
+    uint64_t random = 0;  ///< the game's random stream at the load
+    float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedTimeOwed = 0;
+    uint64_t course = 0;  ///< Course::Seed() of the run; 0 for none
+    std::string daily;    ///< Course::Daily() of the run
+    std::string record;   ///< the save record it started from, as the save file holds it
+    lc::Input input;      ///< as the game read it in the load frame
+    lc::InputTape tape;
+    std::vector<float> lengths;
+    int64_t frames = 0;
+    std::string speech;
+  };
+  /// The whole kept run; false when there is none.
+  bool Export(Kept& out) const;
+  /// `run` becomes the kept run, to be watched with Watch().
+  void Import(const Kept& run);
 
   /// Every scene load, before the scene is built: a play scene starts a kept run or a replay.
   void Loading(const std::string& key);
@@ -66,6 +89,8 @@ class RunReplay : public lc::EngineSystem {
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedTimeOwed = 0;
     InfoMgr::RecordCopy record;
     bool hasRecord = false;
+    uint64_t course = 0;
+    std::string daily;
     lc::Input input;  ///< as the game read it in the load frame
   };
   Mode mode_ = Mode::Idle;

@@ -21,7 +21,9 @@
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "run/BestRuns.h"
 #include "sim/DemoMode.h"
+#include "ui/BestRunsPanel.h"
 #include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
@@ -104,6 +106,8 @@ void TitleSceneControl::Update() {
   lc::Input& input = lc::Input::Get();
   const bool settings = SettingPanel && SettingPanel->activeSelf();
   const bool shop = ShopPanel && ShopPanel->activeSelf();
+  // The kept runs' list closes itself on Menu and takes no Confirm from the main menu.
+  const bool list = BestRunsPanel::IsOpen();
   if (input.GetButtonDown("Menu") || input.GetButtonDown("Back")) {
     if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
       ask->Cancel();
@@ -113,13 +117,14 @@ void TitleSceneControl::Update() {
       OpenShopPanel(false);
   } else if (shop && (input.GetButtonDown("NextTab") || input.GetButtonDown("PreviousTab"))) {
     OpenShopType(CatSkinBtn && CatSkinBtn->interactable);  // the list not showing
-  } else if (input.GetButtonDown("Confirm") && !settings && !shop) {
+  } else if (input.GetButtonDown("Confirm") && !settings && !shop && !list) {
     StartGame();
     return;
   }
   // Left alone on the main menu, the title plays a demo run.
-  idleSeconds_ =
-      input.pressed() || settings || shop ? 0 : idleSeconds_ + lc::Time::Get().unscaledDeltaTime;
+  idleSeconds_ = input.pressed() || settings || shop || list
+                     ? 0
+                     : idleSeconds_ + lc::Time::Get().unscaledDeltaTime;
   if (idleSeconds_ >= DemoMode::kIdleSeconds && !DemoMode::Running()) DemoMode::Get().Start();
 }
 
@@ -151,6 +156,7 @@ void TitleSceneControl::OpenSettingPanel() {
   SaveInfo& save = *info->SaveInfo;
   SetActive(SettingPanel.Get(), true);
   SetActive(MuteBtnPoint.Get(), !save.isMute);
+  SetActive(GhostBtnPoint.Get(), BestRuns::Get().ghostOn());
   SetText(ProjectionTypeBtnText.Get(), Label(save.cameraIsOrthographic ? "正交视角" : "透视视角"));
   ProjectionSize p = CurrentProjection(save);
   SetText(ProjectionSizeTex.Get(), FormatNumber(*p.size, 0));
@@ -172,6 +178,12 @@ void TitleSceneControl::MuteBtnFunction() {
   if (!info) return;
   info->SaveInfo->isMute = !info->SaveInfo->isMute;
   SetActive(MuteBtnPoint.Get(), !info->SaveInfo->isMute);
+}
+
+void TitleSceneControl::GhostBtnFunction() {
+  BestRuns& best = BestRuns::Get();
+  best.SetGhostOn(!best.ghostOn());
+  SetActive(GhostBtnPoint.Get(), best.ghostOn());
 }
 
 void TitleSceneControl::ChangeProjectionBtn() {
@@ -405,6 +417,7 @@ LC_REGISTER_COMPONENT(TitleSceneControl, "TitleSceneControl",
                           .Field("BestScoreText", &TitleSceneControl::BestScoreText)
                           .Field("SettingPanel", &TitleSceneControl::SettingPanel)
                           .Field("MuteBtnPoint", &TitleSceneControl::MuteBtnPoint)
+                          .Field("GhostBtnPoint", &TitleSceneControl::GhostBtnPoint)
                           .Field("ProjectionTypeBtnText", &TitleSceneControl::ProjectionTypeBtnText)
                           .Field("ProjectionSizeScrollBar",
                                  &TitleSceneControl::ProjectionSizeScrollBar)
@@ -424,6 +437,7 @@ LC_REGISTER_COMPONENT(TitleSceneControl, "TitleSceneControl",
                           .Method("OpenSettingPanel", &TitleSceneControl::OpenSettingPanel)
                           .Method("CloseSettingPanel", &TitleSceneControl::CloseSettingPanel)
                           .Method("MuteBtnFunction", &TitleSceneControl::MuteBtnFunction)
+                          .Method("GhostBtnFunction", &TitleSceneControl::GhostBtnFunction)
                           .Method("ChangeProjectionBtn", &TitleSceneControl::ChangeProjectionBtn)
                           .Method("SwitchOrientation", &TitleSceneControl::SwitchOrientation)
                           .Method("NextLanguage", &TitleSceneControl::NextLanguage)

@@ -2,8 +2,8 @@
 // where the player comes back to from a run. It plays the title music, sets the saved screen
 // orientation, shows the money and the active daily mission (whose reward it pays once the
 // mission is reached), runs the settings panel (sound, camera projection and size, screen
-// orientation, language) and the skin shop, and starts a game. Setting changes stay in the
-// record in memory until the settings panel closes, which saves.
+// orientation, language, the ghost) and the skin shop, and starts a game. Setting changes stay in
+// the record in memory until the settings panel closes, which saves.
 #pragma once
 
 #include <string>
@@ -36,7 +36,8 @@ class TitleSceneControl : public lc::Component {
   lc::Ref<lc::Text> BestScoreText;  ///< the best distance, under the money
   // Settings.
   lc::Ref<lc::GameObject> SettingPanel;
-  lc::Ref<lc::GameObject> MuteBtnPoint;  ///< shown while the sound is on
+  lc::Ref<lc::GameObject> MuteBtnPoint;   ///< shown while the sound is on
+  lc::Ref<lc::GameObject> GhostBtnPoint;  ///< shown while the ghost is on
   lc::Ref<lc::Text> ProjectionTypeBtnText;
   lc::Ref<lc::Scrollbar> ProjectionSizeScrollBar;  ///< 0..1 over the projection's bounds
   lc::Ref<lc::Text> ProjectionSizeTex;
@@ -73,6 +74,8 @@ class TitleSceneControl : public lc::Component {
   void CloseSettingPanel();
   /// Toggles the play scene's sounds (the title music plays on either way).
   void MuteBtnFunction();
+  /// Toggles the best run's ghost in later runs (saved with the best runs at once).
+  void GhostBtnFunction();
   /// Toggles the projection the next run uses.
   void ChangeProjectionBtn();
   /// `fill` 0..1 over the current projection's bounds: its size or field of view.

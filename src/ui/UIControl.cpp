@@ -25,6 +25,7 @@
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "run/BestRuns.h"
 #include "run/RoundControl.h"
 #include "run/RunCat.h"
 #include "run/RunReplay.h"
@@ -442,7 +443,11 @@ lc::Task UIControl::ShowDead(std::string title) {
     speech = FormatLabel("{0}\n<color=#FFDF39>{1}</color>", {T, D});
   }
   // The run is kept up to here: its replay ends on this same screen.
-  if (RunReplay* replay = RunReplay::Find()) replay->DeathScreenUp(speech);
+  if (RunReplay* replay = RunReplay::Find()) {
+    const bool own = !RunReplay::Replaying() && !(info && info->recordHeld());
+    replay->DeathScreenUp(speech);
+    if (own) BestRuns::Get().RunEnded(d, title);
+  }
   PopSpeak(speech);
   if (info) {
     info->SaveInfo->AddPlayTimes(1);

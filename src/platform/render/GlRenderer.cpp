@@ -41,6 +41,7 @@ uniform vec3 uAmbient;
 uniform vec3 uFog;
 uniform vec3 uFogColor;
 out vec3 vColor;
+out float vAlpha;
 #ifdef SHADOW_MAP
 uniform mat4 uLightViewProj;
 out vec3 vSun;
@@ -53,6 +54,7 @@ void main() {
   vec3 s2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
   vec3 n = normalize(m * (aNormal / max(s2, vec3(1e-8))));
   vec3 base = iOverride.a > 0.5 ? iOverride.rgb : aColor * iTint.rgb;
+  vAlpha = iTint.a;
   float diffuse = max(dot(n, uToLight), 0.0);
   vec3 ambient = base * uAmbient * (0.8 + 0.2 * n.y);
   vec3 sun = base * uLight * diffuse;
@@ -73,6 +75,7 @@ void main() {
 // Four taps of the hardware-filtered comparison give shadows a soft edge.
 const char* kMeshFragment = R"(
 in vec3 vColor;
+in float vAlpha;
 out vec4 fragColor;
 #ifdef SHADOW_MAP
 in vec3 vSun;
@@ -92,9 +95,9 @@ void main() {
                             texture(uShadowMap, vec3(p.x + d, p.y + d, p.z)));
     lit = 1.0 - uShadow.x * (1.0 - visible);
   }
-  fragColor = vec4(vColor + vSun * lit, 1.0);
+  fragColor = vec4(vColor + vSun * lit, vAlpha);
 #else
-  fragColor = vec4(vColor, 1.0);
+  fragColor = vec4(vColor, vAlpha);
 #endif
 }
 )";
@@ -514,6 +517,16 @@ int GlRenderer::DrawMeshes(const Model& model, const std::vector<MeshInstance>& 
   glDrawArraysInstanced(GL_TRIANGLES, 0, b.vertexCount, GLsizei(instances.size()));
   glBindVertexArray(0);
   return 1;
+}
+
+int GlRenderer::DrawTranslucent(const Model& model, const std::vector<MeshInstance>& instances,
+                                bool shadowed) {
+  if (instances.empty()) return 0;
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const int calls = DrawMeshes(model, instances, shadowed, false);
+  glDisable(GL_BLEND);
+  return calls;
 }
 
 int GlRenderer::DrawShadows(const std::vector<glm::vec4>& blobs) {

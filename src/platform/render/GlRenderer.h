@@ -62,6 +62,10 @@ class GlRenderer {
   /// frame); `uploaded`: DrawMeshDepth has already uploaded these instances this frame.
   int DrawMeshes(const Model& model, const std::vector<MeshInstance>& instances, bool shadowed,
                  bool uploaded);
+  /// As DrawMeshes, blended by the tints' alpha over what is drawn already (after the solid
+  /// pass; depth is still written, so a see-through model shows none of its own back parts).
+  int DrawTranslucent(const Model& model, const std::vector<MeshInstance>& instances,
+                      bool shadowed);
   /// Blobs: xyz of the contact point, w radius (metres).
   int DrawShadows(const std::vector<glm::vec4>& blobs);
   /// Textured quads of one sprite (nullptr or no pixels: soft discs).

@@ -63,6 +63,8 @@ struct Scratch {
   };
   std::vector<SpriteDraw> sprites;
   std::vector<QuadInstance> run;
+  std::vector<std::pair<Model*, MeshInstance>> translucent;
+  std::vector<MeshInstance> one;
 };
 Scratch& FrameScratch() {
   static Scratch s;
@@ -282,6 +284,7 @@ void RenderSystem::CollectBatches(const Camera& camera) {
   activeBatches_.clear();
   Scratch& s = FrameScratch();
   s.blobs.clear();
+  s.translucent.clear();
   stats_.meshInstances = stats_.culled = 0;
   Frustum frustum(camera.viewProjectionMatrix());
   // Blobs slide away from the sun by the height of the object's middle, as its real shadow
@@ -306,6 +309,14 @@ void RenderSystem::CollectBatches(const Camera& camera) {
                     frustum.Sphere(center + *ground * (radius + center.y - m[3].y), radius));
     if (!visible) {
       stats_.culled++;
+      continue;
+    }
+    if (r->tint.a < 1.0f) {
+      // See-through models (a ghost) cast nothing and go after the solid pass.
+      glm::vec4 tintOver =
+          r->useColorOverride ? glm::vec4(glm::vec3(r->colorOverride), 1.0f) : glm::vec4(0);
+      s.translucent.push_back({model, {m, r->tint, tintOver}});
+      stats_.meshInstances++;
       continue;
     }
     MeshBatch& batch = batchByModel_[model];
@@ -427,6 +438,10 @@ void RenderSystem::Render() {
   stats_.drawCalls += gl_->DrawMeshes(ParticleCube(), s.particleCubes, mapped, false);
   if (!mapped) stats_.drawCalls += gl_->DrawShadows(s.blobs);
   stats_.shadowMapped = mapped;
+  for (const auto& [model, instance] : s.translucent) {
+    s.one.assign(1, instance);
+    stats_.drawCalls += gl_->DrawTranslucent(*model, s.one, mapped);
+  }
 
   // Sprites and particle quads, far first; runs of one picture are one call.
   const std::vector<PhysicsSystem::DrawShift>& shifts = CurrentShifts();
