@@ -1,5 +1,6 @@
 #include "data/InfoMgr.h"
 
+#include "data/BindingsFile.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -26,6 +27,7 @@ void InfoMgr::Init() {
 }
 
 void InfoMgr::Load() {
+  BindingsFile::Load();  // the controls have a file of their own beside the save
   const std::string path = SavePath();
   std::optional<::SaveInfo> record;
   if (lc::Files::Exists(path)) {

@@ -24,6 +24,7 @@
 #include "run/BestRuns.h"
 #include "sim/DemoMode.h"
 #include "ui/BestRunsPanel.h"
+#include "ui/ControlsPage.h"
 #include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
@@ -111,6 +112,8 @@ void TitleSceneControl::Update() {
   if (input.GetButtonDown("Menu") || input.GetButtonDown("Back")) {
     if (ShopConfirm* ask = ShopConfirm::Instance.Get(); ask && ask->Asking())
       ask->Cancel();
+    else if (ControlsPage* page = ControlsPage::Instance.Get(); page && page->IsOpen())
+      page->Close();
     else if (settings)
       CloseSettingPanel();
     else if (shop)

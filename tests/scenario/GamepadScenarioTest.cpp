@@ -279,7 +279,7 @@ TEST_F(GamepadScenario, HintsNameThePadsButtonsWhileItIsInUseAndTheKeysOtherwise
   key.type = SDL_KEYUP;
   SDL_PushEvent(&key);
   Frames(2);
-  EXPECT_EQ(glyph->text, "Return");
+  EXPECT_EQ(glyph->text, "Enter");
   Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
   EXPECT_EQ(glyph->text, "A");
   EXPECT_TRUE(glyph->enabled());

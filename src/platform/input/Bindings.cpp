@@ -97,7 +97,15 @@ std::optional<Action> ActionFromName(const std::string& name) {
   return std::nullopt;
 }
 
+// The names players know better than SDL's for two keys every menu names.
+constexpr struct {
+  SDL_Keycode key;
+  const char* name;
+} kKeyNames[] = {{SDLK_RETURN, "Enter"}, {SDLK_ESCAPE, "Esc"}};
+
 std::string KeyName(int keycode) {
+  for (const auto& k : kKeyNames)
+    if (k.key == keycode) return k.name;
   const char* name = SDL_GetKeyName(SDL_Keycode(keycode));
   if (name && *name) return name;
   return "#" + std::to_string(keycode);
@@ -105,6 +113,8 @@ std::string KeyName(int keycode) {
 
 std::optional<int> KeyFromName(const std::string& name) {
   if (name.empty()) return std::nullopt;
+  for (const auto& n : kKeyNames)
+    if (Lower(name) == Lower(n.name)) return int(n.key);
   SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
   if (k != SDLK_UNKNOWN) return int(k);
   return std::nullopt;

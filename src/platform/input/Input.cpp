@@ -12,6 +12,7 @@ void Input::BeginFrame() {
   for (auto& [name, k] : keys_) k.pressed = k.released = false;
   pointers_.clear();
   clicks_.clear();
+  stickPush_ = glm::vec2(0);
   focusChanged_ = false;
   focusLost_ = false;
   pressed_ = false;

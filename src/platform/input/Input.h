@@ -33,10 +33,16 @@ class Input {
 
   /// Joystick direction from keys, gamepad or a script, components in [-1, 1].
   void SetStick(glm::vec2 direction) {
-    if (direction != stick_ && direction != glm::vec2(0)) pressed_ = true;
+    if (direction != stick_ && direction != glm::vec2(0)) {
+      pressed_ = true;
+      stickPush_ = direction;
+    }
     stick_ = direction;
   }
   glm::vec2 stick() const { return stick_; }
+  /// The last new way the stick was pushed since the frame began, even if it came back within
+  /// the frame (a key tapped faster than a frame); zero when it was not pushed.
+  glm::vec2 stickPush() const { return stickPush_; }
 
   void SetButton(const std::string& name, bool down);
   bool GetButton(const std::string& name) const;
@@ -94,6 +100,29 @@ class Input {
   void SetBindings(const Bindings& bindings) { bindings_ = bindings; }
   const Bindings& bindings() const { return bindings_; }
 
+  /// The next key or pad button pressed is taken whole for the controls page, mapped to no
+  /// action; `TakeCapture` then hands it over once.
+  void BeginCapture() {
+    capturing_ = true;
+    capturedKey_ = capturedPad_ = -1;
+  }
+  void EndCapture() { capturing_ = false; }
+  bool capturing() const { return capturing_; }
+  /// A backend hands over what was pressed while capturing (one of the two, -1 for the other).
+  void Capture(int keycode, int padButton) {
+    capturing_ = false;
+    capturedKey_ = keycode;
+    capturedPad_ = padButton;
+  }
+  /// The key code or pad button captured since BeginCapture; false while nothing is.
+  bool TakeCapture(int& keycode, int& padButton) {
+    if (capturedKey_ < 0 && capturedPad_ < 0) return false;
+    keycode = capturedKey_;
+    padButton = capturedPad_;
+    capturedKey_ = capturedPad_ = -1;
+    return true;
+  }
+
   void SetDevice(InputDevice device) { device_ = device; }
   InputDevice device() const { return device_; }
   /// Whether a gamepad is connected (the backend says so).
@@ -111,6 +140,7 @@ class Input {
     bool down = false, pressed = false, released = false;
   };
   glm::vec2 stick_{0};
+  glm::vec2 stickPush_{0};
   std::unordered_map<std::string, ButtonState> buttons_;
   std::unordered_map<std::string, ButtonState> keys_;
   std::vector<PointerEvent> pointers_;
@@ -124,6 +154,8 @@ class Input {
   InputDevice device_ = InputDevice::Touch;
   Bindings bindings_ = Bindings::Defaults();
   int gamepads_ = 0;
+  bool capturing_ = false;
+  int capturedKey_ = -1, capturedPad_ = -1;
 };
 
 }  // namespace lc

@@ -11,6 +11,11 @@ bool InputMapper::Held(int keycode) const {
 
 void InputMapper::KeyDown(int keycode) {
   if (Held(keycode)) return;  // key repeat
+  if (input_.capturing()) {
+    input_.SetDevice(InputDevice::Keyboard);
+    input_.Capture(keycode, -1);
+    return;
+  }
   keys_.push_back(keycode);
   input_.SetDevice(InputDevice::Keyboard);
   if (keycode == keycode::kW) input_.SetKey("W", true);
@@ -29,6 +34,11 @@ void InputMapper::KeyUp(int keycode) {
 void InputMapper::GamepadButtonChanged(int button, bool down) {
   if (button < 0 || button >= int(GamepadButton::LeftTrigger)) return;
   uint32_t bit = 1u << button;
+  if (down && input_.capturing() && !Pad(button)) {
+    input_.SetDevice(InputDevice::Gamepad);
+    input_.Capture(-1, button);
+    return;
+  }
   padButtons_ = down ? (padButtons_ | bit) : (padButtons_ & ~bit);
   if (down) input_.SetDevice(InputDevice::Gamepad);
   Refresh();
@@ -41,6 +51,10 @@ void InputMapper::GamepadAxisChanged(int axis, int value) {
   auto trigger = [&](GamepadAxis a, GamepadButton b) {
     uint32_t bit = 1u << int(b);
     bool down = axes_[int(a)] > kTriggerThreshold;
+    if (down && !Pad(int(b)) && input_.capturing()) {
+      input_.Capture(-1, int(b));
+      down = false;  // taken: it works no action until pressed again
+    }
     padButtons_ = down ? (padButtons_ | bit) : (padButtons_ & ~bit);
   };
   trigger(GamepadAxis::TriggerLeft, GamepadButton::LeftTrigger);

@@ -196,18 +196,28 @@ void FocusNavigator::BeginFrame() {
     if (e.phase == PointerPhase::Down) hidden_ = true;
   if (!input.clicks().empty()) hidden_ = true;
 
-  glm::vec2 stick = input.stick();
-  glm::ivec2 dir(0);
-  if (std::max(std::abs(stick.x), std::abs(stick.y)) > kStickThreshold) {
-    if (std::abs(stick.x) >= std::abs(stick.y))
-      dir.x = stick.x > 0 ? 1 : -1;
-    else
-      dir.y = stick.y > 0 ? 1 : -1;
-  }
+  auto way = [](glm::vec2 stick) {
+    glm::ivec2 d(0);
+    if (std::max(std::abs(stick.x), std::abs(stick.y)) > kStickThreshold) {
+      if (std::abs(stick.x) >= std::abs(stick.y))
+        d.x = stick.x > 0 ? 1 : -1;
+      else
+        d.y = stick.y > 0 ? 1 : -1;
+    }
+    return d;
+  };
+  glm::ivec2 dir = way(input.stick());
+  // A key tapped within one frame (a slow frame, a scripted tap) moves once all the same.
+  const glm::ivec2 tapped = dir == glm::ivec2(0) && !waitForCentre_ ? way(input.stickPush())
+                                                                     : glm::ivec2(0);
   if (dir == glm::ivec2(0)) waitForCentre_ = false;
   if (waitForCentre_) dir = glm::ivec2(0);
   bool fire = false;
-  if (dir != heldDirection_) {
+  if (tapped != glm::ivec2(0)) {
+    heldDirection_ = glm::ivec2(0);
+    dir = tapped;
+    fire = true;
+  } else if (dir != heldDirection_) {
     heldDirection_ = dir;
     heldSeconds_ = 0;
     nextRepeat_ = kRepeatDelay;
