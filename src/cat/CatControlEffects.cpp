@@ -40,7 +40,13 @@ void CatControl::HaQi() {
   CostPower(PowerCost_Haqi);
   FreshMaxPower();
   if (CatPanel* panel = CatPanel::Current()) panel->ShowAvatar();
-  if (lc::AudioSource* s = HaQiSound.Get()) s->Play();
+  if (lc::AudioSource* s = HaQiSound.Get()) {
+    // The cat's own source is not one of the scene's prepared players: it takes the player's
+    // mute setting here, as those do when they are made.
+    InfoMgr* info = InfoMgr::instance.Get();
+    s->mute = info && info->SaveInfo && info->SaveInfo->isMute;
+    s->Play();
+  }
   const uint32_t dogs = lc::Layers::GetMask({"Dog"});
   std::vector<CatHunter*> hunters;
   for (const lc::RaycastHit& h : lc::Physics::SphereCastAll(

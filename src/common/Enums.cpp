@@ -11,6 +11,14 @@ const std::string& LanguageName(Language language) {
   return i >= 0 && i < static_cast<int>(names.size()) ? names[i] : none;
 }
 
+Language LanguageFromPreferred(const std::vector<std::string>& preferred, Language fallback) {
+  for (const std::string& code : preferred) {
+    if (code == "zh") return Language::简体中文;
+    if (code == "en") return Language::English;
+  }
+  return fallback;
+}
+
 const std::string& ItemTypeName(ItemType type) {
   static const std::array<std::string, 18> names = {
       "None",     "金币",     "小鱼干", "猫罐头",       "纸箱子", "蜂蜜水",

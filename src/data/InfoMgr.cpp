@@ -1,6 +1,7 @@
 #include "data/InfoMgr.h"
 
 #include "data/BindingsFile.h"
+#include "platform/app/Application.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
@@ -53,6 +54,9 @@ void InfoMgr::Load() {
   } else {
     lc::Log::Info("未读取到存档");
     SaveInfo = ::SaveInfo::NewRecord();
+    // A first start speaks the system's language where the game has it.
+    SaveInfo->language =
+        LanguageFromPreferred(lc::Application::PreferredLanguages(), SaveInfo->language);
     FreshDailyMission();
     missionDay_ = MissionDay(lc::Clock::Now());
   }

@@ -160,11 +160,7 @@ void TitleSceneControl::OpenSettingPanel() {
   SetActive(SettingPanel.Get(), true);
   SetActive(MuteBtnPoint.Get(), !save.isMute);
   SetActive(GhostBtnPoint.Get(), BestRuns::Get().ghostOn());
-  SetText(ProjectionTypeBtnText.Get(), Label(save.cameraIsOrthographic ? "正交视角" : "透视视角"));
-  ProjectionSize p = CurrentProjection(save);
-  SetText(ProjectionSizeTex.Get(), FormatNumber(*p.size, 0));
-  if (lc::Scrollbar* bar = ProjectionSizeScrollBar.Get())
-    bar->SetValueWithoutNotify((*p.size - p.min) / (p.max - p.min));
+  FreshProjectionInfo();
   const std::string& name = LanguageName(save.language);
   SetText(LanguageText.Get(), name);
   SetText(LanguageBtnText.Get(), name);
@@ -192,8 +188,20 @@ void TitleSceneControl::GhostBtnFunction() {
 void TitleSceneControl::ChangeProjectionBtn() {
   InfoMgr* info = Info();
   if (!info) return;
-  bool ortho = info->SaveInfo->cameraIsOrthographic = !info->SaveInfo->cameraIsOrthographic;
-  SetText(ProjectionTypeBtnText.Get(), Label(ortho ? "正交视角" : "透视视角"));
+  info->SaveInfo->cameraIsOrthographic = !info->SaveInfo->cameraIsOrthographic;
+  // The size and its bar show the new projection's at once, not at the next opening.
+  FreshProjectionInfo();
+}
+
+void TitleSceneControl::FreshProjectionInfo() {
+  InfoMgr* info = Info();
+  if (!info) return;
+  SaveInfo& save = *info->SaveInfo;
+  SetText(ProjectionTypeBtnText.Get(), Label(save.cameraIsOrthographic ? "正交视角" : "透视视角"));
+  ProjectionSize p = CurrentProjection(save);
+  SetText(ProjectionSizeTex.Get(), FormatNumber(*p.size, 0));
+  if (lc::Scrollbar* bar = ProjectionSizeScrollBar.Get())
+    bar->SetValueWithoutNotify((*p.size - p.min) / (p.max - p.min));
 }
 
 void TitleSceneControl::SetProjectionSize(float fill) {

@@ -120,6 +120,8 @@ class TitleSceneControl : public lc::Component {
 
  private:
   void FreshOrientationText();
+  /// The projection's name, size and size bar in the settings panel.
+  void FreshProjectionInfo();
   /// A pooled widget `name` under `parent`, at the parent's scale; none when it cannot be made.
   lc::GameObject* TakeWidget(const std::string& name, lc::GameObject* parent);
   void ShowReward(float reward);

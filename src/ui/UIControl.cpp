@@ -42,7 +42,6 @@ constexpr float kBarHeight = 60;
 constexpr float kIconLift = 60;
 // The on-screen controls' opacity while a keyboard or gamepad player has not touched them.
 constexpr float kUntouchedAlpha = 0.3f;
-constexpr float kTutorialBtnGap = 30;  // between the last page's two buttons
 
 void SetActive(lc::GameObject* o, bool active) {
   if (o) o->SetActive(active);
@@ -509,6 +508,13 @@ void UIControl::TeachKeys() {
     if (!text->LabelName.ends_with(kKeyboard)) text->LabelName += kKeyboard;
     text->FreshLanguage();
   }
+  // And each picture of an on-screen control gives way to the keys that stand for it.
+  for (auto& page : content->children()) {
+    if (lc::Transform* touch = page->transform().Find("Art/ForTouch"))
+      touch->gameObject().SetActive(false);
+    if (lc::Transform* keys = page->transform().Find("Art/ForKeys"))
+      keys->gameObject().SetActive(true);
+  }
 }
 
 void UIControl::OpenTutorialPageByNum(int num) {
@@ -521,23 +527,6 @@ void UIControl::OpenTutorialPageByNum(int num) {
   SetActive(NextTutorialPageBtn.Get(), !last);
   SetActive(PreviousTutorialPageBtn.Get(), !first);
   SetActive(CloseTutorialPanelBtn.Get(), last);
-  // On the last page the way back and the start button make one row centred on the panel;
-  // elsewhere the way back keeps its corner.
-  lc::GameObject* previous = PreviousTutorialPageBtn.Get();
-  lc::GameObject* start = CloseTutorialPanelBtn.Get();
-  auto* back = previous ? previous->GetComponent<lc::RectTransform>() : nullptr;
-  auto* go = start ? start->GetComponent<lc::RectTransform>() : nullptr;
-  if (!back || !go) return;
-  if (!previousPlace_) previousPlace_ = {back->anchorMin, back->pivot, back->anchoredPosition};
-  float left = -(back->sizeDelta.x + kTutorialBtnGap + go->sizeDelta.x) / 2;
-  const BtnPlace middle{{0.5f, 0}, {0, 0}, {left, previousPlace_->position.y}};
-  const BtnPlace& place = last ? middle : *previousPlace_;
-  back->anchorMin = back->anchorMax = place.anchor;
-  back->pivot = place.pivot;
-  back->SetAnchoredPosition(place.position);
-  go->anchorMin = go->anchorMax = {0.5f, 0};
-  go->pivot = {0, 0};
-  go->SetAnchoredPosition({left + back->sizeDelta.x + kTutorialBtnGap, go->anchoredPosition.y});
 }
 
 void UIControl::ClickTutorialNextBtn(bool Next) {

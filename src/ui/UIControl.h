@@ -7,7 +7,6 @@
 #pragma once
 
 #include <glm/glm.hpp>
-#include <optional>
 #include <string>
 
 #include "cat/CatHost.h"
@@ -158,10 +157,6 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::GameObject* TouchControl(int i) const;
   void PlaceBar(lc::Image* bar, lc::GameObject* icon, float value);
   lc::Task PopAvatar();
-  struct BtnPlace {
-    glm::vec2 anchor, pivot, position;
-  };
-  std::optional<BtnPlace> previousPlace_;  // the way back's own place, taken on first use
   bool touched_ = false;  // a finger or the mouse has pressed an on-screen control
   bool leaving_ = false;  // a restart or the way back to the title has begun
   int avatarPops_ = 0;    // a newer pop ends the running one

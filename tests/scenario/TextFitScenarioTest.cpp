@@ -1,9 +1,10 @@
 // Every text a player reads stays in its box: the title with each daily mission's tip, the
-// settings in both projections, the shop's two tabs with slots in every state, the tutorial's
-// pages, the HUD with each tier's name, the pause menu, the death screen with each cause of
-// death and each mission — in both languages, on a landscape screen, a portrait phone and a
-// narrow portrait window. A text may shrink to fit; its letters never leave its rectangle, a
-// button's caption keeps clear of the button's edges, and no two texts on screen overlap.
+// settings in both projections, the shop's two tabs with slots in every state and the question
+// before each purchase, the tutorial's pages, the HUD with each tier's name, the pause menu, the
+// death screen with each cause of death and each mission — in both languages, on a landscape
+// screen, a portrait phone and a narrow portrait window. A text may shrink to fit; its letters
+// never leave its rectangle, a button's caption keeps clear of the button's edges, and no two
+// texts on screen overlap.
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
+#include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleSceneControl.h"
@@ -186,6 +188,13 @@ TEST_P(TextFit, EveryTextOfTheTitleAndTheShopStaysInItsBox) {
     title->OpenShopType(cat);
     Frames(3);
     ExpectFits(cat ? "shop, cats" : "shop, dogs");
+    // The question before a purchase, for each skin of the tab.
+    for (const Ref<ShopSlot>& slot : title->shopSlots) {
+      ShopConfirm::Instance->Ask(*slot);
+      Frames(1);
+      ExpectFits("shop, buying " + slot->info.Id);
+      ShopConfirm::Instance->Cancel();
+    }
     for (int status : {ShopSlot::kOwned, ShopSlot::kSelected}) {
       for (const Ref<ShopSlot>& slot : title->shopSlots)
         if (slot) slot->SetStatus(status);
@@ -236,7 +245,8 @@ TEST_P(TextFit, EveryTextOfPlayTheTutorialThePauseMenuAndTheDeathScreenStaysInIt
 
   auto label = [](const std::string& key) { return ResControl::instance->GetStringByLabel(key); };
   const std::string distance = FormatLabel(label("你前进了"), {"2999.9"});
-  for (const char* death : {"饿死", "死于碾压", "被撞飞", "被狗咬死", "淹死", "被电死"}) {
+  for (const char* death :
+       {"饿死", "死于碾压", "被撞飞", "被狗咬死", "淹死", "卷入急流", "被电死"}) {
     ui->ShowKeptResult(FormatLabel("{0}\n<color=#FFDF39>{1}\n{2}</color>",
                                    {label(death), distance, label("新记录")}));
     Frames(2);

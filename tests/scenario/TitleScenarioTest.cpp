@@ -61,6 +61,9 @@ TEST_F(TitleScenario, SettingsReachTheSaveWhenThePanelClosesAndTheNextRunUsesThe
   EXPECT_TRUE(Title().bgmAB->isPlayling());  // the title music plays on
   Click(std::string(kSettings) + "Camera/ProjectionTypeBtn");
   EXPECT_EQ(Title().ProjectionTypeBtnText->text, "正交视角");
+  // The size and its bar switch with the projection, while the panel stays open.
+  EXPECT_EQ(Title().ProjectionSizeTex->text, "14");
+  EXPECT_NEAR(Title().ProjectionSizeScrollBar->value, (14.f - 10) / (18 - 10), 1e-5);
   // The scroll bar now sets the orthographic size, within its own bounds.
   Tap(std::string(kSettings) + "Camera/ProjectionSizeScrollBar", {0.99f, 0.5f});
   EXPECT_EQ(Title().ProjectionSizeTex->text, "18");
@@ -92,6 +95,52 @@ TEST_F(TitleScenario, SettingsReachTheSaveWhenThePanelClosesAndTheNextRunUsesThe
   ASSERT_TRUE(sound);
   EXPECT_TRUE(sound->GetComponent<AudioSource>()->mute);
 }
+
+struct SystemLanguages {
+  const char* name;
+  const char* lang;      // LANG
+  const char* fallback;  // LANGUAGE, the languages after it
+  Language expected;
+  const char* start;  // the start button's caption
+};
+
+class FirstStartLanguage : public TitleScenario,
+                           public ::testing::WithParamInterface<SystemLanguages> {
+ protected:
+  void TearDown() override {
+    ::unsetenv("LANG");
+    ::unsetenv("LANGUAGE");
+    TitleScenario::TearDown();
+  }
+};
+
+TEST_P(FirstStartLanguage, IsTheSystemsPreferredOneTheGameSpeaksAndIsSaved) {
+  ::setenv("LANG", GetParam().lang, 1);
+  ::setenv("LANGUAGE", GetParam().fallback, 1);
+  StartTitle(nullptr);  // no save: a first start
+  EXPECT_EQ(Info().SaveInfo->language, GetParam().expected);
+  EXPECT_EQ(Find("Canvas/MainPanel/StartBtn/Text")->GetComponent<Text>()->text, GetParam().start);
+  Click("Canvas/MainPanel/SettingBtn");
+  Click(std::string(kSettings) + "CloseBtn");
+  EXPECT_EQ(ReadSave()["language"], int(GetParam().expected));
+}
+
+TEST_F(TitleScenario, AReturningPlayerKeepsTheLanguageOfTheSaveWhateverTheSystemSays) {
+  ::setenv("LANG", "en_US.UTF-8", 1);
+  StartTitle({{"language", 0}});
+  ::unsetenv("LANG");
+  EXPECT_EQ(Info().SaveInfo->language, Language::简体中文);
+  EXPECT_EQ(Find("Canvas/MainPanel/StartBtn/Text")->GetComponent<Text>()->text, "开始游戏");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, FirstStartLanguage,
+    ::testing::Values(SystemLanguages{"English", "en_US.UTF-8", "", Language::English, "Start"},
+                      SystemLanguages{"Chinese", "zh_CN.UTF-8", "", Language::简体中文, "开始游戏"},
+                      SystemLanguages{"GermanThenEnglish", "de_DE.UTF-8", "de:en",
+                                      Language::English, "Start"},
+                      SystemLanguages{"NoneNamed", "C.UTF-8", "", Language::简体中文, "开始游戏"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TitleScenario, OnAKeyboardEscapeClosesAPanelAndEnterStartsAGame) {
   StartTitle();
@@ -198,7 +247,8 @@ TEST_F(TitleScenario, TheBestScoreShowsUnderTheMoneyInTheChosenLanguage) {
   Text* best = Find("Canvas/MainPanel/BestScore/Text")->GetComponent<Text>();
   EXPECT_EQ(best->text, "最高 123.5m");
   WidgetRect money = Find("Canvas/Money")->GetComponent<RectTransform>()->ScreenRect();
-  WidgetRect shown = Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
+  WidgetRect shown =
+      Find("Canvas/MainPanel/BestScore")->GetComponent<RectTransform>()->ScreenRect();
   EXPECT_LE(shown.max().y, money.min().y) << "it should sit under the money";
   EXPECT_NEAR(shown.max().x, money.max().x, 1);
   Click("Canvas/MainPanel/SettingBtn");
@@ -265,10 +315,9 @@ TEST_P(TitleOnScreen, EveryPanelAndControlIsWhollyOnTheScreen) {
   StartTitle({{"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
   Screen::SetSize(s.width, s.height);
   Frames(2);
-  for (const char* path :
-       {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn", "Canvas/MainPanel/ShopBtn",
-        "Canvas/MainPanel/DailyMissionBtn", "Canvas/Money", "Canvas/MainPanel/BestScore",
-        "Canvas/MainPanel/Title"})
+  for (const char* path : {"Canvas/MainPanel/StartBtn", "Canvas/MainPanel/SettingBtn",
+                           "Canvas/MainPanel/ShopBtn", "Canvas/MainPanel/DailyMissionBtn",
+                           "Canvas/Money", "Canvas/MainPanel/BestScore", "Canvas/MainPanel/Title"})
     ExpectWhollyOnScreen(path);
   Click("Canvas/MainPanel/SettingBtn");
   ExpectWhollyOnScreen("Canvas/SettingPanel/Window");

@@ -1,7 +1,9 @@
 // The first game's tutorial in the assembled game: a keyboard or gamepad player turns its pages
 // with Enter and starts (or leaves) with Enter or Escape; the river has a page of its own in
-// both languages, naming the keys when there is a keyboard; and the last page's two buttons sit
-// as one row centred on the panel.
+// both languages, naming the keys when there is a keyboard and picturing the controls the text
+// names; and a finger that keeps tapping where "Next" is pages through and starts the game.
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ namespace {
 class TutorialScenario : public ScenarioTest {
  protected:
   void TearDown() override {
+    CatControl::invulnerable = false;
     ScenarioTest::TearDown();
     Screen::SetOrientation(Screen::kLandscapeLeft);
     Screen::SetSize(1280, 720);
@@ -33,11 +36,11 @@ class TutorialScenario : public ScenarioTest {
   /// The shown page's text.
   Text& PageText() const {
     GameObject& page = *ui->TutorialPageContent->children()[size_t(ui->TutorialNum)];
-    return *page.GetComponentInChildren<Text>();
+    return *page.transform().Find("Text")->gameObject().GetComponent<Text>();
   }
   void Press(const char* button) {
-    Drive(std::string(R"([{"at": 0, "press": ")") + button +
-          R"("}, {"at": 0.02, "release": ")" + button + R"("}])");
+    Drive(std::string(R"([{"at": 0, "press": ")") + button + R"("}, {"at": 0.02, "release": ")" +
+          button + R"("}])");
     Frames(3);
   }
   static WidgetRect RectOf(GameObject& o) { return o.GetComponent<RectTransform>()->ScreenRect(); }
@@ -114,6 +117,50 @@ INSTANTIATE_TEST_SUITE_P(
                       RiverPageCase{"KeysEnglish", true, Language::English, "arrow keys"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class PagePictures : public TutorialScenario, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PagePictures, ShowTheOnScreenControlsToATouchPlayerAndTheKeysToAKeyboardPlayer) {
+  const bool keyboard = GetParam();
+  StartFirstGame(keyboard, {{"language", 1}});
+  int pictured = 0;
+  for (int page = 0; page < PageCount(); ++page) {
+    ui->OpenTutorialPageByNum(page);
+    Frames(1);
+    Transform& shown = ui->TutorialPageContent->children()[size_t(page)]->transform();
+    Transform* touch = shown.Find("Art/ForTouch");
+    Transform* keys = shown.Find("Art/ForKeys");
+    if (!touch && !keys) continue;
+    ASSERT_TRUE(touch && keys) << "page " << page << " pictures one way of playing only";
+    ++pictured;
+    EXPECT_EQ(touch->gameObject().activeInHierarchy(), !keyboard) << "page " << page;
+    EXPECT_EQ(keys->gameObject().activeInHierarchy(), keyboard) << "page " << page;
+  }
+  EXPECT_GE(pictured, 3) << "the stick, the run button and the hiss button";
+  // The first page: its text and its picture teach the same controls.
+  ui->OpenTutorialPageByNum(0);
+  const std::string& text = PageText().text;
+  EXPECT_EQ(text.find("WASD") != std::string::npos, keyboard) << text;
+  EXPECT_EQ(text.find("stick") != std::string::npos, !keyboard) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, PagePictures, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Keyboard" : "Touch"; });
+
+TEST_F(TutorialScenario, TheReadmesZigzagExampleGetsPastTheTutorialOfAFreshDataFolder) {
+  std::ifstream file(std::string(LANECAT_ASSET_DIR) + "/../tools/zigzag.json");
+  ASSERT_TRUE(file) << "tools/zigzag.json";
+  std::stringstream script;
+  script << file.rdbuf();
+  CatControl::invulnerable = true;  // as the example runs
+  Input::Get().SetKeyboard(false);  // the simulator's player has none
+  Drive(script.str());              // its times count from the start, as lanecat-sim's do
+  StartPlay();                      // no save: the first run, with its tutorial
+  const float start = CatPos().z;
+  Seconds(60);
+  EXPECT_FALSE(Open()) << "the tutorial still holds the run";
+  EXPECT_GT(CatPos().z - start, 40) << "the zig-zag did not get going";
+}
+
 struct PanelScreen {
   const char* name;
   int width, height;
@@ -122,33 +169,35 @@ struct PanelScreen {
 class LastTutorialPage : public TutorialScenario,
                          public ::testing::WithParamInterface<PanelScreen> {};
 
-TEST_P(LastTutorialPage, ShowsTheWayBackAndTheStartAsOneCentredRow) {
+TEST_P(LastTutorialPage, PutsTheStartWhereNextWasSoTheSameTapStartsTheGame) {
   const PanelScreen s = GetParam();
   bool portrait = s.height > s.width;
   StartFirstGame(false,
                  {{"screenOrientation", portrait ? Screen::kPortrait : Screen::kLandscapeLeft}});
   Screen::SetSize(s.width, s.height);
   Frames(2);
-  WidgetRect middlePrevious;
+  const WidgetRect next = RectOf(*ui->NextTutorialPageBtn);
   ui->OpenTutorialPageByNum(1);
-  middlePrevious = RectOf(*ui->PreviousTutorialPageBtn);
-  ui->OpenTutorialPageByNum(PageCount() - 1);
   Frames(1);
-  WidgetRect panel = RectOf(*ui->TutorialPanel);
-  WidgetRect back = RectOf(*ui->PreviousTutorialPageBtn);
-  WidgetRect start = RectOf(*ui->CloseTutorialPanelBtn);
-  EXPECT_LT(back.max().x, start.min().x) << "the way back stays left of the start";
-  float rowCentre = (back.min().x + start.max().x) / 2;
-  EXPECT_NEAR(rowCentre, panel.center().x, 2) << "the row is off-centre";
-  EXPECT_NEAR(back.center().y, start.center().y, 1);
-  for (const WidgetRect& r : {back, start}) {
-    EXPECT_GE(r.min().x, panel.min().x);
-    EXPECT_LE(r.max().x, panel.max().x);
+  const WidgetRect back = RectOf(*ui->PreviousTutorialPageBtn);
+  // A finger tapping the same spot, where "Next" is on the first page.
+  const std::string at = "[" + std::to_string(next.center().x) + ", " +
+                         std::to_string(Screen::height() - next.center().y) + "]";
+  ui->OpenTutorialPageByNum(0);
+  for (int tap = 0; tap < PageCount() && Open(); ++tap) {
+    if (ui->CloseTutorialPanelBtn->activeInHierarchy()) {
+      WidgetRect start = RectOf(*ui->CloseTutorialPanelBtn);
+      EXPECT_NEAR(start.center().x, next.center().x, 1);
+      EXPECT_NEAR(start.center().y, next.center().y, 1);
+      EXPECT_EQ(RectOf(*ui->PreviousTutorialPageBtn).position, back.position)
+          << "the way back left its corner";
+    }
+    Drive(R"([{"at": 0, "pointer": "down", "id": 1, "position": )" + at +
+          R"(}, {"at": 0.01, "pointer": "up", "id": 1, "position": )" + at + "}]");
+    Frames(2);
   }
-  // Turning back, the way back returns to its corner.
-  ui->OpenTutorialPageByNum(1);
-  Frames(1);
-  EXPECT_EQ(RectOf(*ui->PreviousTutorialPageBtn).position, middlePrevious.position);
+  EXPECT_FALSE(Open()) << "the taps where Next was did not start the game";
+  EXPECT_EQ(Time::Get().timeScale, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LastTutorialPage,
