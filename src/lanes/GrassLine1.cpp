@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "lanes/LaneDescription.h"
-
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"

@@ -7,8 +7,8 @@
 #include "lanes/LaneDescription.h"
 #include "lanes/Teleport.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/physics/Collider.h"
 #include "platform/core/Random.h"
+#include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
 
 namespace {
@@ -168,14 +168,21 @@ void GroundArea::Describe(LaneDescription& out) const {
   out.judge = JudgeArea;
   out.map = true;
   volumeScratch_.clear();
-  gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_);
+  // Switched off volumes too: an electric box's shock area is on only while it discharges,
+  // which it does without warning.
+  gameObject().GetComponentsInChildren<lc::Collider>(volumeScratch_, true);
   for (const lc::Collider* c : volumeScratch_) {
     LaneBox b;
     if (!BoxBounds(c, b)) continue;
-    if (!c->isTrigger) {
+    if (c->gameObject().CompareTag("ShockArea")) {
+      out.deadly.push_back(b);
+    } else if (!c->gameObject().activeInHierarchy()) {
+      continue;
+    } else if (!c->isTrigger) {
       out.solids.push_back(b);
     } else if (const Teleport* pipe = c->GetComponent<Teleport>()) {
-      if (const lc::Transform* exit = pipe->EndPos.Get()) out.pipes.push_back({b, exit->position()});
+      if (const lc::Transform* exit = pipe->EndPos.Get())
+        out.pipes.push_back({b, exit->position()});
     }
   }
   volumeScratch_.clear();

@@ -36,8 +36,9 @@ class GroundArea : public RunArea {
   void CreateItemOnGround() override;
   /// Gives back the decoration buildings and the parked cars, then the base's recycling.
   void Reycle() override;
-  /// Its solid volumes (walls, props, parked cars, buildings) and its pipes: a walkable area to
-  /// find a way through. Judged by a way from its near edge to its far edge.
+  /// Its solid volumes (walls, props, parked cars, buildings), its pipes and its electric
+  /// boxes' shock areas: a walkable area to find a way through. Judged by a way from its near
+  /// edge to its far edge.
   void Describe(LaneDescription& out) const override;
 
   /// Probes 100 random spots from 20 m above, keeps those over floor and off obstacles, and
@@ -46,6 +47,6 @@ class GroundArea : public RunArea {
 
  private:
   std::vector<glm::vec3> spots_;
-  std::vector<lc::RaycastHit> hits_;  // used within one probe only
+  std::vector<lc::RaycastHit> hits_;                  // used within one probe only
   mutable std::vector<lc::Collider*> volumeScratch_;  // used within one Describe call only
 };

@@ -62,11 +62,11 @@ using LaneJudge = FairnessVerdict (*)(const LaneDescription& lane,
                                       const FairnessCat& cat);
 
 struct LaneDescription {
-  const char* kind = "";       ///< the lane kind as reports name it: "CarLine", "River", ...
-  LaneJudge judge = nullptr;   ///< the kind's fairness rule; none: the lane goes unchecked
-  float z0 = 0, z1 = 0;        ///< the lane's near and far edges
-  float width = 0;             ///< z1 - z0, as the lane was made: whole metres
-  float x = 0;                 ///< the lane's own X (its middle)
+  const char* kind = "";      ///< the lane kind as reports name it: "CarLine", "River", ...
+  LaneJudge judge = nullptr;  ///< the kind's fairness rule; none: the lane goes unchecked
+  float z0 = 0, z1 = 0;       ///< the lane's near and far edges
+  float width = 0;            ///< z1 - z0, as the lane was made: whole metres
+  float x = 0;                ///< the lane's own X (its middle)
 
   /// A road: the cars it still sends leave `fromX` at `vx` (m/s, signed), at least `minGap`
   /// seconds apart by the tier in force.
@@ -99,8 +99,8 @@ struct LaneDescription {
   /// Water to swim: its surface (a river lane's whole Z range) and the way its current flows.
   struct Water {
     bool present = false;
-    bool open = false;    ///< nothing to stand on: it must be swum
-    float current = 0;    ///< -1 or +1: the way the current pushes a swimmer along X
+    bool open = false;  ///< nothing to stand on: it must be swum
+    float current = 0;  ///< -1 or +1: the way the current pushes a swimmer along X
   } water;
   /// What bears the cat over water: wood, animals' backs, stones and turtles' shells while they
   /// are up. `start` is how long a turtle's shell holds yet (0: as long as one looks).

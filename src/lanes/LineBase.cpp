@@ -133,7 +133,8 @@ void LineBase::Describe(LaneDescription& out) const {
   static thread_local std::vector<ItemBase*> items;
   items.clear();
   gameObject().GetComponentsInChildren<ItemBase>(items);
-  for (const ItemBase* item : items) out.pickups.push_back({item->Type, item->transform().position()});
+  for (const ItemBase* item : items)
+    out.pickups.push_back({item->Type, item->transform().position()});
   items.clear();
 }
 

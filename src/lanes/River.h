@@ -68,11 +68,11 @@ class River : public LineBase {
   /// Rests a pick-up on a turtle's back so it sinks and surfaces with the turtle.
   static void RideTurtle(lc::GameObject& item, lc::GameObject& turtle);
 
-  std::vector<lc::Ref<lc::GameObject>> itemFoot_;  // the foothold under each entry of ItemPos
-  std::vector<int> cellScratch_;                   // the cells drawn for one layout of stones
-  std::vector<LaneItem*> itemScratch_;             // used within one Reycle call only
-  std::vector<Alligator*> animalScratch_;          // likewise
-  std::vector<Car*> woodScratch_;                  // likewise
+  std::vector<lc::Ref<lc::GameObject>> itemFoot_;     // the foothold under each entry of ItemPos
+  std::vector<int> cellScratch_;                      // the cells drawn for one layout of stones
+  std::vector<LaneItem*> itemScratch_;                // used within one Reycle call only
+  std::vector<Alligator*> animalScratch_;             // likewise
+  std::vector<Car*> woodScratch_;                     // likewise
   mutable std::vector<lc::Collider*> volumeScratch_;  // used within one Describe call only
   mutable std::vector<Car*> floatScratch_;            // likewise
   mutable std::vector<Alligator*> swimmerScratch_;    // likewise

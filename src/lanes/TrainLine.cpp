@@ -40,7 +40,8 @@ FairnessVerdict JudgeRail(const LaneDescription& lane, std::span<const LaneDescr
     return v;
   }
   const float half = rail.trainLength / 2;
-  const float approach = (rail.parkDistance - half - cat.fieldHalfWidth - cat.width / 2) / rail.speed;
+  const float approach =
+      (rail.parkDistance - half - cat.fieldHalfWidth - cat.width / 2) / rail.speed;
   const float walk = (rail.trainDepth + cat.depth) / cat.walkSpeed;
   v.slack = rail.warning + approach - walk;
   v.why = "light " + Fixed(rail.warning, 1) + " s, train " + Fixed(rail.speed, 0) +

@@ -31,6 +31,7 @@
 #include "platform/input/InputMapper.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/tasks/IdleWork.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
@@ -178,6 +179,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* lanecat_trace() {
   line["focus"] = lc::Input::Get().hasFocus();
   line["keyboard"] = lc::Input::Get().hasKeyboard();
   line["timeScale"] = lc::Time::Get().timeScale;
+  line["backgroundWork"] = lc::IdleWork::Pending();
   lc::ForEachTraceWriter([&](const lc::TraceWriter& w) { w(line); });
   text = line.dump(-1, ' ', false, lc::ordered_json::error_handler_t::replace);
   return text.c_str();

@@ -113,7 +113,8 @@ TEST_F(LaneDescriptionTest, OpenWaterIsJudgedAsOneSwimAcrossTheRiversBeforeIt) {
   ASSERT_TRUE(second.water.open);
   cat_.swimSeconds = 100;
   const float alone = second.judge(second, {}, cat_).slack;
-  const float joined = second.judge(second, std::span<const LaneDescription>(&first, 1), cat_).slack;
+  const float joined =
+      second.judge(second, std::span<const LaneDescription>(&first, 1), cat_).slack;
   EXPECT_NEAR(alone - joined, first.width / cat_.walkSpeed, 1e-4);
 }
 

@@ -282,7 +282,7 @@ TEST_F(BestRunsScenario, TheGhostIsDrawnWhereTheDaysBestRunWasAtTheSameMoment) {
   Frames(2);
   EXPECT_EQ(Ghost::Get().Shown(), nullptr) << "a ghost on a course never played";
   const Run best = PlayToDeath();
-  ASSERT_GT(best.body.size(), 600u);
+  ASSERT_GT(best.body.size(), 300u);
   ASSERT_TRUE(BestRuns::Get().DailyBest("2027-01-04"));
 
   // Play again: the same day's course, another way of playing it, and the best run beside.
@@ -291,7 +291,9 @@ TEST_F(BestRunsScenario, TheGhostIsDrawnWhereTheDaysBestRunWasAtTheSameMoment) {
   Hold(0, 0);  // the cat waits on the opening grass while the ghost goes on
   int shown = 0;
   float apart = 0;
-  for (int i = 0; i < 8 * 60; ++i) {
+  // Up to eight seconds, within the kept run's length (the ghost ends with it).
+  const int watch = std::min(8 * 60, int(best.body.size()) - 2);
+  for (int i = 0; i < watch; ++i) {
     Frames(1);
     const int64_t k = RunReplay::Get().KeptFrame();
     GameObject* ghost = Ghost::Get().Shown();

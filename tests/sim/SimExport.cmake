@@ -38,8 +38,9 @@ expect_text("as recorded")
 
 # Two runs kept in one data folder, a daily one and a normal one, each written as a recording
 # that plays back as recorded.
-run_sim(0 --frames 3000 --daily 2027-01-04 --autopilot --data-dir "${WORK}/data")
-run_sim(0 --frames 3000 --seed 3 --scene Play --autopilot --data-dir "${WORK}/data")
+# (Frames enough for the autopilot to reach its death: only ended runs are kept.)
+run_sim(0 --frames 40000 --daily 2027-01-04 --autopilot --data-dir "${WORK}/data")
+run_sim(0 --frames 40000 --seed 3 --scene Play --autopilot --data-dir "${WORK}/data")
 foreach(place 1 2)
   run_sim(0 --export-best ${place} --data-dir "${WORK}/data" --record "${WORK}/best${place}.json")
   expect_text("recorded ${WORK}/best${place}.json")

@@ -77,6 +77,15 @@ var Module = (function () {
   return m;
 })();
 
+// A page's sound may start only from a touch's end, a click or a key (on phones a touch's start
+// is not enough): each of them resumes the game's audio while it waits for one.
+for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+  document.addEventListener(type, () => {
+    const audio = Module.SDL2 && Module.SDL2.audioContext;
+    if (audio && audio.state === 'suspended') audio.resume();
+  }, { capture: true, passive: true });
+}
+
 if ('serviceWorker' in navigator && !window.lanecatNoServiceWorker) {
   window.addEventListener('load', () => {
     navigator.serviceWorker.register('sw.js').catch((err) => console.warn('service worker: ' + err));

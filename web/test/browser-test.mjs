@@ -58,8 +58,11 @@ function follower() {
     if (String(args[0]).startsWith('first title frame')) window.lanecatFirstTitle = performance.now();
     log(...args);
   };
-  const follow = () => {
+  let last = 0;
+  const follow = (now) => {
     requestAnimationFrame(follow);
+    if (last) window.lanecatSeen.longest = Math.max(window.lanecatSeen.longest || 0, now - last);
+    last = now;
     if (!window.Module || !Module.calledRun || !Module.ccall) return;
     let t;
     try {
@@ -75,6 +78,9 @@ function follower() {
     for (const l of t.recycled || []) delete seen.lanes[l.z];
     seen.dogs = (t.dogs || []).length;
     const cat = t.run && t.run.cat;
+    seen.nearestDog = Infinity;
+    for (const d of t.dogs || [])
+      if (cat) seen.nearestDog = Math.min(seen.nearestDog, Math.hypot(d.pos[0] - cat.pos[0], d.pos[2] - cat.pos[2]));
     if (cat) {
       // The lane under the cat: the nearest laid lane start at or behind it.
       let under = '';
@@ -214,8 +220,16 @@ async function phone(browser, url) {
   await shot(page, '01-title-portrait');
   check(t.keyboard === false, 'a touch phone shows no keyboard texts');
 
+  const audio = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  const silent = await audio();
   await tap(page, 'Canvas/MainPanel/StartBtn');
   t = await until(page, 'the play scene', (t) => t.scene === 'Play', 30);
+  const sounding = await audio();
+  // Headless chromium lets the page sound before any touch (the flag below notwithstanding), so
+  // the unlock itself is a phone's to show; here the sound must run once the player touched.
+  check(sounding === 'running', `the sound runs after the first touch (before it: ${silent})`);
+  const full = await page.evaluate(() => !!document.fullscreenElement);
+  check(full, 'the first touch takes the page full screen');
   check(true, 'a tap on start opens a run');
   await waitForWidget(page, 'Canvas/TutorialPanel');
   await page.waitForTimeout(500);
@@ -294,6 +308,15 @@ async function phone(browser, url) {
   check(saved && reloaded && reloaded.playTimes >= 1 && reloaded.playTimes === saved.playTimes,
     `a reload finds the save (played ${reloaded && reloaded.playTimes} times)`);
 
+  // The other language: its texts are in the cut font too.
+  await tap(page, 'Canvas/MainPanel/SettingBtn');
+  await tap(page, 'Canvas/SettingPanel/Window/Language/NextLanguageBtn');
+  await page.waitForTimeout(300);
+  await shot(page, '08-settings-english');
+  await tap(page, 'Canvas/SettingPanel/Window/CloseBtn');
+  await page.waitForTimeout(300);
+  await shot(page, '08-title-english');
+
   // Turning the phone re-lays the title in landscape.
   await page.setViewportSize({ width: 844, height: 390 });
   await page.waitForTimeout(800);
@@ -306,14 +329,16 @@ async function phone(browser, url) {
   await until(page, 'a landscape run', (t) => t.scene === 'Play' && t.run && t.run.cat, 30);
   await page.waitForTimeout(1500);
   await shot(page, '10-play-landscape');
+  await page.keyboard.press('ArrowLeft');
+  t = await until(page, 'the keyboard', (t) => t.keyboard, 3).catch(() => trace(page));
+  check(t.keyboard === true, 'a key pressed on the phone brings the keyboard texts');
   await context.close();
 }
 
 // A recording made by the desktop simulator plays the same way in the browser. The simulator's
 // screen is 1280x720 landscape; so is this page.
-async function replay(browser, url, recording) {
+async function replay(browser, url, recording, device = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }, prefix = '11-replay') {
   const text = readFileSync(recording, 'utf8');
-  const device = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
   const { context, page } = await open(browser, device, {
     args: ['--replay', '/tmp/recording.json'],
     files: { '/tmp/recording.json': text },
@@ -334,17 +359,16 @@ async function replay(browser, url, recording) {
     await page.waitForTimeout(250);
     const s = await seen(page).catch(() => null);
     if (!s) continue;
-    if (!dogs && s.dogs > 0) {
+    if (!dogs && s.nearestDog < 6) {
       dogs = true;
-      await page.waitForTimeout(1000);
-      await shot(page, '11-replay-map-with-dogs');
+      await shot(page, prefix + '-map-with-dogs');
     }
     if (!river && /River/.test(s.under || '')) {
       river = true;
-      await shot(page, '12-replay-river');
+      await shot(page, prefix + '-river');
     }
   }
-  if (!check(result && /as recorded/.test(result), `a desktop recording replays in the browser: ${result}`))
+  if (!check(result && /as recorded/.test(result), `a desktop recording replays in the browser at ${device.viewport.width}x${device.viewport.height}: ${result}`))
     console.log(logLines.filter((l) => /replay|error|differs/.test(l)).slice(-10).join('\n'));
   await context.close();
 }
@@ -400,38 +424,71 @@ async function offline(browser, url, siteCopy) {
   await context.close();
 }
 
-// First title frame (from the page's start) and the frame rate on the title, per viewport.
+// First title frame (from the page's start) and the frame rate on the title, per viewport: while
+// the clips and navigation meshes are made between frames, and after.
 async function measure(browser, url, runs) {
   const stats = (xs) => {
+    if (!xs.length) return 'none';
     const s = [...xs].sort((a, b) => a - b);
     return `min ${s[0].toFixed(0)} median ${s[Math.floor(s.length / 2)].toFixed(0)} max ${s[s.length - 1].toFixed(0)}`;
   };
   for (const [name, device] of [['390x844x2', PHONE], ['1280x800', DESKTOP]]) {
     const first = [];
-    const fps = [];
+    const drained = [];
+    const busy = [];
+    const idle = [];
+    const busyGap = [];
+    const idleGap = [];
     for (let i = 0; i < runs; i++) {
       const { context, page } = await open(browser, device, { args: ['--fps-report'], worker: false });
+      let doneAt = null;
       const rates = [];
       page.on('console', (m) => {
         const f = /^fps ([\d.]+)/.exec(m.text());
-        if (f) rates.push(Number(f[1]));
+        if (f) rates.push({ fps: Number(f[1]), late: doneAt !== null });
       });
       await page.goto(url);
       await page.waitForFunction(() => window.lanecatFirstTitle, null, { timeout: 60000 });
-      first.push(await page.evaluate(() => window.lanecatFirstTitle));
-      await page.waitForTimeout(11000);
-      // The first report covers the boot; the others the title at its steady pace.
-      for (const r of rates.slice(1)) fps.push(r);
+      const titleAt = await page.evaluate(() => {
+        window.lanecatSeen.longest = 0;
+        return window.lanecatFirstTitle;
+      });
+      first.push(titleAt);
+      const end = Date.now() + 60000;
+      while (doneAt === null && Date.now() < end) {
+        const t = await trace(page);
+        if (t && t.scene === 'Title' && !t.backgroundWork) {
+          doneAt = await page.evaluate(() => performance.now());
+          busyGap.push(await page.evaluate(() => {
+            const g = window.lanecatSeen.longest;
+            window.lanecatSeen.longest = 0;
+            return g;
+          }));
+        }
+        else await page.waitForTimeout(100);
+      }
+      if (doneAt !== null) drained.push(doneAt - titleAt);
+      await page.waitForTimeout(8500);
+      idleGap.push(await page.evaluate(() => window.lanecatSeen.longest));
+      // A report covers the two seconds before it: the first one after the work is done may
+      // still hold some of it, and the first of all holds the boot.
+      const late = rates.filter((r) => r.late);
+      for (const r of rates.slice(1).filter((r) => !r.late)) busy.push(r.fps);
+      for (const r of late.slice(1)) idle.push(r.fps);
       await context.close();
     }
-    console.log(`${name}: first title frame ms ${stats(first)}; title fps ${stats(fps)} (${fps.length} reports)`);
+    console.log(`${name}: first title frame ms ${stats(first)}; background work done ms after it ${stats(drained)}`);
+    console.log(`${name}: title fps while it runs ${stats(busy)} (${busy.length} reports), after ${stats(idle)} (${idle.length} reports)`);
+    console.log(`${name}: longest frame ms while it runs ${stats(busyGap)}, after ${stats(idleGap)}`);
   }
 }
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox'],
+  // A phone's browser lets a page make sound only after a touch.
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+    '--autoplay-policy=user-gesture-required'],
 });
 // A copy of the site, which the update check changes.
 const siteCopy = mkdtempSync(path.join(os.tmpdir(), 'lanecat-site-'));
@@ -444,6 +501,7 @@ try {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
+      ['replay on a phone', () => replay(browser, server.url, third, PHONE, '14-phone-replay')],
       ['offline', () => offline(browser, server.url, siteCopy)],
     ]) {
       try {
