@@ -23,6 +23,7 @@
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
+#include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
 #include "run/BestRuns.h"
 #include "run/RoundControl.h"
@@ -490,6 +491,13 @@ void UIControl::OpenTutorial() {
     lc::Time::Get().timeScale = 0;
   SetActive(TutorialPanel.Get(), true);
   SetActive(MenuMask.Get(), true);
+  // The run waits under the pages, so nothing else sounds: a soft loop keeps them company.
+  static const std::vector<std::string> kTutorialMusic{"教程背景音"};
+  if (!TutorialMusic)
+    if (AudioBoy* boy = CatScene::Sound(kTutorialMusic, true, false)) {
+      boy->Play();
+      TutorialMusic = boy;
+    }
   if (lc::Input::Get().hasKeyboard()) TeachKeys();
   OpenTutorialPageByNum(0);
 }
@@ -537,6 +545,8 @@ void UIControl::CloseTutorialPanel() {
     lc::Time::Get().timeScale = 1;
   SetActive(TutorialPanel.Get(), false);
   SetActive(MenuMask.Get(), false);
+  if (AudioBoy* boy = TutorialMusic.Get()) boy->RecyleSelf();
+  TutorialMusic = nullptr;
 }
 
 void UIControl::OnDestroy() {

@@ -77,6 +77,7 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::GameObject> PreviousTutorialPageBtn;
   lc::Ref<lc::GameObject> CloseTutorialPanelBtn;
   int TutorialNum = 0;
+  lc::Ref<AudioBoy> TutorialMusic;  ///< the quiet loop under the tutorial while it is open
   /// The questionnaire page the pause menu opens, set in the play scene. While it is empty or
   /// an example address the questionnaire button stays hidden.
   std::string WenJuanUrl = "https://example.org/lanecat/questionnaire";

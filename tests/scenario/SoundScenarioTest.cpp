@@ -52,9 +52,9 @@ class SoundScenario : public ScenarioTest {
     ASSERT_TRUE(ReadJsonFile(AssetStore::Get().root() + "/Audios/" + name + ".json", recipe, err));
     ASSERT_TRUE(Synthesize(recipe, rendered, err)) << err;
     EXPECT_TRUE(clip->samples() == rendered.samples);
-    const std::vector<short>* frames = Audio().MixedFrames(*clip);
-    ASSERT_TRUE(frames);
-    EXPECT_EQ(frames->size(), 2 * rendered.samples.size());
+    const std::vector<float>* mixed = Audio().MixedSamples(*clip);
+    ASSERT_TRUE(mixed);
+    EXPECT_TRUE(*mixed == rendered.samples);
   }
   std::string cache_, saved_;
 };

@@ -37,8 +37,7 @@ class AudioSource : public Component {
   friend class AudioSystem;
   bool playing_ = false;
   float position_ = 0;
-  int channel_ = -1;  // mixer channel while playing on a device
-  int appliedVolume_ = -1, appliedLeft_ = -1, appliedRight_ = -1;  // last values sent to it
+  int channel_ = -1;  // mixer voice while playing on a device
 };
 
 }  // namespace lc

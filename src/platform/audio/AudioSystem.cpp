@@ -69,9 +69,30 @@ void AudioSystem::WaitForPreparedClips() {
 #endif
 }
 
-const std::vector<short>* AudioSystem::MixedFrames(const AudioClip& clip) const {
+const std::vector<float>* AudioSystem::MixedSamples(const AudioClip& clip) const {
   auto it = chunks_.find(&clip);
-  return it == chunks_.end() ? nullptr : &it->second.frames;
+  return it == chunks_.end() ? nullptr : &it->second.samples;
+}
+
+float AudioSystem::LevelOf(const AudioClip& clip) const {
+  auto it = chunks_.find(&clip);
+  return it == chunks_.end() ? 1.0f : it->second.level;
+}
+
+float AudioSystem::Level(const std::vector<float>& samples, bool seamless) {
+  if (seamless || samples.empty()) return 1;
+  // The loudest 0.4 s, in steps of 0.1 s: a short blast counts as it sounds, not averaged
+  // away over a long tail.
+  const size_t window = std::min(samples.size(), size_t(AudioClip::kSampleRate * 2 / 5));
+  const size_t hop = std::max<size_t>(1, window / 4);
+  double loudest = 0;
+  for (size_t start = 0; start + window <= samples.size(); start += hop) {
+    double sum = 0;
+    for (size_t i = start; i < start + window; ++i) sum += double(samples[i]) * samples[i];
+    loudest = std::max(loudest, sum / double(window));
+  }
+  const float rms = float(std::sqrt(loudest));
+  return rms > kEffectLoudness ? kEffectLoudness / rms : 1.0f;
 }
 
 void AudioSystem::Register(AudioSource& source) {
@@ -104,6 +125,27 @@ void AudioSystem::DecideDevice() {
   if (want) openAtFrame_ = Time::Get().frameCount + 1;
 }
 
+namespace {
+// SDL_mixer's music hook: the device's thread asks for the next stretch of the master bus.
+void MixHook(void* mixer, Uint8* stream, int bytes) {
+  static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(stream),
+                                       bytes / int(2 * sizeof(int16_t)));
+}
+}  // namespace
+
+void AudioSystem::OpenOffline() {
+  deviceDecided_ = true;
+  openAtFrame_ = -1;
+  if (mixing()) return;
+  offline_ = true;
+  for (AudioSource* s : sources_)
+    if (s->playing_) Started(*s);
+}
+
+void AudioSystem::Render(int16_t* out, int frames) {
+  if (offline_) mixer_.Mix(out, frames);
+}
+
 void AudioSystem::BeginFrame() {
   if (openAtFrame_ >= 0 && Time::Get().frameCount >= openAtFrame_) OpenDevice();
 }
@@ -112,6 +154,7 @@ bool AudioSystem::OpenDevice() {
   deviceDecided_ = true;
   openAtFrame_ = -1;
   if (deviceOpen_) return true;
+  if (offline_) CloseDevice();
   auto tryOpen = []() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // No format changes allowed: SDL converts our 44.1 kHz 16-bit stereo to whatever the
@@ -133,7 +176,10 @@ bool AudioSystem::OpenDevice() {
     Log::Info(std::string("no audio at all (") + SDL_GetError() + "); bookkeeping only");
     return false;
   }
-  Mix_AllocateChannels(kChannels);
+  // The master bus takes the whole stream: no sound plays on SDL_mixer's own channels.
+  Mix_AllocateChannels(0);
+  mixer_.StopAll();
+  Mix_HookMusic(&MixHook, &mixer_);
   const char* name = SDL_GetCurrentAudioDriver();
   driver_ = name ? name : "";
   deviceOpen_ = true;
@@ -145,72 +191,53 @@ bool AudioSystem::OpenDevice() {
 }
 
 void AudioSystem::CloseDevice() {
-  if (!deviceOpen_) return;
-  Mix_HaltChannel(-1);
+  if (!mixing()) return;
+  if (deviceOpen_) Mix_HookMusic(nullptr, nullptr);  // the device's thread mixes no more
+  mixer_.StopAll();
   for (AudioSource*& owner : channelOwner_) {
     if (owner) owner->channel_ = -1;
     owner = nullptr;
   }
-  for (auto& [clip, c] : chunks_) Mix_FreeChunk(c.chunk);
   chunks_.clear();
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  deviceOpen_ = false;
+  if (deviceOpen_) {
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  deviceOpen_ = offline_ = false;
   driver_.clear();
 }
 
-Mix_Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
+const AudioSystem::Chunk* AudioSystem::ChunkFor(const AudioClip& clip) {
   auto it = chunks_.find(&clip);
   const std::vector<float>& samples = clip.samples();
   // The asset store may have been cleared and a new clip made at the same address.
   if (it != chunks_.end() &&
-      (it->second.samples != samples.data() || it->second.count != samples.size())) {
-    Mix_FreeChunk(it->second.chunk);
+      (it->second.source != samples.data() || it->second.count != samples.size())) {
+    mixer_.StopSamples(it->second.samples.data());
     chunks_.erase(it);
     it = chunks_.end();
   }
-  if (it != chunks_.end()) return it->second.chunk;
+  if (it != chunks_.end()) return &it->second;
   if (samples.empty()) return nullptr;
-  Chunk c;
-  c.samples = samples.data();
-  c.count = samples.size();
-  c.frames.resize(samples.size() * 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    short v = short(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
-    c.frames[2 * i] = v;
-    c.frames[2 * i + 1] = v;
-  }
-  // The chunk borrows the frames, which live in the map entry (a vector's buffer stays put
-  // when the entry is moved).
-  c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.frames.data()),
-                              Uint32(c.frames.size() * sizeof(short)));
-  if (!c.chunk) return nullptr;
-  return chunks_.emplace(&clip, std::move(c)).first->second.chunk;
+  // The vector's buffer stays put when the entry is moved into the map.
+  Chunk c{samples, samples.data(), samples.size(), Level(samples, clip.seamless())};
+  return &chunks_.emplace(&clip, std::move(c)).first->second;
 }
 
 void AudioSystem::Started(AudioSource& source) {
   DecideDevice();
-  if (!deviceOpen_ || !source.clip) return;
+  if (!mixing() || !source.clip) return;
   ReleaseChannel(source);
-  Mix_Chunk* chunk = ChunkFor(*source.clip);
+  const Chunk* chunk = ChunkFor(*source.clip);
   if (!chunk) return;
-  int loops = source.loop ? -1 : 0;
-  int ch = Mix_PlayChannel(-1, chunk, loops);
-  if (ch < 0) {
-    // Every channel busy: the oldest one-shot makes way.
-    int oldest = Mix_GroupOldest(-1);
-    if (oldest >= 0 && (!channelOwner_[oldest] || !channelOwner_[oldest]->loop)) {
-      Mix_HaltChannel(oldest);
-      ch = Mix_PlayChannel(oldest, chunk, loops);
-    }
-  }
+  // Every voice busy: the oldest one-shot makes way.
+  int ch = mixer_.Play(chunk->samples.data(), chunk->count, source.loop, chunk->level);
   if (ch < 0 || ch >= kChannels) return;
   ++heard_[source.clip->name()];
   if (AudioSource* previous = channelOwner_[ch]; previous && previous != &source)
     previous->channel_ = -1;
   channelOwner_[ch] = &source;
   source.channel_ = ch;
-  source.appliedVolume_ = source.appliedLeft_ = source.appliedRight_ = -1;
   ApplyGain(source);
 }
 
@@ -221,7 +248,7 @@ void AudioSystem::ReleaseChannel(AudioSource& source) {
   source.channel_ = -1;
   if (ch < 0 || ch >= kChannels || channelOwner_[ch] != &source) return;
   channelOwner_[ch] = nullptr;
-  if (deviceOpen_) Mix_HaltChannel(ch);
+  mixer_.Stop(ch);
 }
 
 int AudioSystem::ChannelOf(const AudioSource& source) const { return source.channel_; }
@@ -253,24 +280,13 @@ void AudioSystem::ApplyGain(AudioSource& source) {
   int ch = source.channel_;
   if (ch < 0) return;
   AudioGain g = GainOf(source);
-  int volume = int(std::lround(g.gain * MIX_MAX_VOLUME));
-  int left = int(std::lround(g.left * 255));
-  int right = int(std::lround(g.right * 255));
-  if (volume != source.appliedVolume_) {
-    Mix_Volume(ch, volume);
-    source.appliedVolume_ = volume;
-  }
-  if (left != source.appliedLeft_ || right != source.appliedRight_) {
-    Mix_SetPanning(ch, Uint8(left), Uint8(right));
-    source.appliedLeft_ = left;
-    source.appliedRight_ = right;
-  }
+  mixer_.SetGain(ch, g.gain * g.left, g.gain * g.right);
 }
 
 void AudioSystem::LateFrame(float, float unscaledDt) {
   // Advance may stop a source, which only clears its own channel: the list stays as it is.
   for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->Advance(unscaledDt);
-  if (!deviceOpen_) return;
+  if (!mixing()) return;
   for (int ch = 0; ch < kChannels; ++ch)
     if (AudioSource* s = channelOwner_[ch]) ApplyGain(*s);
 }

@@ -1,7 +1,9 @@
 // AudioSystem: keeps every enabled audio source's playback going each frame in unscaled time
-// and, when a sound device is open, mixes what plays through SDL2_mixer: one mixer channel per
-// playing source, its volume, mute and stereo placement refreshed every frame from the source's
-// spatial blend and the listener. Without a device the bookkeeping alone runs, identically.
+// and, when a sound device is open, mixes what plays on the master bus (AudioMixer, fed to the
+// device through SDL2_mixer): one voice per playing source, its volume, mute and stereo
+// placement refreshed every frame from the source's spatial blend and the listener, each clip
+// levelled so that no effect stands far above the music. Without a device the bookkeeping
+// alone runs, identically; OpenOffline mixes with no device, for a test to hear.
 //
 // The device opens as the frame after the first sound begins, when the backend has a window (the
 // desktop game) or when LANECAT_AUDIO=on; LANECAT_AUDIO=off keeps any run silent. Opening it
@@ -23,8 +25,7 @@
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
-
-struct Mix_Chunk;
+#include "platform/audio/AudioMixer.h"
 
 namespace lc {
 
@@ -41,7 +42,10 @@ struct AudioGain {
 
 class AudioSystem : public EngineSystem {
  public:
-  static constexpr int kChannels = 32;          ///< mixer channels (sounds at once)
+  static constexpr int kChannels = AudioMixer::kVoices;  ///< sounds at once
+  /// The loudness (RMS over the loudest 0.4 s) an effect is brought down to, about that of
+  /// the title music's; quieter clips keep their level.
+  static constexpr float kEffectLoudness = 0.2f;
   static constexpr float kMinDistance = 5.0f;   ///< metres within which nothing attenuates
   static constexpr float kMaxDistance = 80.0f;  ///< metres beyond which attenuation stops growing
 
@@ -67,13 +71,19 @@ class AudioSystem : public EngineSystem {
   bool OpenDevice();
   void CloseDevice();
   bool deviceOpen() const { return deviceOpen_; }
+  /// Mixes as a device would, without one: the caller takes the sound with Render. For tests.
+  void OpenOffline();
+  /// The next `frames` stereo frames of the master bus (offline mixing only).
+  void Render(int16_t* out, int frames);
+  /// The master bus, for a look at its voices.
+  const AudioMixer& mixer() const { return mixer_; }
   /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy"...); empty without a device.
   const std::string& driver() const { return driver_; }
 
   /// The gain a source gets, from its volume, mute and spatial blend and where it stands
   /// relative to the listener (none: flat).
   AudioGain GainOf(const AudioSource& source) const;
-  /// The mixer channel a playing source sounds on; -1 without a device or a free channel.
+  /// The mixer voice a playing source sounds on; -1 without a device or a free voice.
   int ChannelOf(const AudioSource& source) const;
 
   /// Makes the samples of those of `clips` not made yet, in order, on a worker thread of low
@@ -85,19 +95,24 @@ class AudioSystem : public EngineSystem {
 
   /// What the device was given to play: the number of starts of each clip, by clip name.
   const std::map<std::string, int>& heard() const { return heard_; }
-  /// The 16-bit stereo frames the mixer plays for `clip`; nullptr if it has not played on the
-  /// device.
-  const std::vector<short>* MixedFrames(const AudioClip& clip) const;
+  /// The samples the mixer plays for `clip`; nullptr if it has not played on the device.
+  const std::vector<float>* MixedSamples(const AudioClip& clip) const;
+  /// The gain `clip` is mixed at (its levelling); 1 for a clip that has not played.
+  float LevelOf(const AudioClip& clip) const;
+  /// The levelling gain of a clip of these samples: music and other seamless sounds keep
+  /// theirs, a loud effect is brought down to kEffectLoudness.
+  static float Level(const std::vector<float>& samples, bool seamless);
 
  private:
   struct Chunk {
-    std::vector<short> frames;  // interleaved stereo, 16-bit
-    Mix_Chunk* chunk = nullptr;
-    const float* samples = nullptr;  // identity of the clip's data it was made from
+    std::vector<float> samples;  // a copy the mixer reads, whatever becomes of the clip
+    const float* source = nullptr;  // identity of the clip's data it was made from
     size_t count = 0;
+    float level = 1;
   };
   void DecideDevice();
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
+  bool mixing() const { return deviceOpen_ || offline_; }
+  const Chunk* ChunkFor(const AudioClip& clip);
   void ApplyGain(AudioSource& source);
   void ReleaseChannel(AudioSource& source);
 
@@ -106,6 +121,8 @@ class AudioSystem : public EngineSystem {
   bool deviceDecided_ = false;
   int64_t openAtFrame_ = -1;  // the frame to open the device in, once decided; -1: none
   bool deviceOpen_ = false;
+  bool offline_ = false;
+  AudioMixer mixer_;
   std::string driver_;
   std::map<const AudioClip*, Chunk> chunks_;
   AudioSource* channelOwner_[kChannels] = {};

@@ -1,6 +1,5 @@
 // Audio sources: playback bookkeeping in unscaled time (the same with or without a device),
 // and what the mixer is told about volume, mute and position.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -138,8 +137,8 @@ TEST_F(AudioSourceTest, SpatialBlendAndMuteShapeTheGain) {
   EXPECT_FLOAT_EQ(audio.GainOf(s).gain, 0);
 }
 
-// With a device (the dummy driver under ctest), a playing source owns a mixer channel whose
-// volume follows mute and distance each frame; stopping frees the channel.
+// With a device (the dummy driver under ctest), a playing source owns a voice of the master bus
+// whose gain follows mute and distance each frame; stopping frees the voice.
 TEST_F(AudioSourceTest, TheMixerChannelFollowsTheSource) {
   AudioSystem& audio = Engine::Get().System<AudioSystem>();
   ASSERT_TRUE(audio.OpenDevice());
@@ -150,20 +149,22 @@ TEST_F(AudioSourceTest, TheMixerChannelFollowsTheSource) {
   s.Play();
   int ch = audio.ChannelOf(s);
   ASSERT_GE(ch, 0);
-  EXPECT_TRUE(Mix_Playing(ch));
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME);
+  const AudioMixer& bus = audio.mixer();
+  EXPECT_TRUE(bus.Playing(ch));
+  EXPECT_FLOAT_EQ(bus.LeftGain(ch), 1);
   s.mute = true;
   Frames(1);
-  EXPECT_EQ(Mix_Volume(ch, -1), 0);
-  EXPECT_TRUE(Mix_Playing(ch));  // muted sound plays on
+  EXPECT_FLOAT_EQ(bus.LeftGain(ch), 0);
+  EXPECT_TRUE(bus.Playing(ch));  // muted sound plays on
   s.mute = false;
   s.spatialBlend = 1;
   s.transform().SetPosition({0, 0, 20});
   Frames(1);
-  EXPECT_EQ(Mix_Volume(ch, -1), MIX_MAX_VOLUME / 4);
+  EXPECT_FLOAT_EQ(bus.LeftGain(ch), 0.25f);
+  EXPECT_FLOAT_EQ(bus.RightGain(ch), 0.25f);
   s.Stop();
   EXPECT_EQ(audio.ChannelOf(s), -1);
-  EXPECT_FALSE(Mix_Playing(ch));
+  EXPECT_FALSE(bus.Playing(ch));
 
   // More sounds than channels: the newest one-shots still get one, loops are not cut.
   std::vector<AudioSource*> many;
