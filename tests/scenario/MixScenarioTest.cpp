@@ -20,7 +20,7 @@ class MixScenario : public ScenarioTest {
     std::vector<int16_t> block(2 * AudioClip::kSampleRate / 60);
     for (int i = 0; i < frames; ++i) {
       Frames(1);
-      Audio().Render(block.data(), int(block.size() / 2));
+      Audio().MixInto(block.data(), int(block.size() / 2));
       for (int16_t s : block) {
         peak = std::max(peak, std::abs(int(s)));
         if (s >= 32767 || s <= -32767) ++clipped;

@@ -142,7 +142,7 @@ void AudioSystem::OpenOffline() {
     if (s->playing_) Started(*s);
 }
 
-void AudioSystem::Render(int16_t* out, int frames) {
+void AudioSystem::MixInto(int16_t* out, int frames) {
   if (offline_) mixer_.Mix(out, frames);
 }
 

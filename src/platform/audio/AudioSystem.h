@@ -71,10 +71,10 @@ class AudioSystem : public EngineSystem {
   bool OpenDevice();
   void CloseDevice();
   bool deviceOpen() const { return deviceOpen_; }
-  /// Mixes as a device would, without one: the caller takes the sound with Render. For tests.
+  /// Mixes as a device would, without one: the caller takes the sound with MixInto. For tests.
   void OpenOffline();
   /// The next `frames` stereo frames of the master bus (offline mixing only).
-  void Render(int16_t* out, int frames);
+  void MixInto(int16_t* out, int frames);
   /// The master bus, for a look at its voices.
   const AudioMixer& mixer() const { return mixer_; }
   /// The SDL audio driver in use ("pulseaudio", "alsa", "dummy"...); empty without a device.
