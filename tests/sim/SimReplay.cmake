@@ -6,21 +6,7 @@
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-function(run_sim code)
-  execute_process(COMMAND "${SIM}" ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err)
-  if(NOT rc EQUAL ${code})
-    message(FATAL_ERROR "expected exit ${code}, got ${rc} from: ${ARGN}\n${out}\n${err}")
-  endif()
-  set(last "${out}${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_text text)
-  string(FIND "${last}" "${text}" at)
-  if(at LESS 0)
-    message(FATAL_ERROR "expected \"${text}\" in:\n${last}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/SimRun.cmake")
 
 # The golden recording plays back as it was recorded.
 run_sim(0 --replay "${GOLDEN}")
