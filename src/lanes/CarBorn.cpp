@@ -1,6 +1,7 @@
 #include "lanes/CarBorn.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "lanes/Car.h"
@@ -151,6 +152,10 @@ void CarBorn::Describe(LaneDescription& out) const {
   for (const Car* car : carScratch_) {
     if (!car->isActive || car->Timer <= 0) continue;
     const float vx = car->transform().forward().x * car->Speed;
+    if (speed > 0) {
+      const float since = std::abs(car->transform().position().x - out.road.fromX) / speed;
+      if (out.road.sinceSent < 0 || since < out.road.sinceSent) out.road.sinceSent = since;
+    }
     for (const lc::Ref<lc::Collider>& v : car->BodyVolumes) {
       LaneMover m;
       if (!BoxBounds(v.Get(), m.box)) continue;

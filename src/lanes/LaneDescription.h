@@ -69,10 +69,12 @@ struct LaneDescription {
   float x = 0;                ///< the lane's own X (its middle)
 
   /// A road: the cars it still sends leave `fromX` at `vx` (m/s, signed), at least `minGap`
-  /// seconds apart by the tier in force.
+  /// seconds apart by the tier in force. `sinceSent`: how long the newest car on the road has
+  /// been under way, by how far it is from `fromX` (-1: no car on the road).
   struct Road {
     bool present = false;
     float fromX = 0, vx = 0, speed = 0, minGap = 0;
+    float sinceSent = -1;
   } road;
   /// Every body volume of the cars on the road now, with its car's motion.
   std::vector<LaneMover> cars;

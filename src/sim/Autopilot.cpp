@@ -44,6 +44,8 @@ constexpr double kHopelessSeconds = 8;     // ... and longer than this, any way 
 constexpr double kStalledSeconds = 5;      // getting no further for this long: any way at all
 constexpr float kAreaCell = 0.5f;          // metres per cell of a map's field
 constexpr float kAreaReach = 0.4f;         // the cat's reach round a solid volume
+// ... and the room kept round a map's deadly area: the cat's half length and a cell's play.
+constexpr float kDeadlyReach = 0.9f;
 constexpr float kDogSpeed = 5.5f;          // how fast the planner lets a dog come closer
 constexpr float kDogReach = 3;             // ... and how much closer, metres
 constexpr float kReachRoom = 3;            // metres kept from a river's deadly reaches
@@ -90,12 +92,15 @@ float Appetite(ItemType t, const CatControl& cat) {
       return hunger > 5 ? 1 + hunger / 50 : 0;
     case ItemType::蜂蜜水:
       return power < 60 ? 1.5f : 0;
+    // Feeds well but turns the stick round for a while, which the cat knows to steer against.
+    case ItemType::零食袋:
+      return hunger > 20 ? 2 : 0;
     default:
       return 0;
   }
 }
 bool IsHarmful(ItemType t) {
-  return t == ItemType::大便 || t == ItemType::零食袋 || t == ItemType::西瓜皮;
+  return t == ItemType::大便 || t == ItemType::西瓜皮;
 }
 
 }  // namespace
@@ -184,7 +189,9 @@ void Autopilot::Drive() {
   }
   // A creep is half a step: the stick is let go before the step is done.
   const bool held = !creep_ || framesToPlan_ > 1;
-  SetControls(held ? direction_ : glm::vec2(0), run_,
+  // A confused cat goes the other way from its stick: a player steers against it.
+  const glm::vec2 steer = cat->InConfuse ? -direction_ : direction_;
+  SetControls(held ? steer : glm::vec2(0), run_,
               dogNear_ && cat->canHaQi() && !input.GetButton("Hiss"));
 }
 
@@ -200,7 +207,10 @@ void Autopilot::NoteStill(const glm::vec3& at, double now) {
     return;
   }
   const double still = now - stillSince_;
-  current_.longestStill = std::max(current_.longestStill, still);
+  if (still > current_.longestStill) {
+    current_.longestStill = still;
+    current_.stillLane = current_.lane;
+  }
   if (still > 5 && !stillCounted_) {
     stillCounted_ = true;
     current_.stills += 1;
@@ -230,6 +240,7 @@ std::string Autopilot::Report(uint64_t seed) const {
     j["lane"] = r.lane;
     j["still"] = std::round(r.longestStill * 10) / 10;
     j["stills"] = r.stills;
+    j["stillLane"] = r.stillLane;
     out += j.dump() + "\n";
   };
   for (const Result& r : results_) line(r);
@@ -288,20 +299,20 @@ const Autopilot::AreaField& Autopilot::FieldOf(const void* lane, const LaneDescr
   // What stands in the way of a walker: the solid volumes between the floor and its height, and
   // the shock areas the cat keeps out of.
   auto walkerMeets = [](const LaneBox& b) { return b.max.y >= 0.3f && b.min.y <= 1.2f; };
-  auto block = [&](const LaneBox& b) {
+  auto block = [&](const LaneBox& b, float reach) {
     // The cells whose middles lie within the cat's reach of the volume.
     auto first = [](float from) { return int(std::floor(from / kAreaCell - 0.5f)) + 1; };
     auto last = [](float to) { return int(std::ceil(to / kAreaCell - 0.5f)) - 1; };
-    const int i0 = std::max(0, first(b.min.x - kAreaReach + kFieldHalf));
-    const int i1 = std::min(f.nx - 1, last(b.max.x + kAreaReach + kFieldHalf));
-    const int j0 = std::max(0, first(b.min.z - kAreaReach - f.z0 + 0.5f));
-    const int j1 = std::min(f.nz - 1, last(b.max.z + kAreaReach - f.z0 + 0.5f));
+    const int i0 = std::max(0, first(b.min.x - reach + kFieldHalf));
+    const int i1 = std::min(f.nx - 1, last(b.max.x + reach + kFieldHalf));
+    const int j0 = std::max(0, first(b.min.z - reach - f.z0 + 0.5f));
+    const int j1 = std::min(f.nz - 1, last(b.max.z + reach - f.z0 + 0.5f));
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i) f.blocked[size_t(j * f.nx + i)] = 1;
   };
   for (const LaneBox& b : d.solids)
-    if (walkerMeets(b)) block(b);
-  for (const LaneBox& b : d.deadly) block(b);
+    if (walkerMeets(b)) block(b, kAreaReach);
+  for (const LaneBox& b : d.deadly) block(b, kDeadlyReach);
   // The walk left from every open cell to the far edge, the shortest way: a pipe's mouth is as
   // far as its exit.
   heap_.clear();
@@ -438,9 +449,12 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
         band1 = std::max(band1, b.max.z);
       }
       if (band0 > band1) band0 = z0 + 0.2f, band1 = z1 - 0.2f;
-      // Whatever the road sends from now on, as early as it could.
+      // Whatever the road sends from now on, as early as it could: no sooner than its least
+      // gap after the newest car on it.
       const float from = d.road.fromX;
-      movers_.push_back({from - half, from + half, band0, band1, d.road.vx, 0, true});
+      float start = 0;
+      if (d.road.sinceSent >= 0) start = std::max(0.0f, d.road.minGap - d.road.sinceSent - 0.1f);
+      movers_.push_back({from - half, from + half, band0, band1, d.road.vx, start, true});
     } else if (d.rail.present) {
       if (d.rail.light == RailLight::Dark) {
         // Dark: a light may come on while the cat crosses, and it would then have a second
@@ -466,11 +480,9 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
         }
       }
     } else if (d.map) {
+      // Its deadly areas are walls of its field: kept out of, and never a trap for a cat that
+      // stands close by already.
       fieldsInView_.push_back(&FieldOf(lane, d));
-      for (const LaneBox& b : d.deadly) {
-        movers_.push_back({b.min.x, b.max.x, b.min.z, b.max.z, 0, 0, false});
-        movers_.back().straight = false;
-      }
     } else {
       for (const LaneBox& b : d.solids) obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
     }
@@ -531,8 +543,9 @@ bool Autopilot::Safe(float x, float z, int step, const std::vector<int>& near) c
     if (z + rz <= m.z0 - g || z - rz >= m.z1 + g) continue;
     float a, b;
     if (m.stream) {
+      if (t1 <= m.start) continue;
       a = 0;
-      b = m.vx * t1;
+      b = m.vx * (t1 - m.start);
     } else {
       a = m.vx * std::max(0.0f, t0 - m.start);
       b = m.vx * std::max(0.0f, t1 - m.start);
@@ -705,7 +718,9 @@ glm::vec2 Autopilot::Plan(const glm::vec3& origin, glm::vec2 heading, float cell
           if (swam > swimSteps || nextSwum[there] < swam ||
               (nextSwum[there] == swam && (next[there] != kStay || claim == kStay)))
             continue;
-          if (own != 0 && foot < 0 && (byLane(j) || byLane(nj))) continue;
+          // Beside a lane, no sidling; a cat that faces askew and straightens up drifts a
+          // little, which the rows checked below allow for.
+          if (mv.dx != 0 && foot < 0 && (byLane(j) || byLane(nj))) continue;
           // Nor does it linger there: in the way, only a walk or a run goes on.
           if (inLane(nj) && std::abs(dj) < 2) continue;
           // In the water it swims on, or stands on what bears it.

@@ -45,6 +45,7 @@ class Autopilot {
     std::string lane;         ///< the kind of lane the cat was on at the end ("River", ...)
     double longestStill = 0;  ///< the longest the cat stood still (within half a metre), seconds
     int stills = 0;           ///< how often it stood still for more than 5 s
+    std::string stillLane;    ///< the kind of lane of the longest stand-still
   };
 
   Autopilot() = default;
@@ -60,14 +61,15 @@ class Autopilot {
   const Result& playing() const { return current_; }
   /// A run has ended, its death screen has come up and no restart was asked for.
   bool finished() const { return finished_; }
-  /// One JSON line per run: {"seed", "score", "death", "seconds", "lane", "still", "stills"};
+  /// One JSON line per run: {"seed", "score", "death", "seconds", "lane", "still", "stills",
+  /// "stillLane"};
   /// a run still going is reported with an empty "death".
   std::string Report(uint64_t seed) const;
 
  private:
   /// A volume as the planner sees it: an X range that moves along X from `start` seconds on
   /// (static when vx is 0), over a Z band. A stream is every car a road may still send: from
-  /// the road's end, the X range grows toward the far side at vx. `grow` widens it every way
+  /// the road's end, the X range grows toward the far side at vx from `start` seconds on. `grow` widens it every way
   /// (m/s, up to `reach` metres): a dog that may come closer.
   struct Mover {
     float x0 = 0, x1 = 0, z0 = 0, z1 = 0;

@@ -76,7 +76,8 @@ TEST_P(AutopilotMapScenario, FindsItsWayThroughAMap) {
 INSTANTIATE_TEST_SUITE_P(Maps, AutopilotMapScenario,
                          ::testing::Values("Map_Hospital", "Map_ParkingLot", "Map_Show",
                                            "Map_Harbor", "Map_MoviePark", "Map_Park",
-                                           "Map_SmallPark", "Map_ConstructionSite"));
+                                           "Map_SmallPark", "Map_ConstructionSite",
+                                           "Map_PowerStation"));
 
 TEST_F(AutopilotScenario, ARunItPlaysToTheEndIsReportedWithItsScoreAndDeath) {
   StartRun();
