@@ -4,14 +4,13 @@
 // waiting for a reader to notice. The libraries' own headers (SDL, GL, Bullet, Detour, the mixer)
 // belong to the engine alone.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,7 +45,7 @@ Table Floors() {
   for (const auto& [folder, below] : t) engine.insert(folder);
   t["platform/backend"] = engine;
 
-  // The game: the engine, then each floor on the ones below it.
+  // The game: the engine (but its backends), then each floor on the ones below it.
   t["common"] = engine;
   t["data"] = with(t["common"], {"common"});
   t["resources"] = with(t["data"], {"data"});
@@ -59,66 +58,28 @@ Table Floors() {
   t["flow"] = with(t["run"], {"run"});
   t["ui"] = with(t["flow"], {"flow"});
   t["sim"] = with(t["ui"], {"ui"});
-  t["main"] = with(t["sim"], {"sim"});
+  // Only the programs choose a backend.
+  t["main"] = with(t["sim"], {"sim", "platform/backend"});
   return t;
 }
 
 // Includes that still go up, each one to remove (and then to take off this list).
 const std::set<std::string> kKnownUpward = {
-    "cat/CameraFollow.cpp -> run/RoundControl.h",
-    "cat/CameraFollow.cpp -> run/RunCat.h",
-    "cat/CatControl.h -> run/RunCat.h",
-    "cat/CatControlContacts.cpp -> run/RoundControl.h",
-    "cat/CatControlContacts.cpp -> run/RunArea.h",
-    "cat/CatHost.cpp -> flow/PlayScenesControl.h",
-    "cat/Cat_MaoDie.h -> ui/LookAtMe.h",
-    "common/ItemGenerationInfo.cpp -> run/RoundControl.h",
-    "creatures/Dog.cpp -> run/RoundControl.h",
-    "creatures/Dog.cpp -> run/RunCat.h",
-    "creatures/Dog.cpp -> run/RunScene.h",
-    "creatures/Dog.h -> run/RunDog.h",
-    "creatures/ElectricBox.cpp -> run/RunScene.h",
-    "creatures/TrashCan.cpp -> run/RunScene.h",
+    // The save keeper and the resource manager ask each other: labels by key, the language.
     "data/Localisation.cpp -> resources/ResControl.h",
     "data/MissionInfo.cpp -> resources/ResControl.h",
+    // The play scene controller drives the in-play interface it names (UC); the interface
+    // calls the controller back.
     "flow/PlayScenesControl.cpp -> ui/UIControl.h",
-    "items/ItemBase.cpp -> cat/CatControl.h",
-    "items/ItemBase.cpp -> cat/CatHost.h",
-    "items/ItemBase.cpp -> flow/RunTrace.h",
-    "items/ItemBase.cpp -> run/RoundControl.h",
-    "items/ItemBase.h -> lanes/LaneItem.h",
-    "items/Ji.cpp -> cat/CatHost.h",
-    "lanes/Alligator.cpp -> cat/CatControl.h",
+    // The contact relay belongs with the cat; cars, alligators and turtles listen to theirs.
     "lanes/Alligator.cpp -> cat/ColliderInfoSender.h",
-    "lanes/Alligator.h -> cat/CatContacts.h",
-    "lanes/BuildingBase.h -> cat/CatContacts.h",
-    "lanes/Car.cpp -> cat/CatControl.h",
     "lanes/Car.cpp -> cat/ColliderInfoSender.h",
-    "lanes/Car.cpp -> run/RunCat.h",
-    "lanes/Car.cpp -> run/RunScene.h",
-    "lanes/CarBorn.cpp -> run/RoundControl.h",
-    "lanes/GroundArea.h -> run/RunArea.h",
     "lanes/GuiGui.cpp -> cat/ColliderInfoSender.h",
-    "lanes/GuiGui.cpp -> run/RunScene.h",
-    "lanes/LineBase.cpp -> run/RoundControl.h",
-    "lanes/LineBase.cpp -> run/RunCat.h",
-    "lanes/LineBase.cpp -> run/RunDog.h",
-    "lanes/LineBase.cpp -> run/RunScene.h",
-    "lanes/River.cpp -> run/RoundControl.h",
-    "lanes/TrainLine.cpp -> run/RunScene.h",
-    "platform/app/DesktopBackend.cpp -> platform/render/RenderSystem.h",
-    "platform/app/Recording.cpp -> platform/physics/Collider.h",
-    "platform/core/Component.cpp -> platform/assets/ComponentRegistry.h",
-    "platform/core/Layers.cpp -> platform/assets/Json.h",
-    "platform/core/SceneManager.cpp -> platform/assets/AssetStore.h",
-    "platform/core/SceneManager.cpp -> platform/assets/ComponentRegistry.h",
-    "platform/core/SceneManager.cpp -> platform/assets/ObjectTemplate.h",
-    "platform/render/GlRenderer.cpp -> platform/widgets/Sprite.h",
-    "platform/render/RenderSystem.cpp -> platform/widgets/Sprite.h",
-    "platform/render/SpriteRenderer.cpp -> platform/widgets/Sprite.h",
+    // Watching a run again, and its daily challenge, still live beside the run.
     "run/BestRuns.cpp -> flow/Daily.h",
     "run/RunReplay.cpp -> flow/PlayScenesControl.h",
     "run/RunReplay.cpp -> ui/UIControl.h",
+    // The title's demo is a headless player; the title starts it and the interface asks it.
     "ui/TitleSceneControl.cpp -> sim/DemoMode.h",
     "ui/UIControl.cpp -> sim/DemoMode.h",
 };
@@ -144,12 +105,33 @@ std::string Resolve(const fs::path& root, const fs::path& file, const std::strin
   return "";
 }
 
+// The header named by an include line and its bracket ('"' or '<'); false for any other line.
+bool IncludeOf(const std::string& line, char& bracket, std::string& name) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string::npos || line[i] != '#') return false;
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string::npos || line.compare(i, 7, "include") != 0) return false;
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string::npos || (line[i] != '"' && line[i] != '<')) return false;
+  bracket = line[i];
+  const size_t end = line.find(bracket == '"' ? '"' : '>', i + 1);
+  if (end == std::string::npos) return false;
+  name = line.substr(i + 1, end - i - 1);
+  return true;
+}
+
+// SDL, GL, Bullet, Recast/Detour, the mixer and stb: the libraries the engine wraps.
+bool IsLibraryHeader(const std::string& name) {
+  static const char* const kPrefixes[] = {"SDL",         "GL/",    "GLES",   "Bullet",
+                                          "LinearMath/", "Recast", "Detour", "stb_"};
+  for (const char* p : kPrefixes)
+    if (name.rfind(p, 0) == 0) return true;
+  return name.size() > 2 && name[0] == 'b' && name[1] == 't' && std::isupper(static_cast<unsigned char>(name[2]));
+}
+
 // "file -> include" for every include the table refuses, or "file: ..." for a file the table
 // does not place; library headers outside platform/ too.
 std::vector<std::string> Refused(const fs::path& tree, const Table& floors) {
-  static const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)\")");
-  static const std::regex library(
-      R"(^\s*#\s*include\s*<(SDL[^>]*|GL/[^>]*|GLES[^>]*|bt[A-Z][^>]*|Bullet[^>]*|LinearMath/[^>]*|Recast[^>]*|Detour[^>]*|DetourCrowd[^>]*|stb_[^>]*)>)");
   const fs::path root = fs::canonical(tree);
   std::vector<std::string> refused;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
@@ -163,13 +145,15 @@ std::vector<std::string> Refused(const fs::path& tree, const Table& floors) {
       continue;
     }
     std::ifstream in(entry.path());
-    std::string line;
-    std::smatch m;
+    std::string line, name;
+    char bracket = 0;
     while (std::getline(in, line)) {
-      if (std::regex_search(line, m, library) && folder.rfind("platform/", 0) != 0) {
-        refused.push_back(file + " -> <" + m[1].str() + ">");
-      } else if (std::regex_search(line, m, quoted)) {
-        const std::string target = Resolve(root, entry.path(), m[1].str());
+      if (!IncludeOf(line, bracket, name)) continue;
+      if (bracket == '<') {
+        if (IsLibraryHeader(name) && folder.rfind("platform/", 0) != 0)
+          refused.push_back(file + " -> <" + name + ">");
+      } else {
+        const std::string target = Resolve(root, entry.path(), name);
         if (target.empty()) continue;  // a generated or system header
         const std::string to = FolderOf(target);
         if (to != folder && !floor->second.count(to)) refused.push_back(file + " -> " + target);
@@ -202,7 +186,7 @@ TEST(LayersTest, AnIncludeUpAFloorIsFoundHoweverItIsWritten) {
   write("platform/core/Base.h", "#pragma once\n");
   write("platform/app/Engine.h", "#include \"platform/core/Base.h\"\n");
   write("cat/Cat.h", "#include \"platform/app/Engine.h\"\n#include <vector>\n");
-  write("lanes/Lane.h", "#include \"cat/Cat.h\"\n");  // lanes sit below cat
+  write("lanes/Lane.h", "#include \"cat/Cat.h\"\n");                    // lanes sit below cat
   write("platform/core/Log.cpp", "#include \"../../lanes/Lane.h\"\n");  // written relative
   write("platform/app/Engine.cpp", "#include \"Engine.h\"\n#include \"../core/Base.h\"\n");
   write("cat/Draw.cpp", "#include <SDL.h>\n");
