@@ -480,9 +480,15 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
         }
       }
     } else if (d.map) {
-      // Its deadly areas are walls of its field: kept out of, and never a trap for a cat that
+      // Its deadly areas are walls of its field, and kept clear of step by step (a turn carries
+      // the cat on a little) by the cat's size alone: room to spare there would trap a cat that
       // stands close by already.
       fieldsInView_.push_back(&FieldOf(lane, d));
+      for (const LaneBox& b : d.deadly) {
+        movers_.push_back({b.min.x + kMarginX, b.max.x - kMarginX, b.min.z + kMarginZ,
+                           b.max.z - kMarginZ, 0, 0, false});
+        movers_.back().straight = false;
+      }
     } else {
       for (const LaneBox& b : d.solids) obstacles_.push_back({b.min.x, b.max.x, b.min.z, b.max.z});
     }
