@@ -386,6 +386,9 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
   current_.lane.clear();
   std::erase_if(fields_, [&](const AreaField& f) { return f.z1 < nearZ - 10; });
 
+  // Food out on the water floats away and costs the power it gives, and a swimming cat has
+  // better things to do: food is what lies on land, gone for from land.
+  const bool swimming = cat.InWater() && !cat.horse;
   auto pickups = [&](const LaneDescription& d) {
     for (const LaneDescription::Pickup& item : d.pickups) {
       const glm::vec3 q = item.at;
@@ -393,6 +396,7 @@ void Autopilot::Observe(RoundControl& rc, CatControl& cat) {
         obstacles_.push_back({q.x - 0.6f, q.x + 0.6f, q.z - 0.6f, q.z + 0.6f});
         continue;
       }
+      if (swimming || d.water.present) continue;
       const float want = now < foodOffUntil_ ? 0 : Appetite(item.type, cat);
       if (want <= 0 || q.z < p.z - 6 || std::abs(q.x) > kFieldEdge) continue;
       // Behind costs twice: the way on is ahead.
