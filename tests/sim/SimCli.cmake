@@ -66,6 +66,9 @@ expect_script_refused("[{\"at\": 0, \"stick\": [0, 1]}, {\"at\": 1, \"press\": \
 expect_script_refused("[{\"at\": 0, \"pointer\": \"down\", \"id\": \"one\", \"position\": [1, 2]}]"
                       "action 0.id")
 expect_script_refused("[{\"at\": 0, \"stick\": [0, 1], \"speed\": 2}]" "action 0: unknown field \"speed\"")
+# Out of time order: one line naming the file and the action.
+expect_script_refused("[{\"at\": 2, \"press\": \"Run\"}, {\"at\": 1, \"release\": \"Run\"}]"
+                      "${WORK}/bad-input.json: action 1.at: 1 s comes before action 0's 2 s (actions go in time order)\n")
 expect_exit(2 "${SIM}" --frames 10 --input "${WORK}/does-not-exist.json")
 
 # The assets folder can be given by hand or through LANECAT_ASSETS.
