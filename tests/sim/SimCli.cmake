@@ -229,5 +229,7 @@ check_damaged("Infos/DogSkinInfoList.json" "\"Id\": *\"Dog00[2-9]\"" "\"Id\": \"
               "Infos/DogSkinInfoList.json: list[")
 check_damaged("Templates/Cat000.json" "\"mass\": *[0-9.]+" "\"mass\": -1e9"
               "Templates/Cat000.json: components[")
+check_damaged("Models/Grass01.json" "\"size\": \\[[ \t\r\n]*[0-9.]+" "\"size\": [-1e9"
+              "Models/Grass01.json: parts[0].size: -1000000000.0 is negative")
 check_damaged("Scenes/Boot.json" "\"name\": \"InfoMgr\"" "\"name\": \"InfoMgr\", \"name\": \"Twice\""
               "Scenes/Boot.json: the key \"name\" is given twice in one object")
