@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/app/Screen.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
