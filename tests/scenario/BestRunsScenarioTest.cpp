@@ -80,6 +80,11 @@ class BestRunsScenario : public ScenarioTest {
     Run r;
     const int64_t load = Time::Get().frameCount - RunReplay::Get().KeptFrame();
     for (int i = 0; i < int(seconds * 60) && !DeathScreenUp(); ++i) {
+      // The autopilot can play for long: after 45 s the cat walks straight on, to a death soon.
+      if (pilot && i == 45 * 60) {
+        Play(nullptr);
+        Hold(0, 1);
+      }
       Frames(1);
       const int64_t k = Time::Get().frameCount - load;
       if (RunReplay::Get().KeptFrame() == k) {

@@ -132,11 +132,15 @@ class ReplayScenario : public ScenarioTest {
   }
   // The autopilot plays the run just started, through the player's controls, to its death
   // screen: a long run across roads, rails and rivers with every control at work.
+  // The autopilot can play for long: after 45 s the cat walks straight on, to a death soon.
   Played AutopilotToDeath() {
     auto pilot = std::make_shared<Autopilot>();
     Play([pilot] { pilot->Drive(); });
-    Played p = UntilDeathScreen(trace.size(), true, 240);
+    const size_t from = trace.size();
+    for (int i = 0; i < 45 * 60 && !DeathScreenUp(); ++i) Step1();
     Play(nullptr);
+    Hold(0, 1);
+    Played p = UntilDeathScreen(from, true, 240);
     Hold(0, 0);
     return p;
   }
