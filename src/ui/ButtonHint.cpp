@@ -1,5 +1,6 @@
 #include "ui/ButtonHint.h"
 
+#include "flow/RunReplay.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
@@ -7,7 +8,9 @@
 #include "platform/widgets/Text.h"
 
 std::string ButtonHint::Shown() const {
-  const lc::Input& input = lc::Input::Get();
+  // In a replay Input holds the kept run's for most of the frame: the badge names the keys of
+  // the player watching.
+  const lc::Input& input = RunReplay::PlayerInput();
   std::optional<lc::Action> a = lc::ActionFromName(action);
   if (!a) return {};
   const lc::Binding& b = input.bindings()[*a];
