@@ -27,3 +27,17 @@ lanecat_install_deps() {
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
+
+# What every script that builds begins with: installs what is missing (nothing runs apt-get when
+# all is there), configures PRESET quietly and builds TARGETs (everything when none) on JOBS
+# jobs. The build's own output is the caller's to keep or drop.
+#   lanecat_build PRESET JOBS [TARGET...]
+lanecat_build() {
+  local preset=$1 jobs=$2
+  shift 2
+  lanecat_install_deps
+  cmake --preset "$preset" >/dev/null
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build --preset "$preset" -j "$jobs" "${targets[@]}"
+}

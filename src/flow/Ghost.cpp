@@ -9,8 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "roles/RunCat.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 
 namespace {
 

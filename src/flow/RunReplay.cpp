@@ -2,15 +2,15 @@
 
 #include "flow/PlayScenesControl.h"
 #include "platform/app/Engine.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "roles/RunCat.h"
 #include "run/Course.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 #include "ui/UIControl.h"
 
 namespace {
