@@ -201,10 +201,11 @@ TEST_F(GamepadScenario, APadPlaysARunPausesAndRestartsFromThePauseMenu) {
   EXPECT_EQ(Time::Get().timeScale, 0);
   EXPECT_EQ(Focus(), "Canvas/MenuList/Continue");
   ASSERT_TRUE(DpadTo(SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Canvas/MenuList/Restart"));
-  RoundControl* before = RoundControl::Instance.Get();
+  // By reference: a new controller may take the freed one's address.
+  const Ref<RoundControl> before = RoundControl::Instance;
   Tap(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(Until([&] {
-    return RoundControl::Instance.Get() && RoundControl::Instance.Get() != before && Cat() &&
+    return RoundControl::Instance.Get() && RoundControl::Instance != before && Cat() &&
            Time::Get().timeScale == 1;
   })) << "A on Restart started no new run";
 }
