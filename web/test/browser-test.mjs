@@ -211,6 +211,26 @@ const readSave = (page) =>
     }
   }, SAVE);
 
+// Forward until something kills the cat; a river is on the way in most maps (its screenshot
+// is `riverShot`, when given). True when the death screen came.
+async function walkToDeath(page, riverShot) {
+  let river = !riverShot;
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    const rel = await pushStick(page, 0, -70);
+    await page.waitForTimeout(400);
+    const s = await seen(page);
+    if (!river && /River/.test(s.under || '')) {
+      river = true;
+      await shot(page, riverShot);
+    }
+    await rel();
+    await page.waitForTimeout(100);
+    if ((await widget(page, 'Canvas/ResultList'))?.active) return true;
+  }
+  return false;
+}
+
 async function phone(browser, url) {
   const { context, page } = await open(browser, PHONE);
   await page.goto(url);
@@ -270,25 +290,39 @@ async function phone(browser, url) {
   await tap(page, 'Canvas/MenuList/Continue');
   t = await until(page, 'the run going on', (t) => t.timeScale > 0, 5);
 
-  // Forward until something kills the cat; a river is on the way in most maps.
-  let died = false;
-  let river = false;
-  const end = Date.now() + 60000;
-  while (!died && Date.now() < end) {
-    const rel = await pushStick(page, 0, -70);
-    await page.waitForTimeout(400);
-    const s = await seen(page);
-    if (!river && /River/.test(s.under || '')) {
-      river = true;
-      await shot(page, '06-river');
-    }
-    await rel();
-    await page.waitForTimeout(100);
-    died = !!(await widget(page, 'Canvas/ResultList'))?.active;
-  }
-  check(died, 'walking on meets a death and the death screen');
+  check(await walkToDeath(page, '06-river'), 'walking on meets a death and the death screen');
   await page.waitForTimeout(800);
   await shot(page, '07-death');
+
+  // The death screen's replay plays the run again; a tap ends it and the death screen is back.
+  await tap(page, 'Canvas/ResultList/WatchReplayBtn');
+  await waitForWidget(page, 'Canvas/HUD/ReplayLabel', true, 20);
+  await page.waitForTimeout(1000);
+  t = await trace(page);
+  const replayedFrom = t.run && t.run.cat && t.run.cat.pos;
+  await page.waitForTimeout(1500);
+  await shot(page, '07-replay');
+  t = await trace(page);
+  const replayed = replayedFrom && t.run && t.run.cat ?
+    Math.hypot(t.run.cat.pos[0] - replayedFrom[0], t.run.cat.pos[2] - replayedFrom[2]) : 0;
+  check(replayed > 0.3, `the death screen's replay plays the run (${replayed.toFixed(2)} m)`);
+  await tap(page, 'Canvas/HUD');
+  await waitForWidget(page, 'Canvas/ResultList', true, 10).catch(() => null);
+  check((await widget(page, 'Canvas/ResultList'))?.active && !(await widget(page, 'Canvas/HUD/ReplayLabel'))?.active,
+    'a tap ends the replay and brings back the death screen');
+
+  // Again from the death screen: a new run that plays and dies as the first did.
+  await tap(page, 'Canvas/ResultList/RestartBtn');
+  t = await until(page, 'a new run', (t) => t.scene === 'Play' && t.run && t.run.cat && t.timeScale > 0, 30);
+  await waitForWidget(page, 'Canvas/ResultList', false, 10);
+  const again = t.run.cat.pos;
+  const letGo = await pushStick(page, 0, -70);
+  await page.waitForTimeout(700);
+  await letGo();
+  t = await trace(page);
+  const movedAgain = Math.hypot(t.run.cat.pos[0] - again[0], t.run.cat.pos[2] - again[2]);
+  check(movedAgain > 0.5, `after a death, again starts a run the joystick moves (${movedAgain.toFixed(2)} m)`);
+  check(await walkToDeath(page, null), 'the second run meets its death and the death screen');
 
   await tap(page, 'Canvas/ResultList/MenuBtn');
   await until(page, 'the title again', (t) => t.scene === 'Title', 30);
