@@ -297,15 +297,13 @@ async function phone(browser, url) {
   // The death screen's replay plays the run again; a tap ends it and the death screen is back.
   await tap(page, 'Canvas/ResultList/WatchReplayBtn');
   await waitForWidget(page, 'Canvas/HUD/ReplayLabel', true, 20);
-  await page.waitForTimeout(1000);
-  t = await trace(page);
-  const replayedFrom = t.run && t.run.cat && t.run.cat.pos;
-  await page.waitForTimeout(1500);
+  t = await until(page, 'the replayed cat', (t) => t.run && t.run.cat, 10);
+  // The first run's replay pages through the tutorial as the player did, then walks.
+  const from = t.run.cat.pos;
+  const walked = (t) => (t.run && t.run.cat ? Math.hypot(t.run.cat.pos[0] - from[0], t.run.cat.pos[2] - from[2]) : 0);
+  t = await until(page, 'the replayed cat walking', (t) => walked(t) > 1, 40).catch(() => trace(page));
   await shot(page, '07-replay');
-  t = await trace(page);
-  const replayed = replayedFrom && t.run && t.run.cat ?
-    Math.hypot(t.run.cat.pos[0] - replayedFrom[0], t.run.cat.pos[2] - replayedFrom[2]) : 0;
-  check(replayed > 0.3, `the death screen's replay plays the run (${replayed.toFixed(2)} m)`);
+  check(walked(t) > 1, `the death screen's replay plays the run (the cat walked ${walked(t).toFixed(2)} m)`);
   await tap(page, 'Canvas/HUD');
   await waitForWidget(page, 'Canvas/ResultList', true, 10).catch(() => null);
   check((await widget(page, 'Canvas/ResultList'))?.active && !(await widget(page, 'Canvas/HUD/ReplayLabel'))?.active,
