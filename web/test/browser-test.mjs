@@ -211,6 +211,23 @@ const readSave = (page) =>
     }
   }, SAVE);
 
+// Next until the tutorial's last page, whose close button starts the run; the second page's
+// screenshot is `secondShot`. The number of pages seen.
+async function pageTutorial(page, secondShot) {
+  let pages = 1;
+  while ((await widget(page, 'Canvas/TutorialPanel'))?.active && pages < 12) {
+    const next = await widget(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
+    if (next && next.active) {
+      await tap(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
+      pages++;
+      if (pages === 2) await shot(page, secondShot);
+    } else {
+      await tap(page, 'Canvas/TutorialPanel/CloseTutorialPanelBtn');
+    }
+  }
+  return pages;
+}
+
 // Forward until something kills the cat; a river is on the way in most maps (its screenshot
 // is `riverShot`, when given). True when the death screen came.
 async function walkToDeath(page, riverShot) {
@@ -254,18 +271,7 @@ async function phone(browser, url) {
   await waitForWidget(page, 'Canvas/TutorialPanel');
   await page.waitForTimeout(500);
   await shot(page, '02-tutorial');
-  // Next until the last page, whose close button starts the run.
-  let pages = 1;
-  while ((await widget(page, 'Canvas/TutorialPanel'))?.active && pages < 12) {
-    const next = await widget(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
-    if (next && next.active) {
-      await tap(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
-      pages++;
-      if (pages === 2) await shot(page, '03-tutorial-page-2');
-    } else {
-      await tap(page, 'Canvas/TutorialPanel/CloseTutorialPanelBtn');
-    }
-  }
+  const pages = await pageTutorial(page, '03-tutorial-page-2');
   check(pages > 2 && !(await widget(page, 'Canvas/TutorialPanel'))?.active,
     `taps page through the tutorial's ${pages} pages and close it on the last`);
 
@@ -364,6 +370,35 @@ async function phone(browser, url) {
   await page.keyboard.press('ArrowLeft');
   t = await until(page, 'the keyboard', (t) => t.keyboard, 3).catch(() => trace(page));
   check(t.keyboard === true, 'a key pressed on the phone brings the keyboard texts');
+  await context.close();
+}
+
+// A phone held in landscape from its first start: the tutorial, a run to its death and the shop
+// lay out across the wide screen.
+async function landscapePhone(browser, url) {
+  const { context, page } = await open(browser, { ...PHONE, viewport: { width: 844, height: 390 } });
+  await page.goto(url);
+  await until(page, 'the title', (t) => t.scene === 'Title', 60);
+  await waitForWidget(page, 'Canvas/MainPanel/StartBtn');
+  await tap(page, 'Canvas/MainPanel/StartBtn');
+  await waitForWidget(page, 'Canvas/TutorialPanel');
+  await page.waitForTimeout(500);
+  await shot(page, '15-landscape-tutorial');
+  const pages = await pageTutorial(page, '15-landscape-tutorial-page-2');
+  check(pages > 2 && !(await widget(page, 'Canvas/TutorialPanel'))?.active,
+    `in landscape, taps page through the tutorial's ${pages} pages`);
+  await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
+  check(await walkToDeath(page, '15-landscape-river'), 'in landscape, a run meets its death and the death screen');
+  await page.waitForTimeout(800);
+  await shot(page, '15-landscape-death');
+  await tap(page, 'Canvas/ResultList/MenuBtn');
+  await until(page, 'the title again', (t) => t.scene === 'Title', 30);
+  await tap(page, 'Canvas/MainPanel/ShopBtn');
+  const shop = await waitForWidget(page, 'Canvas/ShopPanel');
+  await page.waitForTimeout(500);
+  await shot(page, '15-landscape-shop');
+  check(shop.x >= 0 && shop.y >= 0 && shop.x + shop.w <= 844.5 && shop.y + shop.h <= 390.5,
+    'in landscape, the shop is wholly on the screen');
   await context.close();
 }
 
@@ -532,6 +567,7 @@ try {
   } else {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
+      ['landscape phone', () => landscapePhone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
       ['replay on a phone', () => replay(browser, server.url, third, PHONE, '14-phone-replay')],
       ['offline', () => offline(browser, server.url, siteCopy)],
