@@ -183,11 +183,11 @@ TEST_F(KeyboardScenario, AKeyboardPlayerWalksFromTheTitleThroughARunAndBack) {
   Key("Escape");
   ASSERT_TRUE(Find("Canvas/MenuList")->activeSelf());
   EXPECT_EQ(FocusPath(), "Canvas/MenuList/Continue");
-  // By reference: a new controller may take the freed one's address.
-  const Ref<RoundControl> first = RoundControl::Instance;
+  // By id: the new run's control may well take the old one's memory.
+  const ObjectId first = RoundControl::Instance.Id();
   Press("Canvas/MenuList/Restart");
   ASSERT_TRUE(StepUntil([&] {
-    return RoundControl::Instance.IsValid() && RoundControl::Instance != first &&
+    return RoundControl::Instance.IsValid() && RoundControl::Instance.Id() != first &&
            RoundControl::Instance->Cat.IsValid();
   })) << "Restart did not start a new run";
   Frames(5);
