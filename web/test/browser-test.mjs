@@ -189,6 +189,16 @@ async function pushStick(page, dx, dy) {
   return async () => touch(page, 'touchEnd', []);
 }
 
+// Pushes the joystick forward for 0.7 s; how far the cat went (metres on the ground).
+async function stickWalk(page) {
+  const before = (await trace(page)).run.cat.pos;
+  const release = await pushStick(page, 0, -70);
+  await page.waitForTimeout(700);
+  await release();
+  const after = (await trace(page)).run.cat.pos;
+  return Math.hypot(after[0] - before[0], after[2] - before[2]);
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(out, name + '.png'), scale: 'css' });
 }
@@ -275,13 +285,8 @@ async function phone(browser, url) {
   check(pages > 2 && !(await widget(page, 'Canvas/TutorialPanel'))?.active,
     `taps page through the tutorial's ${pages} pages and close it on the last`);
 
-  t = await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
-  const before = t.run.cat.pos;
-  const release = await pushStick(page, 0, -70);
-  await page.waitForTimeout(700);
-  await release();
-  t = await trace(page);
-  const moved = Math.hypot(t.run.cat.pos[0] - before[0], t.run.cat.pos[2] - before[2]);
+  await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
+  const moved = await stickWalk(page);
   check(moved > 0.5, `dragging the joystick moves the cat (${moved.toFixed(2)} m)`);
   await shot(page, '04-play');
 
@@ -319,12 +324,7 @@ async function phone(browser, url) {
   await tap(page, 'Canvas/ResultList/RestartBtn');
   t = await until(page, 'a new run', (t) => t.scene === 'Play' && t.run && t.run.cat && t.timeScale > 0, 30);
   await waitForWidget(page, 'Canvas/ResultList', false, 10);
-  const again = t.run.cat.pos;
-  const letGo = await pushStick(page, 0, -70);
-  await page.waitForTimeout(700);
-  await letGo();
-  t = await trace(page);
-  const movedAgain = Math.hypot(t.run.cat.pos[0] - again[0], t.run.cat.pos[2] - again[2]);
+  const movedAgain = await stickWalk(page);
   check(movedAgain > 0.5, `after a death, again starts a run the joystick moves (${movedAgain.toFixed(2)} m)`);
   check(await walkToDeath(page, null), 'the second run meets its death and the death screen');
 
