@@ -184,10 +184,11 @@ void Engine::BrowserFrame(void* engine) {
     return;
   }
   // What is left of a 60 Hz frame (less a margin for the browser's own work) goes to jobs
-  // that would run on a thread elsewhere.
+  // that would run on a thread elsewhere; a frame with nothing left still gives them a little,
+  // or a slow phone would never get its sounds made until it needed them at once.
   const double spent =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  IdleWork::RunFor(1.0 / 60.0 - 0.004 - spent);
+  IdleWork::RunFor(std::max(0.003, 1.0 / 60.0 - 0.004 - spent));
 #else
   (void)engine;
 #endif
