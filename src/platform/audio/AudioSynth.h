@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 
