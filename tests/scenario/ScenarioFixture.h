@@ -47,6 +47,11 @@ inline constexpr const char* kZigzagMinute = R"([
     {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
   ])";
 
+/// The nine maps a ground block draws from.
+inline const std::vector<std::string> kMaps = {
+    "Map_ConstructionSite", "Map_Harbor",       "Map_Hospital", "Map_MoviePark", "Map_Park",
+    "Map_ParkingLot",       "Map_PowerStation", "Map_Show",     "Map_SmallPark"};
+
 /// The headless backend with an input script applied each frame, its times counted from the
 /// moment the script was given, and then any other input source (an autopilot) given.
 class ScriptedBackend : public Backend {
