@@ -12,7 +12,7 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
+#include "roles/RunStream.h"
 
 namespace {
 // Whether the cat, `radius` metres round, finds a way from the near edge of [z0, z1] to its far
@@ -148,32 +148,30 @@ void GroundArea::Active() {
 
 void GroundArea::Update() {
   lc::NavMeshSurface* surface = surface_.Get();
-  RoundControl* round = RoundControl::Instance.Get();
-  if (!isActive || !surface || !round) return;
-  const auto& lines = round->lines;
-  const void* first = lines.empty() ? nullptr : lines.front().Get();
-  const void* last = lines.empty() ? nullptr : lines.back().Get();
-  if (lines.size() == seenLanes_ && first == seenFirst_ && last == seenLast_) return;
-  seenLanes_ = lines.size();
+  const RunStream* run = RunStream::Current();
+  if (!isActive || !surface || !run) return;
+  const size_t count = run->LaneCount();
+  const void* first = count ? run->LaneAt(0) : nullptr;
+  const void* last = count ? run->LaneAt(count - 1) : nullptr;
+  if (count == seenLanes_ && first == seenFirst_ && last == seenLast_) return;
+  seenLanes_ = count;
   seenFirst_ = first;
   seenLast_ = last;
   const float z = transform().position().z;
   for (const lc::NavBoxField& box : surface->walkable) {
     if (box.zone <= 0) continue;
     const float z0 = z + box.center.z - box.size.z / 2, z1 = z + box.center.z + box.size.z / 2;
-    surface->SetZoneOpen(box.zone, RoadsUnder(z0, z1));
+    surface->SetZoneOpen(box.zone, RoadsUnder(*run, z0, z1));
   }
 }
 
-bool GroundArea::RoadsUnder(float z0, float z1) const {
-  RoundControl* round = RoundControl::Instance.Get();
-  if (!round) return false;
+bool GroundArea::RoadsUnder(const RunStream& run, float z0, float z1) const {
   // A zone reaches a little into the map itself: that part needs no road.
   const float z = transform().position().z;
   const float own = std::max(0.0f, std::min(z1, z + static_cast<float>(Width)) - std::max(z0, z));
   float covered = own;
-  for (const lc::Ref<LineBase>& ref : round->lines) {
-    const LineBase* lane = ref.Get();
+  for (size_t i = 0, n = run.LaneCount(); i < n; ++i) {
+    const auto* lane = dynamic_cast<const LineBase*>(run.LaneAt(i));
     if (!lane || lane == this || !lane->isActive) continue;
     const float a = lane->transform().position().z, b = a + static_cast<float>(lane->Width);
     const float overlap = std::min(b, z1) - std::max(a, z0);

@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "lanes/RunArea.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/tasks/Task.h"
-#include "run/RunArea.h"
 
+class RunStream;
 namespace lc {
 class NavMeshSurface;
 }
@@ -57,7 +58,7 @@ class GroundArea : public RunArea {
  private:
   /// Whether lanes of the stream cover world z from `z0` to `z1` (outside this map) and all
   /// of them are roads.
-  bool RoadsUnder(float z0, float z1) const;
+  bool RoadsUnder(const RunStream& run, float z0, float z1) const;
 
   lc::Ref<lc::NavMeshSurface> surface_;
   // The stream's lanes when the zones were last set: count, oldest and newest.
