@@ -76,9 +76,7 @@ void PinClock(const DateTime& start) {
 // Recording -------------------------------------------------------------------------------------
 
 RecordingBackend::RecordingBackend(std::unique_ptr<Backend> inner, RecordingStart start)
-    : inner_(std::move(inner)), start_(std::move(start)) {}
-
-bool RecordingBackend::Start(std::string& error) { return inner_->Start(error); }
+    : BackendWrapper(std::move(inner)), start_(std::move(start)) {}
 
 bool RecordingBackend::PollEvents() {
   bool go = inner_->PollEvents();
@@ -254,7 +252,7 @@ float Recording::FrameTime(int64_t frame) const {
 // Replay ----------------------------------------------------------------------------------------
 
 ReplayBackend::ReplayBackend(std::unique_ptr<Backend> inner, Recording& recording)
-    : inner_(std::move(inner)), rec_(recording) {}
+    : BackendWrapper(std::move(inner)), rec_(recording) {}
 
 bool ReplayBackend::Start(std::string& error) {
   if (!inner_->Start(error)) return false;
