@@ -108,6 +108,7 @@ class ReplayBackend : public BackendWrapper {
   Recording& rec_;
   size_t nextHash_ = 0;
   std::string mismatch_;
+  std::string content_;  ///< ContentHash() of the assets it plays with
 };
 
 /// What --record FILE and --replay FILE do around a program's run, the same in the desktop game
