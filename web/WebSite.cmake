@@ -39,19 +39,32 @@ target_link_options(lanecat PRIVATE ${LANECAT_WEB_LINK}
 # The measuring tools build on request only; programs that only run tests are optimised less at
 # link time (the optimiser's pass over a whole test program costs minutes on two cores).
 set_target_properties(lanecat-fairness lanecat-soak PROPERTIES EXCLUDE_FROM_ALL ON)
+set(LANECAT_WEB_NODE_FIXES ${CMAKE_SOURCE_DIR}/web/compat/NodeProcess.js)
+set(LANECAT_WEB_NODE_LINK ${LANECAT_WEB_LINK} -O1
+  "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1"
+  "SHELL:--post-js ${LANECAT_WEB_NODE_FIXES}")
 foreach(program lanecat-sim lanecat-fairness lanecat-soak)
-  target_link_options(${program} PRIVATE ${LANECAT_WEB_LINK} -O1
-    "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1")
+  target_link_options(${program} PRIVATE ${LANECAT_WEB_NODE_LINK})
+  set_target_properties(${program} PROPERTIES LINK_DEPENDS ${LANECAT_WEB_NODE_FIXES})
 endforeach()
 
-# The suite under node: every suite that needs no GL, in one run of the test program; and the
-# golden recording, replayed by the simulator built for the browser.
+# The suite under node: every suite that needs no GL, in a few shards that ctest runs side by
+# side, each a process with a temporary folder of its own (the runtime's process id is the same
+# for all); and the golden recording, replayed by the simulator built for the browser.
+set(LANECAT_WEB_SHARDS 4)
 function(lanecat_web_tests)
-  target_link_options(lanecat-tests PRIVATE ${LANECAT_WEB_LINK} -O1
-    "SHELL:-s ENVIRONMENT=node" "SHELL:-s NODERAWFS=1" "SHELL:-s EXIT_RUNTIME=1")
-  add_test(NAME web.suite
-    COMMAND lanecat-tests "--gtest_filter=-${LANECAT_GL_SUITES}${LANECAT_WEB_EXCLUDED_TESTS}"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  target_link_options(lanecat-tests PRIVATE ${LANECAT_WEB_NODE_LINK})
+  set_target_properties(lanecat-tests PROPERTIES LINK_DEPENDS ${LANECAT_WEB_NODE_FIXES})
+  math(EXPR last "${LANECAT_WEB_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(tmp ${CMAKE_BINARY_DIR}/tmp/${shard})
+    file(MAKE_DIRECTORY ${tmp})
+    add_test(NAME web.suite.${shard}
+      COMMAND lanecat-tests "--gtest_filter=-${LANECAT_GL_SUITES}${LANECAT_WEB_EXCLUDED_TESTS}"
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(web.suite.${shard} PROPERTIES ENVIRONMENT
+      "GTEST_TOTAL_SHARDS=${LANECAT_WEB_SHARDS};GTEST_SHARD_INDEX=${shard};TMPDIR=${tmp}")
+  endforeach()
   add_test(NAME web.golden COMMAND lanecat-sim --assets ${CMAKE_SOURCE_DIR}/assets
     --replay ${CMAKE_SOURCE_DIR}/tests/fixtures/replays/golden.json
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
@@ -59,16 +72,14 @@ function(lanecat_web_tests)
 endfunction()
 # Besides the suites that open GL contexts, the tests that need threads: two writers at once, and
 # an open sound device (SDL's dummy driver mixes on a thread of its own; in a page the browser's
-# audio callback does). Presses/ReplayPressScenario passes on its own in this build, but after the
-# rest of the suite in one process on two busy cores a press at times fails to restart the run;
-# the desktop suite (a process per test) keeps it until that is understood. GamepadScenario opens
-# SDL's game controllers, which in this build are the page's gamepads: node has none.
+# audio callback does). GamepadScenario plays on the desktop backend, whose window is the page's
+# canvas and whose pads are the page's gamepads: node has neither.
 set(LANECAT_WEB_EXCLUDED_TESTS ":FilesTest.TwoWritersOnOneFolderNeverLeaveAReaderAnEmptyOrTornFile\
 :AudioSourceTest.TheMixerChannelFollowsTheSource:AudioSourceTest.AFailingDriverFallsBackToTheDummyDriver\
 :ClipCacheTest.ClipsAskedForWhileTheWorkerMakesThemAreTheRenderedClips\
 :ClipCacheTest.WorkOutlivesItsClipAndShutdownWaitsForTheWorker\
 :SoundScenario.FromAnEmptyCacheTheTitleMakesOnlyItsMusicAndEverySoundOfPlayIsHeard\
-:Presses/ReplayPressScenario.*:GamepadScenario.*")
+:GamepadScenario.*")
 
 # The site: the programs' output, the page, the manifest, the icons and the service worker,
 # whose cache is named after the contents so that a changed site replaces the old one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -320,11 +321,12 @@ std::vector<std::string> NullDamagedLiterals(std::string& text) {
                    [](unsigned char ch) { return char(std::tolower(ch)); });
     bool damaged = bare == "nan" || bare == "inf" || bare == "infinity";
     if (!damaged && (std::isdigit(static_cast<unsigned char>(bare.empty() ? 'x' : bare[0])))) {
-      double v = 0;
-      auto [end, ec] =
-          std::from_chars(token.data() + (token[0] == '-'), token.data() + token.size(), v);
-      damaged = ec == std::errc::result_out_of_range && end == token.data() + token.size() &&
-                std::fabs(std::strtod(token.c_str(), nullptr)) > 1;
+      // A whole literal too large for a double (strtod: the browser build's library has no
+      // float from_chars).
+      errno = 0;
+      char* end = nullptr;
+      const double v = std::strtod(token.c_str(), &end);
+      damaged = errno == ERANGE && end == token.c_str() + token.size() && std::isinf(v);
     }
     if (damaged && replaced.size() < 64) {
       replaced.push_back(token.substr(0, 40));

@@ -349,6 +349,13 @@ void UIControl::OfferReplay() {
 }
 
 void UIControl::ShowKeptResult(const std::string& speech) {
+  // A first run's replay plays its tutorial pages too: ended on them, the pages go with it and
+  // the field stays still under the death screen.
+  if (Showing(TutorialPanel)) {
+    SetActive(TutorialPanel.Get(), false);
+    if (AudioBoy* boy = TutorialMusic.Get()) boy->RecyleSelf();
+    TutorialMusic = nullptr;
+  }
   SetActive(MenuMask.Get(), true);
   SetActive(ResultList.Get(), true);
   SetActive(WenJuan.Get(), false);

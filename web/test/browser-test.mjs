@@ -189,6 +189,16 @@ async function pushStick(page, dx, dy) {
   return async () => touch(page, 'touchEnd', []);
 }
 
+// Pushes the joystick forward for 0.7 s; how far the cat went (metres on the ground).
+async function stickWalk(page) {
+  const before = (await trace(page)).run.cat.pos;
+  const release = await pushStick(page, 0, -70);
+  await page.waitForTimeout(700);
+  await release();
+  const after = (await trace(page)).run.cat.pos;
+  return Math.hypot(after[0] - before[0], after[2] - before[2]);
+}
+
 async function shot(page, name) {
   await page.screenshot({ path: path.join(out, name + '.png'), scale: 'css' });
 }
@@ -210,6 +220,43 @@ const readSave = (page) =>
       return null;
     }
   }, SAVE);
+
+// Next until the tutorial's last page, whose close button starts the run; the second page's
+// screenshot is `secondShot`. The number of pages seen.
+async function pageTutorial(page, secondShot) {
+  let pages = 1;
+  while ((await widget(page, 'Canvas/TutorialPanel'))?.active && pages < 12) {
+    const next = await widget(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
+    if (next && next.active) {
+      await tap(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
+      pages++;
+      if (pages === 2) await shot(page, secondShot);
+    } else {
+      await tap(page, 'Canvas/TutorialPanel/CloseTutorialPanelBtn');
+    }
+  }
+  return pages;
+}
+
+// Forward until something kills the cat; a river is on the way in most maps (its screenshot
+// is `riverShot`, when given). True when the death screen came.
+async function walkToDeath(page, riverShot) {
+  let river = !riverShot;
+  const end = Date.now() + 60000;
+  while (Date.now() < end) {
+    const rel = await pushStick(page, 0, -70);
+    await page.waitForTimeout(400);
+    const s = await seen(page);
+    if (!river && /River/.test(s.under || '')) {
+      river = true;
+      await shot(page, riverShot);
+    }
+    await rel();
+    await page.waitForTimeout(100);
+    if ((await widget(page, 'Canvas/ResultList'))?.active) return true;
+  }
+  return false;
+}
 
 async function phone(browser, url) {
   const { context, page } = await open(browser, PHONE);
@@ -234,28 +281,12 @@ async function phone(browser, url) {
   await waitForWidget(page, 'Canvas/TutorialPanel');
   await page.waitForTimeout(500);
   await shot(page, '02-tutorial');
-  // Next until the last page, whose close button starts the run.
-  let pages = 1;
-  while ((await widget(page, 'Canvas/TutorialPanel'))?.active && pages < 12) {
-    const next = await widget(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
-    if (next && next.active) {
-      await tap(page, 'Canvas/TutorialPanel/NextTutorialPageBtn');
-      pages++;
-      if (pages === 2) await shot(page, '03-tutorial-page-2');
-    } else {
-      await tap(page, 'Canvas/TutorialPanel/CloseTutorialPanelBtn');
-    }
-  }
+  const pages = await pageTutorial(page, '03-tutorial-page-2');
   check(pages > 2 && !(await widget(page, 'Canvas/TutorialPanel'))?.active,
     `taps page through the tutorial's ${pages} pages and close it on the last`);
 
-  t = await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
-  const before = t.run.cat.pos;
-  const release = await pushStick(page, 0, -70);
-  await page.waitForTimeout(700);
-  await release();
-  t = await trace(page);
-  const moved = Math.hypot(t.run.cat.pos[0] - before[0], t.run.cat.pos[2] - before[2]);
+  await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
+  const moved = await stickWalk(page);
   check(moved > 0.5, `dragging the joystick moves the cat (${moved.toFixed(2)} m)`);
   await shot(page, '04-play');
 
@@ -270,25 +301,32 @@ async function phone(browser, url) {
   await tap(page, 'Canvas/MenuList/Continue');
   t = await until(page, 'the run going on', (t) => t.timeScale > 0, 5);
 
-  // Forward until something kills the cat; a river is on the way in most maps.
-  let died = false;
-  let river = false;
-  const end = Date.now() + 60000;
-  while (!died && Date.now() < end) {
-    const rel = await pushStick(page, 0, -70);
-    await page.waitForTimeout(400);
-    const s = await seen(page);
-    if (!river && /River/.test(s.under || '')) {
-      river = true;
-      await shot(page, '06-river');
-    }
-    await rel();
-    await page.waitForTimeout(100);
-    died = !!(await widget(page, 'Canvas/ResultList'))?.active;
-  }
-  check(died, 'walking on meets a death and the death screen');
+  check(await walkToDeath(page, '06-river'), 'walking on meets a death and the death screen');
   await page.waitForTimeout(800);
   await shot(page, '07-death');
+
+  // The death screen's replay plays the run again; a tap ends it and the death screen is back.
+  await tap(page, 'Canvas/ResultList/WatchReplayBtn');
+  await waitForWidget(page, 'Canvas/HUD/ReplayLabel', true, 20);
+  t = await until(page, 'the replayed cat', (t) => t.run && t.run.cat, 10);
+  // The first run's replay pages through the tutorial as the player did, then walks.
+  const from = t.run.cat.pos;
+  const walked = (t) => (t.run && t.run.cat ? Math.hypot(t.run.cat.pos[0] - from[0], t.run.cat.pos[2] - from[2]) : 0);
+  t = await until(page, 'the replayed cat walking', (t) => walked(t) > 1, 40).catch(() => trace(page));
+  await shot(page, '07-replay');
+  check(walked(t) > 1, `the death screen's replay plays the run (the cat walked ${walked(t).toFixed(2)} m)`);
+  await tap(page, 'Canvas/HUD');
+  await waitForWidget(page, 'Canvas/ResultList', true, 10).catch(() => null);
+  check((await widget(page, 'Canvas/ResultList'))?.active && !(await widget(page, 'Canvas/HUD/ReplayLabel'))?.active,
+    'a tap ends the replay and brings back the death screen');
+
+  // Again from the death screen: a new run that plays and dies as the first did.
+  await tap(page, 'Canvas/ResultList/RestartBtn');
+  t = await until(page, 'a new run', (t) => t.scene === 'Play' && t.run && t.run.cat && t.timeScale > 0, 30);
+  await waitForWidget(page, 'Canvas/ResultList', false, 10);
+  const movedAgain = await stickWalk(page);
+  check(movedAgain > 0.5, `after a death, again starts a run the joystick moves (${movedAgain.toFixed(2)} m)`);
+  check(await walkToDeath(page, null), 'the second run meets its death and the death screen');
 
   await tap(page, 'Canvas/ResultList/MenuBtn');
   await until(page, 'the title again', (t) => t.scene === 'Title', 30);
@@ -332,6 +370,35 @@ async function phone(browser, url) {
   await page.keyboard.press('ArrowLeft');
   t = await until(page, 'the keyboard', (t) => t.keyboard, 3).catch(() => trace(page));
   check(t.keyboard === true, 'a key pressed on the phone brings the keyboard texts');
+  await context.close();
+}
+
+// A phone held in landscape from its first start: the tutorial, a run to its death and the shop
+// lay out across the wide screen.
+async function landscapePhone(browser, url) {
+  const { context, page } = await open(browser, { ...PHONE, viewport: { width: 844, height: 390 } });
+  await page.goto(url);
+  await until(page, 'the title', (t) => t.scene === 'Title', 60);
+  await waitForWidget(page, 'Canvas/MainPanel/StartBtn');
+  await tap(page, 'Canvas/MainPanel/StartBtn');
+  await waitForWidget(page, 'Canvas/TutorialPanel');
+  await page.waitForTimeout(500);
+  await shot(page, '15-landscape-tutorial');
+  const pages = await pageTutorial(page, '15-landscape-tutorial-page-2');
+  check(pages > 2 && !(await widget(page, 'Canvas/TutorialPanel'))?.active,
+    `in landscape, taps page through the tutorial's ${pages} pages`);
+  await until(page, 'the cat', (t) => t.run && t.run.cat, 10);
+  check(await walkToDeath(page, '15-landscape-river'), 'in landscape, a run meets its death and the death screen');
+  await page.waitForTimeout(800);
+  await shot(page, '15-landscape-death');
+  await tap(page, 'Canvas/ResultList/MenuBtn');
+  await until(page, 'the title again', (t) => t.scene === 'Title', 30);
+  await tap(page, 'Canvas/MainPanel/ShopBtn');
+  const shop = await waitForWidget(page, 'Canvas/ShopPanel');
+  await page.waitForTimeout(500);
+  await shot(page, '15-landscape-shop');
+  check(shop.x >= 0 && shop.y >= 0 && shop.x + shop.w <= 844.5 && shop.y + shop.h <= 390.5,
+    'in landscape, the shop is wholly on the screen');
   await context.close();
 }
 
@@ -500,6 +567,7 @@ try {
   } else {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
+      ['landscape phone', () => landscapePhone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
       ['replay on a phone', () => replay(browser, server.url, third, PHONE, '14-phone-replay')],
       ['offline', () => offline(browser, server.url, siteCopy)],
