@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/input/InputMapper.h"
+
 namespace lc {
 
 namespace {
 
-constexpr const char* kActionNames[kActionCount] = {"Up",   "Down",   "Left",    "Right",
-                                                    "Run",  "Hiss",   "Menu",    "Confirm",
-                                                    "Back", "Replay", "NextTab", "PreviousTab"};
+// The buttons' names are Input's own (InputMapper.h), spelled once.
+constexpr const char* kActionNames[kActionCount] = {
+    "Up",        "Down",         "Left",      "Right",       kRunButton,     kHissButton,
+    kMenuButton, kConfirmButton, kBackButton, kReplayButton, kNextTabButton, kPreviousTabButton};
 
 struct PadName {
   GamepadButton button;
