@@ -52,6 +52,13 @@ var Module = (function () {
     onRuntimeInitialized: () => {
       status.hidden = true;
     },
+    // The browser's first audio context takes a third of a second to make (its audio service
+    // starts); made here, while the game downloads and compiles, it is not made in a frame.
+    // The game's audio takes it as its own.
+    preInit: () => {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context) m.SDL2 = { audioContext: new Context() };
+    },
     preRun: [
       () => {
         ENV.LANECAT_ASSETS = '/assets';
@@ -78,13 +85,20 @@ var Module = (function () {
 })();
 
 // A page's sound may start only from a touch's end, a click or a key (on phones a touch's start
-// is not enough): each of them resumes the game's audio while it waits for one.
-for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
-  document.addEventListener(type, () => {
-    const audio = Module.SDL2 && Module.SDL2.audioContext;
-    if (audio && audio.state === 'suspended') audio.resume();
-  }, { capture: true, passive: true });
+// is not enough): each of them resumes the game's audio while it waits for one. A page shown
+// again resumes it too (a phone may suspend it, or interrupt it for a call, while hidden); where
+// that needs a gesture, the next touch does it.
+function resumeAudio() {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio && audio.state !== 'running' && audio.state !== 'closed') audio.resume().catch(() => {});
 }
+for (const type of ['touchend', 'pointerup', 'click', 'keydown']) {
+  document.addEventListener(type, resumeAudio, { capture: true, passive: true });
+}
+document.addEventListener('visibilitychange', () => {
+  if (!document.hidden) resumeAudio();
+});
+window.addEventListener('pageshow', resumeAudio);
 
 if ('serviceWorker' in navigator && !window.lanecatNoServiceWorker) {
   window.addEventListener('load', () => {

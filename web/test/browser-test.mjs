@@ -373,6 +373,83 @@ async function phone(browser, url) {
   await context.close();
 }
 
+// The sound on a phone: its browser keeps a page silent (the audio context suspended) until a
+// touch or a key, and may suspend it while the page is hidden. Headless chromium lets the page
+// sound from the start, so the context is suspended here as a phone's browser would have it;
+// the page must then resume it on the first tap, on a key, and when it is shown again, and the
+// game's mix must reach the browser's output (samples the audio callback writes, not silence).
+async function audio(browser, url) {
+  const { context, page } = await open(browser, PHONE);
+  await context.addInitScript(() => {
+    window.lanecatSound = { peak: 0, calls: 0 };
+    const kind = window.ScriptProcessorNode && ScriptProcessorNode.prototype;
+    const hook = kind && Object.getOwnPropertyDescriptor(kind, 'onaudioprocess');
+    if (!hook) return;
+    Object.defineProperty(kind, 'onaudioprocess', {
+      configurable: true,
+      get() {
+        return hook.get.call(this);
+      },
+      set(fill) {
+        hook.set.call(this, fill && ((e) => {
+          fill(e);
+          const heard = window.lanecatSound;
+          heard.calls++;
+          for (let c = 0; c < e.outputBuffer.numberOfChannels; c++)
+            for (const v of e.outputBuffer.getChannelData(c)) heard.peak = Math.max(heard.peak, Math.abs(v));
+        }));
+      },
+    });
+  });
+  await page.goto(url);
+  await until(page, 'the title', (t) => t.scene === 'Title', 60);
+  await waitForWidget(page, 'Canvas/MainPanel/StartBtn');
+  const state = () => page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  const silence = () => page.evaluate(async () => {
+    await Module.SDL2.audioContext.suspend();
+    window.lanecatSound.peak = 0;
+    return Module.SDL2.audioContext.state;
+  });
+  const settle = async (want) => {
+    const end = Date.now() + 3000;
+    let s = await state();
+    while (s !== want && Date.now() < end) {
+      await page.waitForTimeout(50);
+      s = await state();
+    }
+    return s;
+  };
+  // A tap on the title's empty sky (no button there).
+  const before = await silence();
+  await touch(page, 'touchStart', [[195, 40]]);
+  await page.waitForTimeout(60);
+  await touch(page, 'touchEnd', []);
+  check(before === 'suspended' && (await settle('running')) === 'running',
+    `the first tap starts the sound (${before} before it, ${await state()} after)`);
+  // The title music, once its clip is made (between frames, on a first visit).
+  await page.waitForFunction(() => window.lanecatSound.peak > 0.01, null, { timeout: 30000 }).catch(() => null);
+  const heard = await page.evaluate(() => window.lanecatSound);
+  check(heard.peak > 0.01, `the game's sound reaches the browser after the tap (peak ${heard.peak.toFixed(3)} over ${heard.calls} callbacks)`);
+
+  const beforeKey = await silence();
+  await page.keyboard.press('Shift');
+  check(beforeKey === 'suspended' && (await settle('running')) === 'running', 'a key starts the sound too');
+
+  // Hidden, a phone may suspend the sound; shown again, it sounds again without a touch.
+  await setHidden(page, true);
+  const hidden = await silence();
+  await page.waitForTimeout(200);
+  await setHidden(page, false);
+  await page.waitForTimeout(200);
+  const shown = await settle('running');
+  await page.evaluate(() => (window.lanecatSound.peak = 0));
+  await page.waitForFunction(() => window.lanecatSound.peak > 0.01, null, { timeout: 10000 }).catch(() => null);
+  const again = await page.evaluate(() => window.lanecatSound.peak);
+  check(hidden === 'suspended' && shown === 'running' && again > 0.01,
+    `a page shown again sounds again (${hidden} while hidden, ${shown} after, peak ${again.toFixed(3)})`);
+  await context.close();
+}
+
 // A phone held in landscape from its first start: the tutorial, a run to its death and the shop
 // lay out across the wide screen.
 async function landscapePhone(browser, url) {
@@ -567,6 +644,7 @@ try {
   } else {
     for (const [name, run] of [
       ['phone', () => phone(browser, server.url)],
+      ['audio', () => audio(browser, server.url)],
       ['landscape phone', () => landscapePhone(browser, server.url)],
       ['replay', () => replay(browser, server.url, third)],
       ['replay on a phone', () => replay(browser, server.url, third, PHONE, '14-phone-replay')],

@@ -194,8 +194,10 @@ void Engine::BrowserFrame(void* engine) {
       return;
     }
   } while (!e.shown_ && spent() < kBudget);
-  // What is left of a 60 Hz frame goes to jobs that would run on a thread elsewhere.
-  IdleWork::RunFor(kBudget - spent());
+  // What is left of a 60 Hz frame goes to jobs that would run on a thread elsewhere; a frame
+  // with nothing left still gives them a little, or a slow phone would never get its sounds
+  // made until it needed them at once.
+  IdleWork::RunFor(std::max(0.003, kBudget - spent()));
 #else
   (void)engine;
 #endif

@@ -3,44 +3,52 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include "platform/core/Log.h"
 
 namespace lc {
 
-// What a clip and the workers making it share. `samples` and `error` are written once, inside
-// the once-call; everyone reads them only after it.
+// What a clip and the workers making it share. `samples` and `error` are written once, when the
+// making finishes under `lock`; everyone reads them only after `done`.
 struct AudioClip::Making {
-  std::once_flag once;
+  std::mutex lock;
   Maker make;
+  SynthResult partial;
   size_t expected = 0;
   std::vector<float> samples;
   std::string error;
   std::atomic<bool> done{false};
   bool reported = false;  // the game's thread only
 
-  void Run() {
-    std::call_once(once, [this] {
-      SynthResult result;
-      bool made = false;
-      try {
-        made = make(result, error);
-      } catch (const std::exception& e) {
-        error = e.what();  // never thrown at a worker's top, where it would end the process
-      }
-      if (!made) {
-        result.samples.clear();
-      } else if (result.samples.size() != expected) {
-        // The length was promised at load; a clip of another length would break that promise.
-        error = "made " + std::to_string(result.samples.size()) + " samples instead of " +
-                std::to_string(expected);
-        result.samples.clear();
-      }
-      samples = std::move(result.samples);
-      make = nullptr;  // frees what the maker held (the recipe)
-      done.store(true, std::memory_order_release);
-    });
+  bool Step(double seconds) {
+    if (done.load(std::memory_order_acquire)) return true;
+    std::lock_guard<std::mutex> hold(lock);
+    if (done.load(std::memory_order_relaxed)) return true;
+    bool finished = true;
+    try {
+      do {
+        finished = make(seconds, partial, error);
+      } while (!finished && std::isinf(seconds));
+    } catch (const std::exception& e) {
+      error = e.what();  // never thrown at a worker's top, where it would end the process
+      finished = true;
+    }
+    if (!finished) return false;
+    if (!error.empty()) {
+      partial.samples.clear();
+    } else if (partial.samples.size() != expected) {
+      // The length was promised at load; a clip of another length would break that promise.
+      error = "made " + std::to_string(partial.samples.size()) + " samples instead of " +
+              std::to_string(expected);
+      partial.samples.clear();
+    }
+    samples = std::move(partial.samples);
+    partial = {};
+    make = nullptr;  // frees what the maker held (the recipe)
+    done.store(true, std::memory_order_release);
+    return true;
   }
 };
 
@@ -48,7 +56,7 @@ AudioClip::AudioClip(std::vector<float> samples, bool seamless)
     : making_(std::make_shared<Making>()), sampleCount_(samples.size()), seamless_(seamless) {
   making_->samples = std::move(samples);
   making_->expected = sampleCount_;
-  std::call_once(making_->once, [this] { making_->done.store(true); });
+  making_->done.store(true);
 }
 
 AudioClip::AudioClip(size_t sampleCount, bool seamless, Maker make)
@@ -60,7 +68,7 @@ AudioClip::AudioClip(size_t sampleCount, bool seamless, Maker make)
 const std::vector<float>& AudioClip::samples() const {
   static const std::vector<float> kNone;
   if (!making_) return kNone;
-  making_->Run();
+  making_->Step(std::numeric_limits<double>::infinity());
   if (!making_->error.empty() && !making_->reported) {
     making_->reported = true;
     Log::Error(label() + "/" + name() + ".json: " + making_->error);
@@ -78,10 +86,8 @@ float AudioClip::Peak() const {
   return peak;
 }
 
-std::function<void()> AudioClip::PrepareWork() const {
-  return [making = making_] {
-    if (making) making->Run();
-  };
+AudioClip::Work AudioClip::PrepareWork() const {
+  return [making = making_](double seconds) { return !making || making->Step(seconds); };
 }
 
 }  // namespace lc

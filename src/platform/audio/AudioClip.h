@@ -3,9 +3,10 @@
 // [-1, 1] at kSampleRate.
 //
 // A clip's length is known from its recipe at load, but its samples are made only when they are
-// first asked for, or ahead of that on a worker thread (AudioSystem::PrepareClipsInBackground):
-// a boot neither renders nor reads back sounds it does not play. Asking while a worker is making
-// them waits for that worker. However they are made, they are the same samples.
+// first asked for, or ahead of that on a worker thread or between frames
+// (AudioSystem::PrepareClipsInBackground): a boot neither renders nor reads back sounds it does
+// not play. Asking while a worker is making them waits for that worker; asking while they are
+// half made between frames makes the rest. However they are made, they are the same samples.
 #pragma once
 
 #include <functional>
@@ -21,9 +22,14 @@ namespace lc {
 class AudioClip : public Asset {
  public:
   static constexpr int kSampleRate = 44100;
-  /// Makes a clip's samples, or gives a reason why it cannot. It may run on a worker thread, so
-  /// it touches nothing of the game's (no log, no game state).
-  using Maker = std::function<bool(SynthResult& out, std::string& error)>;
+  /// Makes a clip's samples, or gives a reason why it cannot, a slice at a time: each call works
+  /// for about `seconds` and returns true once it has finished, with the samples in `out` or the
+  /// reason in `error` (it is called again while it returns false, at once when the time is
+  /// unlimited). It may run on a worker thread, so it touches nothing of the game's (no log, no
+  /// game state).
+  using Maker = std::function<bool(double seconds, SynthResult& out, std::string& error)>;
+  /// A slice of making: works for about `seconds` and says whether the samples are made.
+  using Work = std::function<bool(double seconds)>;
 
   AudioClip() = default;
   /// A clip of these samples, made already.
@@ -46,9 +52,10 @@ class AudioClip : public Asset {
   /// Largest absolute sample value.
   float Peak() const;
 
-  /// Makes the samples if they have not been made, for a worker thread: the work shares what
-  /// it needs with the clip, so it may outlive it. Never logs.
-  std::function<void()> PrepareWork() const;
+  /// Makes the samples if they have not been made, for a worker thread or, a slice at a time,
+  /// for the time frames leave over: the work shares what it needs with the clip, so it may
+  /// outlive it. Never logs.
+  Work PrepareWork() const;
 
  private:
   struct Making;

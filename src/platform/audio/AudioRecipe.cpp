@@ -22,10 +22,19 @@ std::unique_ptr<Asset> LoadAudioRecipe(const std::string& path, std::string& err
   // back. The entry's place is found here, on the game's thread: the maker may run on a worker.
   const std::string entry = ClipCache::EntryPath(ClipCache::Key(text));
   const size_t count = shape.sampleCount;
-  AudioClip::Maker make = [recipe, entry, count](SynthResult& out, std::string& why) {
-    if (ClipCache::Read(entry, out) && out.samples.size() == count) return true;
-    if (!Synthesize(*recipe, out, why)) return false;
-    ClipCache::Write(entry, out);  // a clip not kept is only made again next time
+  AudioClip::Maker make = [recipe, entry, count, synthesis = std::shared_ptr<Synthesis>(),
+                           rendered = false](double seconds, SynthResult& out,
+                                             std::string& why) mutable {
+    if (!synthesis) {
+      if (ClipCache::Read(entry, out) && out.samples.size() == count) return true;
+      synthesis = std::make_shared<Synthesis>(*recipe);
+    }
+    if (!rendered) {
+      rendered = synthesis->Step(seconds);
+      return false;  // the entry is written in a slice of its own
+    }
+    if (synthesis->Take(out, why))
+      ClipCache::Write(entry, out);  // a clip not kept is only made again next time
     return true;
   };
   return std::make_unique<AudioClip>(count, shape.seamless, std::move(make));

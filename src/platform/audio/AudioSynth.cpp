@@ -1,11 +1,14 @@
 #include "platform/audio/AudioSynth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <set>
 
 #include "platform/audio/AudioClip.h"
@@ -375,116 +378,145 @@ struct Hit {
   uint32_t seed;
 };
 
-// Mixes one hit of a voice into `out`. Samples past the end wrap round when `wrap`.
-void RenderHit(const VoiceDef& v, const Hit& hit, bool wrap, std::vector<float>& out) {
-  const size_t total = out.size();
-  const float duration = v.Duration(hit.noteLength);
-  const long first = std::lround(hit.start * kRate);
-  const long count = std::lround(duration * kRate);
-  Noise noise(hit.seed);
-  std::vector<double> phases(v.partials.size(), 0.0);
-  for (size_t p = 1; p < phases.size(); ++p) phases[p] = noise.Unit();  // no phase-locked spike
-  double fmPhase = 0;
-  float jitterFactor = 1.0f;
-  std::vector<Svf> filters(v.filters.size());
-  std::vector<Svf> formants(v.formants.size());
-  const float held = hit.noteLength >= 0 ? hit.noteLength : std::max(v.length, 0.0f);
-  float adsrAtRelease = 0;
-  if (v.hasAdsr) {
-    float t = held;
-    if (t < v.attack)
-      adsrAtRelease = v.attack > 0 ? t / v.attack : 1;
-    else if (t < v.attack + v.decay)
-      adsrAtRelease = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
-    else
-      adsrAtRelease = v.sustain;
-  }
-  float partialNorm = 0;
-  for (auto& p : v.partials) partialNorm += std::fabs(p.second);
-  partialNorm = partialNorm > 0 ? 1.0f / partialNorm : 1.0f;
-
-  for (long i = 0; i < count; ++i) {
-    const float t = float(i) / kRate;
-    if (i % kCoefficientEvery == 0) {
-      for (size_t f = 0; f < filters.size(); ++f)
-        filters[f].Set(v.filters[f].cutoff.At(t), v.filters[f].q);
-      for (size_t f = 0; f < formants.size(); ++f)
-        formants[f].Set(v.formants[f].freq.At(t) * std::sqrt(hit.pitch), v.formants[f].q);
-    }
-    float level;
+// Mixes one hit of a voice into `out`, a run of samples at a time: everything a sample leaves
+// for the next is kept here, so a hit rendered in slices is the hit rendered at once. Samples
+// past the end wrap round when `wrap`.
+class HitRender {
+ public:
+  HitRender(const VoiceDef& v, const Hit& hit, bool wrap)
+      : v_(v),
+        hit_(hit),
+        wrap_(wrap),
+        first_(std::lround(hit.start * kRate)),
+        count_(std::lround(v.Duration(hit.noteLength) * kRate)),
+        noise_(hit.seed),
+        phases_(v.partials.size(), 0.0),
+        filters_(v.filters.size()),
+        formants_(v.formants.size()),
+        held_(hit.noteLength >= 0 ? hit.noteLength : std::max(v.length, 0.0f)) {
+    for (size_t p = 1; p < phases_.size(); ++p) phases_[p] = noise_.Unit();  // no phase-locked spike
     if (v.hasAdsr) {
-      if (t < held) {
-        if (t < v.attack)
-          level = t / v.attack;
-        else if (t < v.attack + v.decay)
-          level = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
-        else
-          level = v.sustain;
-      } else {
-        level = v.release > 0 ? adsrAtRelease * (1 - (t - held) / v.release) : 0;
-      }
-    } else {
-      level = v.amp.At(t);
+      float t = held_;
+      if (t < v.attack)
+        adsrAtRelease_ = v.attack > 0 ? t / v.attack : 1;
+      else if (t < v.attack + v.decay)
+        adsrAtRelease_ = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
+      else
+        adsrAtRelease_ = v.sustain;
     }
-    if (v.tremoloDepth > 0)
-      level *= 1.0f - v.tremoloDepth * (0.5f + 0.5f * std::sin(kTwoPi * v.tremoloRate * t));
-    level *= v.gain * hit.gain;
-
-    float s = 0;
-    if (v.wave == Wave::Noise) {
-      s = noise.Signed();
-    } else if (v.wave == Wave::Crackle) {
-      if (noise.Unit() < v.density / kRate)
-        s = (noise.Unit() < 0.5f ? -1.0f : 1.0f) * (0.4f + 0.6f * noise.Unit());
-    } else {
-      float f = v.freq.At(t) * hit.pitch;
-      if (v.vibratoDepth != 0)
-        f *= std::exp2(v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
-      f *= jitterFactor;
-      float offset = 0;
-      if (v.fmRatio > 0) {
-        fmPhase += double(f * v.fmRatio / kRate);
-        fmPhase -= std::floor(fmPhase);
-        offset = v.fmIndex.At(t) * std::sin(kTwoPi * float(fmPhase)) / kTwoPi;
-      }
-      for (size_t p = 0; p < v.partials.size(); ++p) {
-        float dt = std::min(f * v.partials[p].first / kRate, 0.49f);
-        phases[p] += dt;
-        if (phases[p] >= 1.0) {
-          phases[p] -= std::floor(phases[p]);
-          if (p == 0 && v.jitter > 0) jitterFactor = 1.0f + v.jitter * noise.Signed();
-        }
-        float ph = float(phases[p]) + offset;
-        ph -= std::floor(ph);
-        s += v.partials[p].second * Oscillate(v.wave, ph, dt, v.duty);
-      }
-      s *= partialNorm;
-    }
-    for (size_t f = 0; f < filters.size(); ++f) {
-      float lp, bp, hp;
-      filters[f].Run(s, lp, bp, hp);
-      s = v.filters[f].type == FilterType::Lowpass    ? lp
-          : v.filters[f].type == FilterType::Highpass ? hp
-                                                      : bp * filters[f].k;
-    }
-    if (!formants.empty()) {
-      float sum = 0;
-      for (size_t f = 0; f < formants.size(); ++f) {
-        float lp, bp, hp;
-        formants[f].Run(s, lp, bp, hp);
-        sum += bp * formants[f].k * v.formants[f].level;
-      }
-      s = sum;
-    }
-    long index = first + i;
-    if (index < 0) continue;
-    if (size_t(index) >= total) {
-      if (!wrap || total == 0) break;
-      index %= long(total);
-    }
-    out[size_t(index)] += s * level;
+    for (auto& p : v.partials) partialNorm_ += std::fabs(p.second);
+    partialNorm_ = partialNorm_ > 0 ? 1.0f / partialNorm_ : 1.0f;
   }
-}
+
+  /// Renders up to `most` more samples; true once the hit is all in `out`.
+  bool Run(long most, std::vector<float>& out) {
+    const VoiceDef& v = v_;
+    const size_t total = out.size();
+    const long stop = std::min(count_, i_ + most);
+    for (; i_ < stop; ++i_) {
+      const long i = i_;
+      const float t = float(i) / kRate;
+      if (i % kCoefficientEvery == 0) {
+        for (size_t f = 0; f < filters_.size(); ++f)
+          filters_[f].Set(v.filters[f].cutoff.At(t), v.filters[f].q);
+        for (size_t f = 0; f < formants_.size(); ++f)
+          formants_[f].Set(v.formants[f].freq.At(t) * std::sqrt(hit_.pitch), v.formants[f].q);
+      }
+      float level;
+      if (v.hasAdsr) {
+        if (t < held_) {
+          if (t < v.attack)
+            level = t / v.attack;
+          else if (t < v.attack + v.decay)
+            level = 1 - (1 - v.sustain) * (t - v.attack) / std::max(v.decay, 1e-6f);
+          else
+            level = v.sustain;
+        } else {
+          level = v.release > 0 ? adsrAtRelease_ * (1 - (t - held_) / v.release) : 0;
+        }
+      } else {
+        level = v.amp.At(t);
+      }
+      if (v.tremoloDepth > 0)
+        level *= 1.0f - v.tremoloDepth * (0.5f + 0.5f * std::sin(kTwoPi * v.tremoloRate * t));
+      level *= v.gain * hit_.gain;
+
+      float s = 0;
+      if (v.wave == Wave::Noise) {
+        s = noise_.Signed();
+      } else if (v.wave == Wave::Crackle) {
+        if (noise_.Unit() < v.density / kRate)
+          s = (noise_.Unit() < 0.5f ? -1.0f : 1.0f) * (0.4f + 0.6f * noise_.Unit());
+      } else {
+        float f = v.freq.At(t) * hit_.pitch;
+        if (v.vibratoDepth != 0)
+          f *= std::exp2(v.vibratoDepth / 12.0f * std::sin(kTwoPi * v.vibratoRate * t));
+        f *= jitterFactor_;
+        float offset = 0;
+        if (v.fmRatio > 0) {
+          fmPhase_ += double(f * v.fmRatio / kRate);
+          fmPhase_ -= std::floor(fmPhase_);
+          offset = v.fmIndex.At(t) * std::sin(kTwoPi * float(fmPhase_)) / kTwoPi;
+        }
+        for (size_t p = 0; p < v.partials.size(); ++p) {
+          float dt = std::min(f * v.partials[p].first / kRate, 0.49f);
+          phases_[p] += dt;
+          if (phases_[p] >= 1.0) {
+            phases_[p] -= std::floor(phases_[p]);
+            if (p == 0 && v.jitter > 0) jitterFactor_ = 1.0f + v.jitter * noise_.Signed();
+          }
+          float ph = float(phases_[p]) + offset;
+          ph -= std::floor(ph);
+          s += v.partials[p].second * Oscillate(v.wave, ph, dt, v.duty);
+        }
+        s *= partialNorm_;
+      }
+      for (size_t f = 0; f < filters_.size(); ++f) {
+        float lp, bp, hp;
+        filters_[f].Run(s, lp, bp, hp);
+        s = v.filters[f].type == FilterType::Lowpass    ? lp
+            : v.filters[f].type == FilterType::Highpass ? hp
+                                                        : bp * filters_[f].k;
+      }
+      if (!formants_.empty()) {
+        float sum = 0;
+        for (size_t f = 0; f < formants_.size(); ++f) {
+          float lp, bp, hp;
+          formants_[f].Run(s, lp, bp, hp);
+          sum += bp * formants_[f].k * v.formants[f].level;
+        }
+        s = sum;
+      }
+      long index = first_ + i;
+      if (index < 0) continue;
+      if (size_t(index) >= total) {
+        if (!wrap_ || total == 0) {
+          i_ = count_;  // the rest would fall past the end
+          break;
+        }
+        index %= long(total);
+      }
+      out[size_t(index)] += s * level;
+    }
+    return i_ >= count_;
+  }
+
+ private:
+  const VoiceDef& v_;
+  Hit hit_;
+  bool wrap_;
+  long first_, count_;
+  long i_ = 0;
+  Noise noise_;
+  std::vector<double> phases_;
+  double fmPhase_ = 0;
+  float jitterFactor_ = 1.0f;
+  std::vector<Svf> filters_;
+  std::vector<Svf> formants_;
+  float held_;
+  float adsrAtRelease_ = 0;
+  float partialNorm_ = 0;
+};
 
 void VoiceHits(const VoiceDef& v, float start, float noteLength, float pitch, float gain,
                uint32_t seed, std::vector<Hit>& hits) {
@@ -697,46 +729,106 @@ bool ReadRecipe(const json& recipe, Recipe& r, std::string& error) {
   }
 }
 
-bool Render(const Recipe& r, SynthResult& out, std::string& error) {
-  try {
-    std::vector<std::pair<const VoiceDef*, Hit>> hits;
-    std::vector<Hit> voiceHits;
-    for (size_t i = 0; i < r.voices.size(); ++i) {
-      voiceHits.clear();
-      VoiceHits(r.voices[i], r.voices[i].start, -1, 1, 1, r.seed + uint32_t(i) * 0x85ebca6bu,
-                voiceHits);
-      for (const Hit& h : voiceHits) hits.push_back({&r.voices[i], h});
-    }
-    if (r.hasSequence) SequenceHits(r.sequence, r.seed ^ 0x27d4eb2fu, hits);
+}  // namespace
 
-    out.samples.assign(r.sampleCount, 0.0f);
-    for (auto& [voice, hit] : hits) RenderHit(*voice, hit, r.wrap, out.samples);
+// A synthesis under way: the recipe read, its hits listed, and the one being mixed.
+struct Synthesis::State {
+  Recipe recipe;
+  std::vector<std::pair<const VoiceDef*, Hit>> hits;
+  size_t next = 0;
+  std::optional<HitRender> mixing;  // hits[next], begun
+  SynthResult out;
+  std::string error;
+  bool finished = false;
 
+  void Fail(std::string why) {
+    error = std::move(why);
+    out = {};
+    finished = true;
+  }
+
+  // Normalises the mix once every hit is in.
+  void Finish() {
+    finished = true;
     float maxAbs = 0;
     for (float s : out.samples) maxAbs = std::max(maxAbs, std::fabs(s));
     if (!(maxAbs > 1e-6f) || !std::isfinite(maxAbs)) {
-      error = "the recipe makes no sound";
-      out.samples.clear();
-      return false;
+      Fail("the recipe makes no sound");
+      return;
     }
-    const float scale = r.peak / maxAbs;
+    const float scale = recipe.peak / maxAbs;
     for (float& s : out.samples) s *= scale;
-    if (!r.wrap) {
+    if (!recipe.wrap) {
       // A cut tail would click: fade the last few milliseconds.
       size_t fade = std::min<size_t>(out.samples.size() / 4, size_t(0.005f * kRate));
       for (size_t i = 0; i < fade; ++i)
         out.samples[out.samples.size() - 1 - i] *= float(i) / float(fade);
     }
-    out.seamless = r.wrap;
-    return true;
+    out.seamless = recipe.wrap;
+  }
+};
+
+Synthesis::Synthesis(const json& recipe) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  std::string error;
+  if (!ReadRecipe(recipe, s.recipe, error)) {
+    s.Fail(error);
+    return;
+  }
+  try {
+    const Recipe& r = s.recipe;
+    std::vector<Hit> voiceHits;
+    for (size_t i = 0; i < r.voices.size(); ++i) {
+      voiceHits.clear();
+      VoiceHits(r.voices[i], r.voices[i].start, -1, 1, 1, r.seed + uint32_t(i) * 0x85ebca6bu,
+                voiceHits);
+      for (const Hit& h : voiceHits) s.hits.push_back({&r.voices[i], h});
+    }
+    if (r.hasSequence) SequenceHits(r.sequence, r.seed ^ 0x27d4eb2fu, s.hits);
+    s.out.samples.assign(r.sampleCount, 0.0f);
   } catch (const std::exception& e) {
-    error = DescribeLoadError(e);
-    out.samples.clear();
-    return false;
+    s.Fail(DescribeLoadError(e));
   }
 }
 
-}  // namespace
+Synthesis::~Synthesis() = default;
+
+bool Synthesis::Step(double seconds) {
+  // Samples mixed between looks at the clock: well under a millisecond.
+  constexpr long kRun = 256;
+  State& s = *state_;
+  const auto start = std::chrono::steady_clock::now();
+  try {
+    while (!s.finished) {
+      if (s.next == s.hits.size()) {
+        s.Finish();
+        break;
+      }
+      if (!s.mixing) s.mixing.emplace(*s.hits[s.next].first, s.hits[s.next].second, s.recipe.wrap);
+      if (s.mixing->Run(kRun, s.out.samples)) {
+        s.mixing.reset();
+        ++s.next;
+      }
+      if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >=
+          seconds)
+        break;
+    }
+  } catch (const std::exception& e) {
+    s.Fail(DescribeLoadError(e));
+  }
+  return s.finished;
+}
+
+bool Synthesis::Take(SynthResult& out, std::string& error) {
+  State& s = *state_;
+  if (!s.error.empty()) {
+    out = {};
+    error = s.error;
+    return false;
+  }
+  out = std::move(s.out);
+  return true;
+}
 
 bool CheckRecipe(const json& recipe, RecipeShape& shape, std::string& error) {
   Recipe r;
@@ -747,9 +839,10 @@ bool CheckRecipe(const json& recipe, RecipeShape& shape, std::string& error) {
 }
 
 bool Synthesize(const json& recipe, SynthResult& out, std::string& error) {
-  out = {};
-  Recipe r;
-  return ReadRecipe(recipe, r, error) && Render(r, out, error);
+  Synthesis synthesis(recipe);
+  while (!synthesis.Step(std::numeric_limits<double>::infinity())) {
+  }
+  return synthesis.Take(out, error);
 }
 
 // The time this file was compiled: any change to the synthesiser rebuilds it.

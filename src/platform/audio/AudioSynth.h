@@ -4,6 +4,7 @@
 // clip is loud enough and none clips. The format is described at the end of this header.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ struct RecipeShape {
 /// Renders `recipe`. False with a reason (naming the offending key) when the recipe is invalid.
 /// Safe on any thread: it touches nothing but its arguments.
 bool Synthesize(const json& recipe, SynthResult& out, std::string& error);
+
+/// Renders a recipe a slice at a time, for a platform without threads that spreads the work over
+/// frames: however it is sliced, the samples are those Synthesize makes.
+class Synthesis {
+ public:
+  explicit Synthesis(const json& recipe);
+  ~Synthesis();
+  Synthesis(const Synthesis&) = delete;
+  Synthesis& operator=(const Synthesis&) = delete;
+
+  /// Renders for about `seconds` (at least a fraction of a millisecond); true once finished.
+  bool Step(double seconds);
+  /// Once finished: what Synthesize would give.
+  bool Take(SynthResult& out, std::string& error);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 /// Reads and checks `recipe` as Synthesize does, without rendering. False with the same reason
 /// Synthesize would give, except that whether the recipe makes any sound shows only in rendering.
 bool CheckRecipe(const json& recipe, RecipeShape& shape, std::string& error);

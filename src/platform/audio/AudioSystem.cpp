@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 #if defined(__linux__)
 #include <sys/resource.h>
@@ -36,12 +37,12 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& clips) {
   DecideDevice();
   if (!deviceOpen_ && openAtFrame_ < 0) return;
-  std::vector<std::function<void()>> work;
+  std::vector<AudioClip::Work> work;
   for (const AudioClip* clip : clips)
     if (clip && !clip->ready()) work.push_back(clip->PrepareWork());
   if (work.empty()) return;
 #if defined(__EMSCRIPTEN__)
-  // No threads: one clip at a time in the time frames leave over.
+  // No threads: a slice of a clip at a time, in the time frames leave over.
   for (auto& prepare : work) IdleWork::Post(this, std::move(prepare));
 #else
   WaitForPreparedClips();
@@ -53,7 +54,7 @@ void AudioSystem::PrepareClipsInBackground(const std::vector<const AudioClip*>& 
 #endif
     for (const auto& prepare : work) {
       if (stopPreparing_) return;
-      prepare();
+      prepare(std::numeric_limits<double>::infinity());
     }
   });
 #endif
@@ -149,6 +150,16 @@ void AudioSystem::MixInto(int16_t* out, int frames) {
 
 void AudioSystem::BeginFrame() {
   if (openAtFrame_ >= 0 && Time::Get().frameCount >= openAtFrame_) OpenDevice();
+  // Sources whose clips have been made since they began join the mix.
+  for (size_t i = 0; i < waiting_.size();) {
+    AudioSource* source = waiting_[i];
+    if (source->clip && !source->clip->ready()) {
+      ++i;
+      continue;
+    }
+    waiting_.erase(waiting_.begin() + std::ptrdiff_t(i));
+    if (source->playing_) Started(*source);
+  }
 }
 
 bool AudioSystem::OpenDevice() {
@@ -241,6 +252,15 @@ void AudioSystem::Started(AudioSource& source) {
   DecideDevice();
   if (!mixing() || !source.clip) return;
   ReleaseChannel(source);
+#if defined(__EMSCRIPTEN__)
+  // No worker to wait for: rather than hold this frame while the whole clip is made, its making
+  // goes first among the background work, and the source joins the mix once it is made.
+  if (deviceOpen_ && !source.clip->ready()) {
+    waiting_.push_back(&source);
+    IdleWork::PostFirst(this, source.clip->PrepareWork());
+    return;
+  }
+#endif
   const Chunk* chunk = ChunkFor(*source.clip);
   if (!chunk) return;
   // Every voice busy: the oldest one-shot makes way.
@@ -257,6 +277,7 @@ void AudioSystem::Started(AudioSource& source) {
 void AudioSystem::Stopped(AudioSource& source) { ReleaseChannel(source); }
 
 void AudioSystem::ReleaseChannel(AudioSource& source) {
+  std::erase(waiting_, &source);
   int ch = source.channel_;
   source.channel_ = -1;
   if (ch < 0 || ch >= kChannels || channelOwner_[ch] != &source) return;

@@ -88,7 +88,9 @@ class AudioSystem : public EngineSystem {
 
   /// Makes the samples of those of `clips` not made yet, in order, on a worker thread of low
   /// priority, so that no sound waits for its clip as it first plays; a clip played meanwhile
-  /// is made on the spot or waited for. Without a device nothing is made (nothing would read it).
+  /// is made on the spot or waited for. In the browser, without threads, they are made a slice
+  /// at a time between frames, and a clip played before it is made is made first and sounds
+  /// once it is. Without a device nothing is made (nothing would read it).
   void PrepareClipsInBackground(const std::vector<const AudioClip*>& clips);
   /// Waits until that worker has finished.
   void WaitForPreparedClips();
@@ -127,6 +129,7 @@ class AudioSystem : public EngineSystem {
   std::map<const AudioClip*, Chunk> chunks_;
   AudioSource* channelOwner_[kChannels] = {};
   std::map<std::string, int> heard_;
+  std::vector<AudioSource*> waiting_;  // playing, their clips being made between frames
   std::thread preparer_;
   std::atomic<bool> stopPreparing_{false};
 };

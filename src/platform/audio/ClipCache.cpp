@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <system_error>
 
 #include <unistd.h>
@@ -18,6 +18,7 @@ namespace lc {
 namespace {
 
 constexpr char kMagic[8] = {'L', 'C', 'C', 'L', 'I', 'P', '0', '1'};
+constexpr size_t kHeader = sizeof kMagic + 1 + sizeof(uint64_t);  // magic, seamless, count
 
 }  // namespace
 
@@ -46,25 +47,25 @@ uint64_t ClipCache::Key(const std::string& recipeText) {
   return h.value;
 }
 
+// Both ways in one piece through stdio: a stream's small buffer would cut a long clip into
+// hundreds of calls, each dear where the files live in the browser's memory.
 bool ClipCache::Read(const std::string& path, SynthResult& out) {
   if (path.empty()) return false;
-  std::ifstream in(path, std::ios::binary);
+  std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!in) return false;
-  char magic[sizeof kMagic];
-  uint8_t seamless = 0;
+  std::setvbuf(in.get(), nullptr, _IONBF, 0);
+  char header[kHeader];
+  if (std::fread(header, 1, kHeader, in.get()) != kHeader ||
+      std::memcmp(header, kMagic, sizeof kMagic) != 0)
+    return false;
+  const uint8_t seamless = uint8_t(header[sizeof kMagic]);
   uint64_t count = 0;
-  in.read(magic, sizeof magic);
-  in.read(reinterpret_cast<char*>(&seamless), 1);
-  in.read(reinterpret_cast<char*>(&count), sizeof count);
-  if (!in || std::memcmp(magic, kMagic, sizeof kMagic) != 0 || seamless > 1) return false;
+  std::memcpy(&count, header + sizeof kMagic + 1, sizeof count);
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(path, ec);
-  const uint64_t header = sizeof kMagic + 1 + sizeof count;
-  if (ec || size != header + count * sizeof(float)) return false;
+  if (ec || seamless > 1 || size != kHeader + count * sizeof(float)) return false;
   out.samples.resize(count);
-  in.read(reinterpret_cast<char*>(out.samples.data()),
-          static_cast<std::streamsize>(count * sizeof(float)));
-  if (!in) return false;
+  if (std::fread(out.samples.data(), sizeof(float), count, in.get()) != count) return false;
   out.seamless = seamless != 0;
   return true;
 }
@@ -79,17 +80,17 @@ bool ClipCache::Write(const std::string& path, const SynthResult& clip) {
   const std::string part =
       path + ".part" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
   {
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    const uint8_t seamless = clip.seamless ? 1 : 0;
+    char header[kHeader];
     const uint64_t count = clip.samples.size();
-    out.write(kMagic, sizeof kMagic);
-    out.write(reinterpret_cast<const char*>(&seamless), 1);
-    out.write(reinterpret_cast<const char*>(&count), sizeof count);
-    out.write(reinterpret_cast<const char*>(clip.samples.data()),
-              static_cast<std::streamsize>(count * sizeof(float)));
-    if (!out) {
-      out.close();
+    std::memcpy(header, kMagic, sizeof kMagic);
+    header[sizeof kMagic] = clip.seamless ? 1 : 0;
+    std::memcpy(header + sizeof kMagic + 1, &count, sizeof count);
+    FILE* out = std::fopen(part.c_str(), "wb");
+    if (!out) return false;
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    const bool written = std::fwrite(header, 1, kHeader, out) == kHeader &&
+                         std::fwrite(clip.samples.data(), sizeof(float), count, out) == count;
+    if (std::fclose(out) != 0 || !written) {
       std::filesystem::remove(part, ec);
       return false;
     }

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
 
@@ -33,14 +35,11 @@ struct LazyMesh {
   std::string error;
   bool reported = false;
 
-  void Build() {
-    std::lock_guard<std::mutex> hold(lock);
-    if (built) return;
-    mesh = NavMesh::Build(walkable, obstacles, settings, error);
-    walkable = {};
-    obstacles = {};
-    built = true;
-  }
+  std::unique_ptr<NavMesh::Building> building;  // begun between frames, not finished
+
+  void Build() { Step(std::numeric_limits<double>::infinity()); }
+  // Builds for about `seconds` (a step of Recast's at least); true once built.
+  bool Step(double seconds);
   // On the game's thread only: the log is not shared with the builder.
   std::shared_ptr<NavMesh> Get() {
     Build();
@@ -129,184 +128,244 @@ NavMesh::Detail::~Detail() {
 
 NavMesh::~NavMesh() = default;
 
+// A build under way: Recast's steps one at a time, each leaving its result here for the next.
+struct NavMesh::Building {
+  const std::vector<NavBox>& walkable;
+  const std::vector<NavBox>& obstacles;
+  const NavBuildSettings& s;
+  int stage = 0;
+  std::vector<float> verts;
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  rcConfig cfg{};
+  rcContext ctx{false};
+  RecastScratch r;
+  std::shared_ptr<NavMesh> mesh;
+  std::string error;
+
+  Building(const std::vector<NavBox>& w, const std::vector<NavBox>& o, const NavBuildSettings& b)
+      : walkable(w), obstacles(o), s(b) {}
+
+  /// Runs the next step; true once the build has finished, with `mesh` or `error`.
+  bool Step() {
+    if (!error.empty() || mesh) return true;
+    if (!Run(stage++) && error.empty()) error = "navmesh build";
+    return !error.empty() || mesh;
+  }
+
+  // Step `k`: false with `error` when it fails.
+  bool Run(int k) {
+    switch (k) {
+      case 0:
+        return Rasterise();
+      case 1:
+        rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
+        rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
+        return true;
+      case 2:
+        r.chf = rcAllocCompactHeightfield();
+        if (!r.chf ||
+            !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf))
+          return Fail("compact heightfield");
+        return true;
+      case 3:
+        CutObstacles();
+        return rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) || Fail("regions");
+      case 4:
+        return rcBuildDistanceField(&ctx, *r.chf) || Fail("regions");
+      case 5:
+        return rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea) ||
+               Fail("regions");
+      case 6:
+        r.cset = rcAllocContourSet();
+        if (!r.cset ||
+            !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset))
+          return Fail("contours");
+        return true;
+      case 7:
+        r.pmesh = rcAllocPolyMesh();
+        if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh))
+          return Fail("polygon mesh");
+        return true;
+      case 8:
+        r.dmesh = rcAllocPolyMeshDetail();
+        if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
+                                               cfg.detailSampleMaxError, *r.dmesh))
+          return Fail("detail mesh");
+        return true;
+      default:
+        return Finish();
+    }
+  }
+
+  bool Fail(const char* why) {
+    error = why;
+    return false;
+  }
+
+  bool Rasterise() {
+    if (walkable.empty()) return Fail("no walkable boxes");
+    // Floor triangles: the top face of every walkable box, wound so that Recast sees it face up.
+    glm::vec3 bmin(1e30f), bmax(-1e30f);
+    for (const NavBox& b : walkable) {
+      glm::vec3 top[4];
+      const float xs[4] = {-1, -1, 1, 1}, zs[4] = {-1, 1, 1, -1};
+      for (int i = 0; i < 4; ++i) {
+        top[i] = b.center + b.rotation * (b.halfExtents * glm::vec3(xs[i], 1, zs[i]));
+        bmin = glm::min(bmin, top[i]);
+        bmax = glm::max(bmax, top[i]);
+      }
+      int base = static_cast<int>(verts.size() / 3);
+      for (auto& v : top) verts.insert(verts.end(), {v.x, v.y, v.z});
+      glm::vec3 n = glm::cross(top[1] - top[0], top[2] - top[0]);
+      if (n.y >= 0)
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      else
+        tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    bmin -= glm::vec3(1, 1, 1);
+    bmax += glm::vec3(1, s.agentHeight + 1, 1);
+
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.maxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    for (int i = 0; i < 3; ++i) {
+      cfg.bmin[i] = bmin[i];
+      cfg.bmax[i] = bmax[i];
+    }
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
+    areas.assign(nt, 0);
+    r.hf = rcAllocHeightfield();
+    if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                      cfg.cs, cfg.ch))
+      return Fail("heightfield");
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
+                            areas.data());
+    if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *r.hf,
+                              cfg.walkableClimb))
+      return Fail("rasterize");
+    return true;
+  }
+
+  // A zone's floor is its own area, so its polygons carry its flag; obstacles then become
+  // holes before the erosion, so agents keep their radius clear of them.
+  void CutObstacles() {
+    for (const NavBox& b : walkable) {
+      if (b.zone <= 0 || b.zone > kNavZones) continue;
+      float poly[12], hmin = 0, hmax = 0;
+      Footprint(b, poly, hmin, hmax);
+      rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax + s.agentClimb,
+                           static_cast<unsigned char>(b.zone), *r.chf);
+    }
+    for (const NavBox& o : obstacles) {
+      float poly[12], hmin = 0, hmax = 0;
+      Footprint(o, poly, hmin, hmax);
+      rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *r.chf);
+    }
+  }
+
+  // The polygons handed to Detour.
+  bool Finish() {
+    if (r.pmesh->npolys == 0) return Fail("nothing walkable");
+    // Detour's queries skip polygons whose flags are 0; a zone's polygons carry its own flag too.
+    for (int i = 0; i < r.pmesh->npolys; ++i) {
+      const unsigned char area = r.pmesh->areas[i];
+      r.pmesh->flags[i] =
+          area == RC_WALKABLE_AREA ? NavMesh::Detail::kWalkFlag
+          : area >= 1 && area <= kNavZones
+              ? static_cast<unsigned short>(NavMesh::Detail::kWalkFlag |
+                                            NavMesh::Detail::ZoneFlag(area))
+              : 0;
+    }
+
+    dtNavMeshCreateParams p{};
+    p.verts = r.pmesh->verts;
+    p.vertCount = r.pmesh->nverts;
+    p.polys = r.pmesh->polys;
+    p.polyAreas = r.pmesh->areas;
+    p.polyFlags = r.pmesh->flags;
+    p.polyCount = r.pmesh->npolys;
+    p.nvp = r.pmesh->nvp;
+    p.detailMeshes = r.dmesh->meshes;
+    p.detailVerts = r.dmesh->verts;
+    p.detailVertsCount = r.dmesh->nverts;
+    p.detailTris = r.dmesh->tris;
+    p.detailTriCount = r.dmesh->ntris;
+    p.walkableHeight = s.agentHeight;
+    p.walkableRadius = s.agentRadius;
+    p.walkableClimb = s.agentClimb;
+    for (int i = 0; i < 3; ++i) {
+      p.bmin[i] = r.pmesh->bmin[i];
+      p.bmax[i] = r.pmesh->bmax[i];
+    }
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&p, &data, &dataSize)) return Fail("navmesh data");
+    std::shared_ptr<NavMesh> made(new NavMesh());
+    made->settings_ = s;
+    made->detail_ = std::make_unique<Detail>();
+    Detail& d = *made->detail_;
+    d.mesh = dtAllocNavMesh();
+    if (!d.mesh || dtStatusFailed(d.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+      dtFree(data);
+      return Fail("navmesh init");
+    }
+    d.query = dtAllocNavMeshQuery();
+    if (!d.query || dtStatusFailed(d.query->init(d.mesh, 2048))) return Fail("navmesh query");
+    d.filter.setIncludeFlags(Detail::kWalkFlag);
+    d.filter.setExcludeFlags(0);
+    for (int i = 0; i < 3; ++i) {
+      made->boundsMin_[i] = r.pmesh->bmin[i];
+      made->boundsMax_[i] = r.pmesh->bmax[i];
+    }
+    mesh = std::move(made);
+    return true;
+  }
+};
+
+namespace {
+bool LazyMesh::Step(double seconds) {
+  std::lock_guard<std::mutex> hold(lock);
+  if (built) return true;
+  const auto start = std::chrono::steady_clock::now();
+  if (!building) building = std::make_unique<NavMesh::Building>(walkable, obstacles, settings);
+  while (!building->Step())
+    if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+      return false;
+  mesh = building->mesh;
+  error = building->error;
+  building.reset();
+  walkable = {};
+  obstacles = {};
+  built = true;
+  return true;
+}
+}  // namespace
+
 std::shared_ptr<NavMesh> NavMesh::Build(const std::vector<NavBox>& walkable,
                                         const std::vector<NavBox>& obstacles,
                                         const NavBuildSettings& s, std::string& error) {
-  if (walkable.empty()) {
-    error = "no walkable boxes";
-    return nullptr;
+  Building building(walkable, obstacles, s);
+  while (!building.Step()) {
   }
-  // Floor triangles: the top face of every walkable box, wound so that Recast sees it face up.
-  std::vector<float> verts;
-  std::vector<int> tris;
-  glm::vec3 bmin(1e30f), bmax(-1e30f);
-  for (const NavBox& b : walkable) {
-    glm::vec3 top[4];
-    const float xs[4] = {-1, -1, 1, 1}, zs[4] = {-1, 1, 1, -1};
-    for (int i = 0; i < 4; ++i) {
-      top[i] = b.center + b.rotation * (b.halfExtents * glm::vec3(xs[i], 1, zs[i]));
-      bmin = glm::min(bmin, top[i]);
-      bmax = glm::max(bmax, top[i]);
-    }
-    int base = static_cast<int>(verts.size() / 3);
-    for (auto& v : top) verts.insert(verts.end(), {v.x, v.y, v.z});
-    glm::vec3 n = glm::cross(top[1] - top[0], top[2] - top[0]);
-    if (n.y >= 0)
-      tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    else
-      tris.insert(tris.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-  }
-  bmin -= glm::vec3(1, 1, 1);
-  bmax += glm::vec3(1, s.agentHeight + 1, 1);
-
-  rcConfig cfg{};
-  cfg.cs = s.cellSize;
-  cfg.ch = s.cellHeight;
-  cfg.walkableSlopeAngle = s.maxSlope;
-  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-  cfg.maxEdgeLen = static_cast<int>(12 / cfg.cs);
-  cfg.maxSimplificationError = 1.3f;
-  cfg.minRegionArea = 8 * 8;
-  cfg.mergeRegionArea = 20 * 20;
-  cfg.maxVertsPerPoly = 6;
-  cfg.detailSampleDist = cfg.cs * 6;
-  cfg.detailSampleMaxError = cfg.ch;
-  for (int i = 0; i < 3; ++i) {
-    cfg.bmin[i] = bmin[i];
-    cfg.bmax[i] = bmax[i];
-  }
-  rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-
-  rcContext ctx(false);
-  RecastScratch r;
-  int nv = static_cast<int>(verts.size() / 3), nt = static_cast<int>(tris.size() / 3);
-  std::vector<unsigned char> areas(nt, 0);
-  r.hf = rcAllocHeightfield();
-  if (!r.hf || !rcCreateHeightfield(&ctx, *r.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs,
-                                    cfg.ch)) {
-    error = "heightfield";
-    return nullptr;
-  }
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts.data(), nv, tris.data(), nt,
-                          areas.data());
-  if (!rcRasterizeTriangles(&ctx, verts.data(), nv, tris.data(), areas.data(), nt, *r.hf,
-                            cfg.walkableClimb)) {
-    error = "rasterize";
-    return nullptr;
-  }
-  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *r.hf);
-  rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf);
-  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *r.hf);
-  r.chf = rcAllocCompactHeightfield();
-  if (!r.chf ||
-      !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *r.hf, *r.chf)) {
-    error = "compact heightfield";
-    return nullptr;
-  }
-  // A zone's floor is its own area, so its polygons carry its flag; obstacles then become
-  // holes before the erosion, so agents keep their radius clear of them.
-  for (const NavBox& b : walkable) {
-    if (b.zone <= 0 || b.zone > kNavZones) continue;
-    float poly[12], hmin = 0, hmax = 0;
-    Footprint(b, poly, hmin, hmax);
-    rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax + s.agentClimb,
-                         static_cast<unsigned char>(b.zone), *r.chf);
-  }
-  for (const NavBox& o : obstacles) {
-    float poly[12], hmin = 0, hmax = 0;
-    Footprint(o, poly, hmin, hmax);
-    rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *r.chf);
-  }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *r.chf) ||
-      !rcBuildDistanceField(&ctx, *r.chf) ||
-      !rcBuildRegions(&ctx, *r.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-    error = "regions";
-    return nullptr;
-  }
-  r.cset = rcAllocContourSet();
-  if (!r.cset ||
-      !rcBuildContours(&ctx, *r.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *r.cset)) {
-    error = "contours";
-    return nullptr;
-  }
-  r.pmesh = rcAllocPolyMesh();
-  if (!r.pmesh || !rcBuildPolyMesh(&ctx, *r.cset, cfg.maxVertsPerPoly, *r.pmesh)) {
-    error = "polygon mesh";
-    return nullptr;
-  }
-  r.dmesh = rcAllocPolyMeshDetail();
-  if (!r.dmesh || !rcBuildPolyMeshDetail(&ctx, *r.pmesh, *r.chf, cfg.detailSampleDist,
-                                         cfg.detailSampleMaxError, *r.dmesh)) {
-    error = "detail mesh";
-    return nullptr;
-  }
-  if (r.pmesh->npolys == 0) {
-    error = "nothing walkable";
-    return nullptr;
-  }
-  // Detour's queries skip polygons whose flags are 0; a zone's polygons carry its own flag too.
-  for (int i = 0; i < r.pmesh->npolys; ++i) {
-    const unsigned char area = r.pmesh->areas[i];
-    r.pmesh->flags[i] =
-        area == RC_WALKABLE_AREA ? Detail::kWalkFlag
-        : area >= 1 && area <= kNavZones
-            ? static_cast<unsigned short>(Detail::kWalkFlag | Detail::ZoneFlag(area))
-            : 0;
-  }
-
-  dtNavMeshCreateParams p{};
-  p.verts = r.pmesh->verts;
-  p.vertCount = r.pmesh->nverts;
-  p.polys = r.pmesh->polys;
-  p.polyAreas = r.pmesh->areas;
-  p.polyFlags = r.pmesh->flags;
-  p.polyCount = r.pmesh->npolys;
-  p.nvp = r.pmesh->nvp;
-  p.detailMeshes = r.dmesh->meshes;
-  p.detailVerts = r.dmesh->verts;
-  p.detailVertsCount = r.dmesh->nverts;
-  p.detailTris = r.dmesh->tris;
-  p.detailTriCount = r.dmesh->ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.agentClimb;
-  for (int i = 0; i < 3; ++i) {
-    p.bmin[i] = r.pmesh->bmin[i];
-    p.bmax[i] = r.pmesh->bmax[i];
-  }
-  p.cs = cfg.cs;
-  p.ch = cfg.ch;
-  p.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int dataSize = 0;
-  if (!dtCreateNavMeshData(&p, &data, &dataSize)) {
-    error = "navmesh data";
-    return nullptr;
-  }
-  std::shared_ptr<NavMesh> mesh(new NavMesh());
-  mesh->settings_ = s;
-  mesh->detail_ = std::make_unique<Detail>();
-  Detail& d = *mesh->detail_;
-  d.mesh = dtAllocNavMesh();
-  if (!d.mesh || dtStatusFailed(d.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    error = "navmesh init";
-    return nullptr;
-  }
-  d.query = dtAllocNavMeshQuery();
-  if (!d.query || dtStatusFailed(d.query->init(d.mesh, 2048))) {
-    error = "navmesh query";
-    return nullptr;
-  }
-  d.filter.setIncludeFlags(Detail::kWalkFlag);
-  d.filter.setExcludeFlags(0);
-  for (int i = 0; i < 3; ++i) {
-    mesh->boundsMin_[i] = r.pmesh->bmin[i];
-    mesh->boundsMax_[i] = r.pmesh->bmax[i];
-  }
-  return mesh;
+  if (!building.mesh) error = building.error;
+  return building.mesh;
 }
 
 std::shared_ptr<void> NavMesh::RegisterLazy(const std::string& key, std::vector<NavBox> walkable,
@@ -335,8 +394,9 @@ void NavMesh::BuildAllInBackground() {
       pending.push_back(std::move(entry));
   if (pending.empty()) return;
 #if defined(__EMSCRIPTEN__)
-  // No threads: one mesh at a time in the time frames leave over.
-  for (auto& entry : pending) IdleWork::Post(&Registry(), [entry] { entry->Build(); });
+  // No threads: a few of Recast's steps at a time, in the time frames leave over.
+  for (auto& entry : pending)
+    IdleWork::Post(&Registry(), [entry](double seconds) { return entry->Step(seconds); });
 #else
   if (BackgroundBuild().valid()) BackgroundBuild().wait();
   BackgroundBuild() = std::async(std::launch::async, [pending = std::move(pending)] {

@@ -9,7 +9,8 @@
 // A template's mesh is kept under the template's name (NavMesh::Find). Loading a template only
 // records what its mesh is made of; Recast runs when the mesh is first asked for, so a boot that
 // loads every area but shows none of them builds nothing, and once the game is up the rest are
-// built on a worker thread (BuildAllInBackground) so the first area laid does not stall a frame.
+// built on a worker thread, or a step at a time between frames where there are no threads
+// (BuildAllInBackground), so the first area laid does not stall a frame.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +78,8 @@ class NavMesh {
   const glm::vec3& boundsMax() const { return boundsMax_; }
   const NavBuildSettings& settings() const { return settings_; }
 
-  struct Detail;  // the Detour objects, for the agents
+  struct Detail;    // the Detour objects, for the agents
+  struct Building;  // a build under way, one of Recast's steps at a time (NavMesh.cpp)
   Detail& detail() const { return *detail_; }
 
  private:

@@ -2,33 +2,39 @@
 
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <utility>
 
 namespace lc {
 
 namespace {
-struct Job {
+struct Entry {
   const void* owner;
-  std::function<void()> run;
+  IdleWork::Job job;
 };
-std::deque<Job>& Queue() {
-  static std::deque<Job> jobs;
+std::deque<Entry>& Queue() {
+  static std::deque<Entry> jobs;
   return jobs;
 }
+constexpr double kForever = std::numeric_limits<double>::infinity();
 }  // namespace
 
-void IdleWork::Post(const void* owner, std::function<void()> job) {
-  Queue().push_back({owner, std::move(job)});
+void IdleWork::Post(const void* owner, Job job) { Queue().push_back({owner, std::move(job)}); }
+
+void IdleWork::PostFirst(const void* owner, Job job) {
+  Queue().push_front({owner, std::move(job)});
 }
 
 void IdleWork::RunFor(double seconds) {
   const auto start = std::chrono::steady_clock::now();
-  while (!Queue().empty() &&
-         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
-             seconds) {
-    Job job = std::move(Queue().front());
+  // The first slice is given all of `seconds`, so that any time at all moves the work on.
+  for (double left = seconds; !Queue().empty() && left > 0;
+       left = seconds -
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()) {
+    // Out of the queue while it runs, as a job may queue more; back in front if unfinished.
+    Entry entry = std::move(Queue().front());
     Queue().pop_front();
-    job.run();
+    if (!entry.job(left)) Queue().push_front(std::move(entry));
   }
 }
 
@@ -38,9 +44,10 @@ void IdleWork::Finish(const void* owner) {
     found = false;
     for (auto it = Queue().begin(); it != Queue().end(); ++it)
       if (it->owner == owner) {
-        Job job = std::move(*it);
+        Entry entry = std::move(*it);
         Queue().erase(it);
-        job.run();
+        while (!entry.job(kForever)) {
+        }
         found = true;
         break;
       }
@@ -48,7 +55,7 @@ void IdleWork::Finish(const void* owner) {
 }
 
 void IdleWork::Cancel(const void* owner) {
-  std::erase_if(Queue(), [owner](const Job& job) { return job.owner == owner; });
+  std::erase_if(Queue(), [owner](const Entry& e) { return e.owner == owner; });
 }
 
 bool IdleWork::Pending() { return !Queue().empty(); }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/core/Files.h"
 
 namespace lc {
 namespace {
@@ -167,6 +169,45 @@ TEST(AudioSynthTest, HonoursLengthPeakAndPitch) {
   EXPECT_NEAR(crossingsIn(0.05f, 0.45f), 352, 4);  // 440 Hz over 0.4 s
   EXPECT_LT(crossingsIn(0.55f, 0.95f), 2);         // rest
   EXPECT_NEAR(crossingsIn(1.05f, 1.45f), 704, 4);  // 880 Hz
+}
+
+// Rendered a slice at a time (the browser's way, between frames), every clip of the game is the
+// clip rendered at once, to the bit; a broken recipe fails the same way.
+TEST_F(AudioRecipeTest, SlicedRenderingMakesTheSameSamples) {
+  auto names = AssetStore::Get().List("Audios");
+  ASSERT_FALSE(names.empty());
+  std::vector<std::string> texts;
+  for (const std::string& name : names) {
+    std::string text, err;
+    ASSERT_TRUE(Files::ReadAllText(AssetStore::Get().root() + "/Audios/" + name + ".json", text,
+                                   err))
+        << err;
+    texts.push_back(text);
+  }
+  texts.push_back(R"({"voices": [{"wave": "sine", "freq": 440, "length": 1, "gain": 0}]})");
+  texts.push_back(R"({"peak": 2, "voices": [{"wave": "sine", "freq": 440, "length": 1}]})");
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 80));
+    const json recipe = json::parse(text);
+    SynthResult whole, sliced;
+    std::string wholeError, slicedError;
+    const bool made = Synthesize(recipe, whole, wholeError);
+    Synthesis synthesis(recipe);
+    int slices = 1;
+    while (!synthesis.Step(0)) ++slices;
+    EXPECT_EQ(synthesis.Take(sliced, slicedError), made);
+    EXPECT_EQ(slicedError, wholeError);
+    EXPECT_EQ(sliced.seamless, whole.seamless);
+    ASSERT_EQ(sliced.samples.size(), whole.samples.size());
+    if (!whole.samples.empty()) {
+      EXPECT_EQ(std::memcmp(sliced.samples.data(), whole.samples.data(),
+                            whole.samples.size() * sizeof(float)),
+                0);
+    }
+    if (whole.samples.size() > 4096) {
+      EXPECT_GT(slices, 4);  // a slice is a fraction of a clip
+    }
+  }
 }
 
 // A seamless loop wraps its release tail round to the start instead of cutting it.

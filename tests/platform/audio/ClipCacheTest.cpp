@@ -3,11 +3,11 @@
 // for the same clip), are the samples its recipe renders, sample for sample; a damaged entry or
 // a changed recipe is rendered afresh.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -169,7 +169,8 @@ TEST_F(ClipCacheTest, WorkOutlivesItsClipAndShutdownWaitsForTheWorker) {
   ASSERT_TRUE(audio.OpenDevice());
   audio.PrepareClipsInBackground(order);
   Engine::Get().Shutdown();  // joins the worker, then forgets every clip
-  work();                    // the clip is gone; its work runs on what it shares
+  // The clip is gone; its work runs on what it shares.
+  work(std::numeric_limits<double>::infinity());
   std::string text, err;
   ASSERT_TRUE(Files::ReadAllText(AssetStore::Get().root() + "/Audios/BGM花田曼波波波.json", text, err));
   EXPECT_TRUE(fs::exists(ClipCache::EntryPath(ClipCache::Key(text)))) << "the music was not made";

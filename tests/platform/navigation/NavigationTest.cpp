@@ -14,6 +14,7 @@
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
+#include "platform/tasks/IdleWork.h"
 
 namespace lc::test {
 namespace {
@@ -227,6 +228,64 @@ TEST_F(Navigation, ATemplateMeshIsBuiltAtFirstUseAndUsedWhereverItsAreaIsLaid) {
     Frames(300);
     EXPECT_NEAR(dog.transform().position().z, z0 + 15, 0.05f);
   }
+  Engine::Get().Shutdown();
+  fs::remove_all(root);
+  ASSERT_TRUE(Engine::Get().Init(nullptr, {}, err)) << err;
+}
+
+// The background build (a worker's, or between frames a few of Recast's steps at a time where
+// there are no threads) makes the mesh a build at once makes; a Find in the middle of it
+// finishes it.
+TEST_F(Navigation, AMeshBuiltInTheBackgroundIsTheMeshBuiltAtOnce) {
+  namespace fs = std::filesystem;
+  // A game of no templates of its own: the background has only this test's meshes to build.
+  fs::path root = fs::temp_directory_path() / ("lanecat-nav-bg-" + std::to_string(::getpid()));
+  fs::create_directories(root / "Settings");
+  fs::copy_file(fs::path(LANECAT_ASSET_DIR) / "Settings/Layers.json", root / "Settings/Layers.json",
+                fs::copy_options::overwrite_existing);
+  Engine::Get().Shutdown();
+  std::string err;
+  EngineConfig config;
+  config.assetRoot = root.string();
+  ASSERT_TRUE(Engine::Get().Init(nullptr, config, err)) << err;
+
+  const std::vector<NavBox> floor = {{{0, -0.5f, 0}, {10, 0.5f, 10}}};
+  const std::vector<NavBox> walls = {{{0, 1, 0}, {6, 1, 0.5f}},
+                                     {{4, 1, 5}, {1, 1, 1}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0))}};
+  const NavBuildSettings settings;
+  auto whole = NavMesh::Build(floor, walls, settings, err);
+  ASSERT_NE(whole, nullptr) << err;
+  auto first = NavMesh::RegisterLazy("First", floor, walls, settings, "first");
+  auto second = NavMesh::RegisterLazy("Second", floor, walls, settings, "second");
+  NavMesh::BuildAllInBackground();
+#if defined(__EMSCRIPTEN__)
+  int slices = 0;
+  while (!NavMesh::IsBuilt("First")) {
+    IdleWork::RunFor(1e-9);
+    ++slices;
+  }
+  EXPECT_GT(slices, 4);  // a slice is a step, not the whole build
+  IdleWork::RunFor(1e-9);
+  EXPECT_FALSE(NavMesh::IsBuilt("Second"));
+#endif
+  for (const char* key : {"Second", "First"}) {
+    SCOPED_TRACE(key);
+    auto mesh = NavMesh::Find(key);  // the second one finished here, in the browser
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->polygonCount(), whole->polygonCount());
+    EXPECT_EQ(mesh->boundsMin(), whole->boundsMin());
+    EXPECT_EQ(mesh->boundsMax(), whole->boundsMax());
+    for (float x = -9.5f; x < 10; x += 0.75f)
+      for (float z = -9.5f; z < 10; z += 0.75f) {
+        glm::vec3 a(0), b(0);
+        const bool onA = mesh->Nearest({x, 0, z}, {0.3f, 1, 0.3f}, a);
+        ASSERT_EQ(onA, whole->Nearest({x, 0, z}, {0.3f, 1, 0.3f}, b)) << x << "," << z;
+        EXPECT_EQ(a, b) << x << "," << z;
+      }
+  }
+  NavMesh::WaitForBackgroundBuild();
+  first.reset();
+  second.reset();
   Engine::Get().Shutdown();
   fs::remove_all(root);
   ASSERT_TRUE(Engine::Get().Init(nullptr, {}, err)) << err;
