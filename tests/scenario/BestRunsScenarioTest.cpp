@@ -24,7 +24,9 @@ namespace {
 
 constexpr DateTime kDay{2027, 1, 4, 10, 0, 0};
 constexpr DateTime kNextDay{2027, 1, 5, 10, 0, 0};
-constexpr int kShortRunSeeds[] = {1, 2, 7, 4, 5, 6};
+// Seed 4's run outlived the test's four minutes once dogs could follow the cat onto roads, and
+// seed 3's once the autopilot played better.
+constexpr int kShortRunSeeds[] = {1, 2, 7, 8, 5, 6};
 
 class BestRunsScenario : public ScenarioTest {
  protected:
