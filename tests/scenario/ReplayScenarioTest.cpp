@@ -340,7 +340,8 @@ TEST_F(ReplayScenario, ARunAfterTheTitlesDemoReplaysAsPlayed) {
   ASSERT_FALSE(HasFatalFailure());
   Settle();
   const size_t from = WatchReplay();
-  ExpectSameRun(run, UntilDeathScreen(from, true, 240));  // as long as the autopilot may play
+  // As long as the run may last: 45 s of the autopilot, then up to 240 s walking on.
+  ExpectSameRun(run, UntilDeathScreen(from, true, 45 + 240));
 }
 
 // What the game keeps across scenes (pools, the physics world, the title's and the demo's
