@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace lc::fuzz {

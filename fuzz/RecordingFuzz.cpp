@@ -2,8 +2,8 @@
 // field is in range, or an error naming the file and the field; a recording that loads plays
 // back its frame times and input without a fault.
 #include "FuzzSupport.h"
-#include "platform/app/Recording.h"
 #include "platform/app/Screen.h"
+#include "platform/backend/Recording.h"
 #include "platform/input/Input.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

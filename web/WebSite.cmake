@@ -2,7 +2,7 @@
 # assets and the cut font, preloaded into the page's memory file system); the lanecat-site target
 # lays them out with the page, the manifest, the icons and the service worker in site/. The
 # simulator and the test runner run under node on the real file system.
-target_sources(lanecat_core PRIVATE ${CMAKE_SOURCE_DIR}/web/native/Stb.cpp)
+target_sources(lanecat_engine PRIVATE ${CMAKE_SOURCE_DIR}/web/native/Stb.cpp)
 set_source_files_properties(${CMAKE_SOURCE_DIR}/web/native/Stb.cpp PROPERTIES
   COMPILE_OPTIONS "-w" SKIP_PRECOMPILE_HEADERS ON)
 

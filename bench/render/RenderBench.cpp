@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
+#include "platform/backend/DesktopBackend.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"

@@ -4,14 +4,14 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Time.h"
 #include "platform/render/SmoothDamp.h"
-#include "run/RoundControl.h"
-#include "run/RunCat.h"
+#include "roles/RunCat.h"
+#include "roles/RunStream.h"
 
 lc::Ref<CameraFollow> CameraFollow::instance;
 
 void CameraFollow::StartFollow() {
-  RoundControl* round = RoundControl::Instance.Get();
-  RunCat* cat = round ? round->Cat.Get() : nullptr;
+  RunStream* run = RunStream::Current();
+  RunCat* cat = run ? run->TheCat() : nullptr;
   if (cat) StartFollow(cat->transform());
 }
 

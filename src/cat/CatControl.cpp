@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "cat/CameraFollow.h"
-#include "cat/CatContacts.h"
-#include "cat/CatHost.h"
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
@@ -22,6 +20,10 @@
 #include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "roles/CatContacts.h"
+#include "roles/CatPanel.h"
+#include "roles/CatScene.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 void SetObjectActive(const lc::Ref<lc::GameObject>& o, bool active) {
@@ -364,7 +366,7 @@ void CatControl::ProbeGround() {
       CatchARider(mount.transform());
       if (mount.CompareTag("FloatingWood")) {
         AddMission(MissionType::踩上浮木);
-        CatScene::OneShot(kLogClip);
+        SceneSounds::OneShot(kLogClip);
       } else if (mount.CompareTag("Alligator")) {
         AddMission(MissionType::踩上鳄鱼背);
       } else if (mount.CompareTag("HeMa")) {
@@ -381,7 +383,7 @@ void CatControl::ApplyWater(bool water, River* river, const glm::vec3& splashAt,
   lc::Rigidbody* body = rb.Get();
   if (water) {
     if (!CurrentRiver) {
-      CatScene::OneShot(kIntoWater);
+      SceneSounds::OneShot(kIntoWater);
       if (ResControl* res = ResControl::instance.Get())
         if (lc::GameObject* fx = res->GetObjByName("RiverSplash")) {
           fx->transform().SetPosition(splashAt);

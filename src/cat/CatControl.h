@@ -16,7 +16,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
-#include "run/RunCat.h"
+#include "roles/CatTarget.h"
 
 class AudioBoy;
 class Biter;
@@ -34,7 +34,7 @@ class MeshRenderer;
 struct Collision;
 }  // namespace lc
 
-class CatControl : public RunCat {
+class CatControl : public CatTarget {
  public:
   CatControl();
 
@@ -109,7 +109,7 @@ class CatControl : public RunCat {
   /// m/s by the speed table: running and boosts first.
   float currentSpeed() const;
   bool InControl() const { return !InDash && !InAnima; }
-  bool IsInDash() const { return InDash; }
+  bool IsInDash() const override { return InDash; }
   float GetMaxPower() const { return currentMaxPower; }
   bool IsAcclerate() const { return acclerate; }
   bool InWater() const { return inWater; }
@@ -119,34 +119,37 @@ class CatControl : public RunCat {
   void Born() override;
   void ClickAcclerate(bool trueOrNot) { TryAcclerate = trueOrNot; }
   /// Starts a dash along the cat's forward axis, or re-arms a running one. Costs nothing.
-  void Dash();
+  void Dash() override;
   /// Spends power, then extra power; false (and both emptied) when there is too little.
   bool CostPower(float _power);
-  void AddPower(float addtion);
-  void AddExtraPower(float addtion);
-  void ReduceHungry(float reduce);
+  void AddPower(float addtion) override;
+  void AddExtraPower(float addtion) override;
+  void ReduceHungry(float reduce) override;
   void FreshMaxPower();
   void SetPowerRegainDelay();
   /// Switches the collision volume on the cat object itself.
   void SetBlockActive(bool active);
   void IntoWater(bool trueOrNot) { inWater = trueOrNot; }
   void CatchARider(lc::Transform& transform);
-  void LeaveHose();
+  void LeaveHose() override;
+  bool IsRiding() const override { return bool(horse); }
 
   // Status effects -----------------------------------------------------------------------------
   bool canHaQi() const;
   void HaQi();
-  void Rise();
-  void GetInConfuse();
-  void GetInShit();
-  void EatLvDou();
-  void ClearAllDebuff();
+  void Rise() override;
+  void GetInConfuse() override;
+  void GetInShit() override;
+  void EatLvDou() override;
+  void ClearAllDebuff() override;
   void TakeMask(bool take);
 
   // Chicken ------------------------------------------------------------------------------------
-  void GetJi(::Ji& ji);
-  void DropJi();
-  bool HaveJi() const;
+  void GetJi(::Ji& ji) override;
+  void DropJi() override;
+  bool HaveJi() const override;
+  ::Ji* CarriedJi() const override;
+  void LoseJi() override;
 
   // Contacts and deaths ------------------------------------------------------------------------
   /// Developer switch for benchmarks and soak runs only: every death below is a no-op, so a run
@@ -163,7 +166,7 @@ class CatControl : public RunCat {
   void BeKnockFly(lc::Collider& other);
   void BeBiteByDog(CatHunter& dog);
   /// By an alligator, or by a hippo when the biter is tagged "HeMa".
-  void BeBiteByAlligator(Biter& alligator);
+  void BeBiteByAlligator(Biter& alligator) override;
   void BeKnockOut(glm::vec3 direct, bool up);
   /// Drowned; `rapids`: swept into the rapids at the river's edge, whatever power was left.
   void Sink(bool rapids = false);

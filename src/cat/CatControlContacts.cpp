@@ -4,9 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "cat/CatContacts.h"
 #include "cat/CatControl.h"
-#include "cat/CatHost.h"
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
@@ -18,8 +16,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
-#include "run/RunArea.h"
+#include "roles/CatContacts.h"
+#include "roles/CatScene.h"
+#include "roles/RunStream.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 lc::Rigidbody* Stop(const lc::Ref<lc::Rigidbody>& rb) {
@@ -55,14 +55,13 @@ void CatControl::OnTriggerInfo(ColliderInfoSender&, lc::Collider& other) {
   } else if (o.CompareTag("ShockArea")) {
     if (isAlive && !InDash) BeShock();
   } else if (o.CompareTag("GroundArea")) {
-    if (RoundControl* round = RoundControl::Instance.Get())
-      round->SetCurrentArea(o.GetComponentInParent<RunArea>());
+    if (RunStream* run = RunStream::Current()) run->CatEntersArea(o);
   }
 }
 
 void CatControl::OnTriggerExitInfo(ColliderInfoSender&, [[maybe_unused]] lc::Collider& other) {
   if (other.gameObject().CompareTag("GroundArea"))
-    if (RoundControl* round = RoundControl::Instance.Get()) round->SetCurrentArea(nullptr);
+    if (RunStream* run = RunStream::Current()) run->CatLeavesArea();
 }
 
 void CatControl::OnClimbTriggerInfo(ColliderInfoSender&, lc::Collider& other) {
@@ -99,7 +98,7 @@ void CatControl::Starve() {
   SetAnimation(CatAnimationEnum::StarveToDead, true);
   Dead("饿死");
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
-  CatScene::OneShot({"饿死"});
+  SceneSounds::OneShot({"饿死"});
 }
 
 void CatControl::BeRunOver() {
@@ -108,17 +107,17 @@ void CatControl::BeRunOver() {
   SetAnimation(CatAnimationEnum::DeadbyCar, true);
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
   Dead("死于碾压");
-  CatScene::OneShot({"松鼠声"});
+  SceneSounds::OneShot({"松鼠声"});
 }
 
 void CatControl::BeKnockFly(lc::Collider& other) {
   if (invulnerable) return;
   if (::Ji* ji = Ji.Get()) ji->Dead();
-  CatScene::CarKnockSound(transform().position());
+  SceneSounds::CarKnockSound(transform().position());
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
   Dead("被撞飞");
   BeKnockOut(transform().position() - other.transform().position(), true);
-  CatScene::OneShot({"惨叫尖锐"});
+  SceneSounds::OneShot({"惨叫尖锐"});
 }
 
 void CatControl::BeKnockOut(glm::vec3 direct, bool up) {
@@ -151,7 +150,7 @@ void CatControl::BeBiteByDog(CatHunter& dog) {
     dog.CatachJi(*this);
     return;
   }
-  CatScene::OneShot({"猫惨叫"});
+  SceneSounds::OneShot({"猫惨叫"});
   SetAnimation(CatAnimationEnum::BeEat, true);
   Dead("被狗咬死");
   if (lc::Rigidbody* body = rb.Get()) {
@@ -171,7 +170,7 @@ void CatControl::BeBiteByAlligator(Biter& alligator) {
   SetAnimation(CatAnimationEnum::Idle, true);
   Dead(alligator.gameObject().CompareTag("HeMa") ? "被河马咬死" : "被鳄鱼咬死");
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
-  CatScene::OneShot({"鳄鱼撕咬"});
+  SceneSounds::OneShot({"鳄鱼撕咬"});
   lc::GameObject* body = myBody.Get();
   lc::Transform* mouth = alligator.MousePos.Get();
   if (body && mouth) {
@@ -185,7 +184,7 @@ void CatControl::Sink(bool rapids) {
   // The rapids drown a cat with power to spare: the death screen says why.
   if (rapids) deathScreenLabel = "卷入急流";
   if (lc::Rigidbody* body = Stop(rb)) body->isKinematic = true;
-  CatScene::OneShot({"冒泡"});
+  SceneSounds::OneShot({"冒泡"});
   Dead("淹死");
   SetAnimation(CatAnimationEnum::Sink, true);
   if (::Ji* ji = Ji.Get()) {
@@ -205,7 +204,7 @@ void CatControl::BeShock() {
     if (InfoMgr* info = InfoMgr::instance.Get())
       info->AddMissionProcess(MissionType::飞行时死亡, 1);
   lc::Rigidbody* body = Stop(rb);
-  CatScene::OneShot({"仓鼠声"});
+  SceneSounds::OneShot({"仓鼠声"});
   if (ResControl* res = ResControl::instance.Get())
     if (lc::GameObject* fx = res->GetObjByName("电击特效")) {
       fx->transform().SetPosition(transform().position());
@@ -213,7 +212,7 @@ void CatControl::BeShock() {
     }
   Dead("被电死");
   if (body) body->useGravity = true;
-  CatScene::OneShot({"被电1", "被电2"});
+  SceneSounds::OneShot({"被电1", "被电2"});
   for (const lc::Ref<lc::MeshRenderer>& m : BodyMeshes)
     if (lc::MeshRenderer* r = m.Get()) {
       r->useColorOverride = true;

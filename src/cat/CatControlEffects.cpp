@@ -1,9 +1,7 @@
 // The cat's timed effects: hiss, rise and flight, confusion, slowing, mung beans, its voice.
 #include <algorithm>
 
-#include "cat/CatContacts.h"
 #include "cat/CatControl.h"
-#include "cat/CatHost.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
 #include "platform/audio/AudioSource.h"
@@ -14,6 +12,9 @@
 #include "platform/physics/Physics.h"
 #include "platform/widgets/Image.h"
 #include "resources/AudioBoy.h"
+#include "roles/CatContacts.h"
+#include "roles/CatPanel.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 void SetObjectActive(const lc::Ref<lc::GameObject>& o, bool active) {
@@ -170,7 +171,7 @@ void CatControl::TakeMask(bool take) { SetObjectActive(Mask, take); }
 lc::Task CatControl::CatSpeak() {
   lc::CancellationToken token = cts.Token();
   while (isAlive) {
-    SpeakBoy = CatVoiceList.empty() ? nullptr : CatScene::OneShot(CatVoiceList);
+    SpeakBoy = CatVoiceList.empty() ? nullptr : SceneSounds::OneShot(CatVoiceList);
     co_await lc::Delay(lc::Random::Range(8000, 12000), token);
   }
 }
@@ -194,3 +195,7 @@ void CatControl::DropJi() {
 }
 
 bool CatControl::HaveJi() const { return Ji.IsValid(); }
+
+::Ji* CatControl::CarriedJi() const { return Ji.Get(); }
+
+void CatControl::LoseJi() { Ji = nullptr; }

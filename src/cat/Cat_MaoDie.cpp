@@ -8,13 +8,13 @@ Cat_MaoDie::Cat_MaoDie() { PushPower = 120; }
 
 void Cat_MaoDie::Born() {
   CatControl::Born();
-  if (LookAtMe* billboard = lookAtMe.Get()) billboard->active = true;
+  if (lc::LookAtMe* billboard = lookAtMe.Get()) billboard->active = true;
   if (lc::SkeletonAnimation* sk = skAnima.Get()) sk->SetColor({1, 1, 1, 1});
 }
 
 void Cat_MaoDie::Update() {
   CatControl::Update();
-  if (LookAtMe* billboard = lookAtMe.Get()) billboard->Face();
+  if (lc::LookAtMe* billboard = lookAtMe.Get()) billboard->Face();
 }
 
 void Cat_MaoDie::PlayAnimation(const std::string& name, bool loop, int index) {
@@ -54,7 +54,7 @@ void Cat_MaoDie::SetAnimation(CatAnimationEnum animaEnum, bool) {
       PlayAnimation("fall", true, 0);
       break;
     case CatAnimationEnum::KnockOut:
-      if (LookAtMe* billboard = lookAtMe.Get()) billboard->active = false;
+      if (lc::LookAtMe* billboard = lookAtMe.Get()) billboard->active = false;
       PlayAnimation("hit", false, 0);
       RotateTask();
       break;

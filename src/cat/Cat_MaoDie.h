@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cat/CatControl.h"
-#include "ui/LookAtMe.h"
+#include "platform/render/LookAtMe.h"
 
 namespace lc {
 class SkeletonAnimation;
@@ -19,7 +19,7 @@ class Cat_MaoDie : public CatControl {
 
   lc::Ref<lc::SkeletonAnimation> skAnima;  ///< the figure (template)
   /// The billboard turning the figure toward the camera; its `active` flag switches it.
-  lc::Ref<LookAtMe> lookAtMe;
+  lc::Ref<lc::LookAtMe> lookAtMe;
   float _rotateSpeed = 480;  ///< spin of the knocked-out figure, degrees per second
   float _skinSpeed = 3;      ///< sinking speed, m/s
 

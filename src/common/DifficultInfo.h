@@ -27,3 +27,7 @@ DifficultInfo MakeMiddleDifficult();
 DifficultInfo MakeHardDifficult();
 DifficultInfo MakeNightMareDifficult();
 DifficultInfo MakeISeeYouDifficult();
+
+/// The tier in force in the current run; nullptr when no run has one. The run defines it (its
+/// controller holds the tier), so a record here reads it without reaching up to the run.
+const DifficultInfo* TierInForce();

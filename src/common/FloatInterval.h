@@ -2,7 +2,7 @@
 // car speeds, car spawn intervals and river wood speeds. Both ends can be drawn.
 #pragma once
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Random.h"
 
 struct FloatInterval {

@@ -1,15 +1,14 @@
 #include "common/ItemGenerationInfo.h"
 
+#include "common/DifficultInfo.h"
 #include "platform/core/Random.h"
-#include "run/RoundControl.h"
 
 float ItemGenerationInfo::GetAddtion() const {
-  RoundControl* round = RoundControl::Instance.Get();
-  if (!round || !round->CurrentDifficult) return 1;
-  const DifficultInfo& tier = *round->CurrentDifficult;
+  const DifficultInfo* tier = TierInForce();
+  if (!tier) return 1;
   if (ItemType == ::ItemType::大便 || ItemType == ::ItemType::零食袋)
-    return tier.DebuffItemDropFixed;
-  return tier.ItemDropFixed;
+    return tier->DebuffItemDropFixed;
+  return tier->ItemDropFixed;
 }
 
 bool ItemGenerationInfo::IsCreate() const { return lc::Random::value() < Rate * GetAddtion(); }

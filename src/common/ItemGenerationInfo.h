@@ -4,7 +4,7 @@
 #pragma once
 
 #include "common/ItemType.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 struct ItemGenerationInfo {
   ::ItemType ItemType = ::ItemType::None;  ///< also names the pick-up's template

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/Language.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 struct LanguageInfo {
   Language Type = Language::简体中文;  ///< not consulted by the lookup, which goes by row

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 struct SkinInfo {
   std::string Id;            ///< "Cat000", "Dog001"

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "cat/CatControl.h"
-#include "cat/CatHost.h"
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
@@ -17,9 +16,9 @@
 #include "platform/physics/Collider.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
-#include "run/RunCat.h"
-#include "run/RunScene.h"
+#include "roles/RunCat.h"
+#include "roles/RunStream.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 // Kept lists: a sound per death or bite must not build a list of clip names each time.
@@ -30,7 +29,7 @@ const std::vector<std::string> kTear{"狗撕咬"};
 const std::vector<std::string> kBoom{"空气炮1"};
 
 void Laugh() {
-  if (RunScene* scene = RunScene::Current()) scene->DelayHaha();
+  if (SceneSounds* scene = SceneSounds::Current()) scene->DelayHaha();
 }
 void Mission(MissionType type) {
   if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMissionProcess(type, 1);
@@ -79,11 +78,8 @@ void Dog::Active() {
   ++life_;
   // Dogs of one area come from one spot along one path: each keeps to its own side of it, so
   // a pack runs side by side and closes round the cat instead of stacking into one dog.
-  if (RoundControl* round = RoundControl::Instance.Get()) {
-    const auto& list = round->DogList;
-    const auto it = std::find(list.begin(), list.end(), lc::Ref<RunDog>(this));
-    flank_ = static_cast<int>((it - list.begin()) % 3) - 1;
-  }
+  if (RunStream* run = RunStream::Current())
+    flank_ = static_cast<int>(run->DogPlace(*this) % 3) - 1;
   pooled_ = holding_ = exploding_ = silenced_ = false;
   isActive = true;
   DelayActive();
@@ -151,7 +147,7 @@ lc::Task Dog::Bark() {
   const int loop = ++barkLoop_;
   lc::CancellationToken token = cts.Token();
   while (isActive && isBarking && loop == barkLoop_) {
-    if (AudioBoy* boy = RunScene::Sound(barkPlay_, false, true)) {
+    if (AudioBoy* boy = SceneSounds::Sound(barkPlay_, false, true)) {
       AB = boy;
       boy->Set3DPosition(&gameObject(), transform().position());
       boy->Play();
@@ -214,7 +210,7 @@ void Dog::CatachJi(CatControl& cat) {
   if (::Ji* chicken = ji.Get())
     if (lc::Transform* mouth = MousePos.Get()) chicken->DeadByBite(*mouth);
   stopBarking();
-  RunScene::PlayOneShot(kTear);
+  SceneSounds::OneShot(kTear);
   EatJi(3);
 }
 
@@ -256,7 +252,7 @@ void Dog::OnTriggerEnter(lc::Collider& other) {
 
 void Dog::DeadByCar() {
   Mission(MissionType::狗被车撞);
-  CatScene::CarKnockSound(transform().position());
+  SceneSounds::CarKnockSound(transform().position());
   Laugh();
   PlaceSound(kCarDeath);
   Dead(1.5f);
@@ -287,7 +283,7 @@ lc::Task Dog::Boom() {
   exploding_ = false;
   if (pooled_) co_return;  // already given back (its lane went meanwhile): nothing left to blow up
   Effect("狗狗爆炸");
-  RunScene::PlayOneShot(kBoom);
+  SceneSounds::OneShot(kBoom);
   Dead(0);
 }
 
@@ -323,13 +319,13 @@ lc::Task Dog::DeadDelay(float time) {
 void Dog::GiveBack() {
   pooled_ = true;
   gameObject().SetActive(false);
-  if (RoundControl* round = RoundControl::Instance.Get()) round->RemoveDogFromList(this);
+  if (RunStream* run = RunStream::Current()) run->DogLeaves(*this);
   if (!poolName.empty()) gameObject().SetName(poolName);
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
 }
 
 void Dog::PlaceSound(const std::vector<std::string>& clips) const {
-  if (AudioBoy* boy = RunScene::Sound(clips, false, true)) {
+  if (AudioBoy* boy = SceneSounds::Sound(clips, false, true)) {
     boy->Set3DPosition(nullptr, transform().position());
     boy->Play();
   }

@@ -16,7 +16,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
-#include "run/RunDog.h"
+#include "roles/RunDog.h"
 
 class AudioBoy;
 class Ji;

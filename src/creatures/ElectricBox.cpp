@@ -4,7 +4,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
 #include "resources/AudioBoy.h"
-#include "run/RunScene.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 // Kept once: a box opens every few seconds, and a list built per call means heap work mid-run.
@@ -30,7 +30,7 @@ lc::Task ElectricBox::Delay() {
 void ElectricBox::OpenArea() {
   if (lc::ParticleSystem* ps = PS.Get()) ps->Play();
   if (lc::GameObject* area = Area.Get()) area->SetActive(true);
-  if (AudioBoy* boy = RunScene::Sound(kArcSound, false, true)) {
+  if (AudioBoy* boy = SceneSounds::Sound(kArcSound, false, true)) {
     boy->Set3DPosition(nullptr, transform().position());
     boy->Play();
   }

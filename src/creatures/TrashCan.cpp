@@ -12,7 +12,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#include "run/RunScene.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 glm::quat TurnAboutUp(float degrees) {
@@ -49,7 +49,7 @@ void TrashCan::BeKnock() {
   if (RemainItem <= 0) return;
   if (auto* anim = GetComponent<lc::Animator>()) anim->SetTrigger("Knock");
   if (InfoMgr* info = InfoMgr::instance.Get()) info->AddMissionProcess(MissionType::打开垃圾桶, 1);
-  if (AudioBoy* boy = RunScene::Sound(kKnock, false, true)) boy->Play();
+  if (AudioBoy* boy = SceneSounds::Sound(kKnock, false, true)) boy->Play();
 
   ResControl* res = ResControl::instance.Get();
   lc::Transform* drop = ItemDropPos.Get();

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "platform/assets/Json.h"
 #include "platform/core/Files.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace {

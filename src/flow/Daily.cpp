@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 #include "run/Course.h"
 
 namespace Daily {

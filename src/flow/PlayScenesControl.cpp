@@ -11,9 +11,9 @@
 #include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "roles/RunCat.h"
 #include "run/Course.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 #include "ui/UIControl.h"
 
 lc::Ref<PlayScenesControl> PlayScenesControl::Instance;
@@ -111,37 +111,9 @@ AudioBoy* PlayScenesControl::PlayASound(const std::vector<std::string>& playList
 }
 
 namespace {
-// Kept lists: a pick-up's sound or a laugh must not build a list of clip names each time.
-using Clips = const std::vector<std::string>;
-Clips coin{"爆金币"}, honey{"咪噜卡尖"}, beans{"曼波↑", "曼波（可爱"}, mushroom{"灵感菇无人声切片"},
-    rare{"拾取高级1"}, rind{"wow"}, poop{"鼠鼠窜稀"}, snacks{"大人放屁声"}, laugh{"帝皇私人笑声"};
+// Kept, so that a laugh does not build a list of clip names each time.
+const std::vector<std::string> laugh{"帝皇私人笑声"};
 }  // namespace
-
-const std::vector<std::string>& PlayScenesControl::PickUpClipList(
-    ItemType type, const std::vector<std::string>& normal) {
-  switch (type) {
-    case ItemType::金币:
-      return coin;
-    case ItemType::蜂蜜水:
-      return honey;
-    case ItemType::南北绿豆:
-      return beans;
-    case ItemType::灵感菇:
-      return mushroom;
-    case ItemType::王中王火腿肠:
-    case ItemType::电热毯:
-    case ItemType::耄爬架:
-      return rare;
-    case ItemType::西瓜皮:
-      return rind;
-    case ItemType::大便:
-      return poop;
-    case ItemType::零食袋:
-      return snacks;
-    default:
-      return normal;
-  }
-}
 
 AudioBoy* PlayScenesControl::PlayPickUpItemSound(ItemType type) {
   return PlayASound(PickUpClipList(type, normalItemSonudList), false, true);

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cat/CatHost.h"
 #include "common/ItemType.h"
 #include "platform/core/Component.h"
-#include "run/RunScene.h"
 #include "platform/tasks/Task.h"
+#include "roles/CatScene.h"
+#include "roles/SceneSounds.h"
 
 namespace lc {
 class Joystick;
@@ -24,8 +24,8 @@ class CameraFollow;
 class RoundControl;
 class UIControl;
 
-// It plays the play scene's part for the run (RunScene) and for the cat (CatScene).
-class PlayScenesControl : public lc::Component, public RunScene, public CatScene {
+// It plays the play scene's sounds (SceneSounds) and its part for the cat (CatScene).
+class PlayScenesControl : public lc::Component, public SceneSounds, public CatScene {
  public:
   /// The controller of the current play scene; none once its scene has gone.
   static lc::Ref<PlayScenesControl> Instance;
@@ -35,9 +35,9 @@ class PlayScenesControl : public lc::Component, public RunScene, public CatScene
   lc::Ref<CameraFollow> CF;         ///< the camera follower; its isActive switches following
   lc::Ref<lc::Joystick> MoveStick;  ///< the steering stick, read by the cat at birth
   /// Clips for pick-ups that have no sound of their own.
-  std::vector<std::string> normalItemSonudList{"POP 03", "POP 04", "POP 05"};
+  std::vector<std::string> normalItemSonudList = NormalItemSoundList();
   /// Clips for a car hitting the cat or a dog.
-  std::vector<std::string> carKnockSoundList{"车撞1", "车撞2"};
+  std::vector<std::string> carKnockSoundList = CarKnockSoundList();
 
   void Awake() override;
 
@@ -63,11 +63,6 @@ class PlayScenesControl : public lc::Component, public RunScene, public CatScene
   lc::Task DelayHaha() override;
   /// MoveStick, for the cat.
   lc::Joystick* MoveStickWidget() override;
-
-  /// The clip list PlayPickUpItemSound uses for `type`: the kind's own clips, or `normal` for
-  /// kinds without a sound of their own.
-  static const std::vector<std::string>& PickUpClipList(ItemType type,
-                                                        const std::vector<std::string>& normal);
 
  private:
   lc::Task DelayJump();

@@ -9,8 +9,9 @@
 #include "platform/app/Trace.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Time.h"
+#include "roles/PickUpNote.h"
+#include "roles/RunCat.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 
 lc::Ref<RunTrace> RunTrace::current;
 
@@ -24,6 +25,8 @@ void RunTrace::NotePicked(ItemType type) {
   }
   trace->picked_.push_back(type);
 }
+
+void NotePickedUp(ItemType type) { RunTrace::NotePicked(type); }
 
 void RunTrace::Awake() {
   current = this;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "common/ItemType.h"
-#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
+#include "platform/core/Json.h"
 
 class RunTrace : public lc::Component {
  public:

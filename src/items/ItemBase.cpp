@@ -1,10 +1,10 @@
 #include "items/ItemBase.h"
 
-#include "cat/CatControl.h"
-#include "cat/CatHost.h"
+#include <algorithm>
+#include <iterator>
+
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
-#include "flow/RunTrace.h"
 #include "items/Ji.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -13,7 +13,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
+#include "roles/CatPanel.h"
+#include "roles/CatTarget.h"
+#include "roles/PickUpNote.h"
+#include "roles/RunStream.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 void AddMission(MissionType type) {
@@ -26,7 +30,7 @@ void ShowCoin(int num, const glm::vec3& pos) {
   if (CatPanel* panel = CatPanel::Current()) panel->ShowCoin(static_cast<float>(num), pos);
 }
 void PlayPickUpSound(ItemType type) {
-  if (AudioBoy* ab = CatScene::PickUpSound(type)) ab->Play();
+  if (AudioBoy* ab = SceneSounds::PickUpSound(type)) ab->Play();
 }
 }  // namespace
 
@@ -69,86 +73,77 @@ void ItemBase::JumpOut(const glm::vec3& direct) {
 
 void ItemBase::OnTriggerEnter(lc::Collider& other) {
   if (!other.gameObject().CompareTag("CatBox")) return;
-  if (CatControl* cat = other.gameObject().GetComponentInParent<CatControl>()) BePickUp(*cat);
+  if (CatTarget* cat = other.gameObject().GetComponentInParent<CatTarget>()) BePickUp(*cat);
 }
 
 void ItemBase::Update() {
   if (gameObject().activeSelf() && transform().position().y < -5) Berecyle();
 }
 
-void ItemBase::BePickUp(CatControl& cat) {
+namespace {
+// What eating a pick-up does to the cat, a row a kind (as a game's item list): the debuffs
+// cleared first, then the kind's own effect, the hunger taken away, the power and extra power
+// given, and the daily mission it counts for. An amount of 0 is not applied at all.
+struct Eaten {
+  ItemType type;
+  bool clearsDebuffs;
+  void (CatTarget::*effect)();
+  float hunger, power, extraPower;
+  std::optional<MissionType> mission;
+};
+const Eaten kEaten[] = {
+    {ItemType::小鱼干, false, nullptr, 5, 5, 0, MissionType::吃小鱼干},
+    {ItemType::猫罐头, false, nullptr, 15, 30, 10, MissionType::吃猫罐头},
+    {ItemType::蜂蜜水, true, nullptr, 0, 30, 20, MissionType::吃蜂蜜水},
+    {ItemType::南北绿豆, true, &CatTarget::EatLvDou, 0, 0, 0, MissionType::吃绿豆},
+    {ItemType::灵感菇, true, &CatTarget::Rise, 0, 0, 0, MissionType::吃灵感菇},
+    {ItemType::王中王火腿肠, false, nullptr, 100, 100, 0, std::nullopt},
+    {ItemType::西瓜皮, false, &CatTarget::Dash, 0, 0, 0, MissionType::踩西瓜皮},
+    {ItemType::大便, false, &CatTarget::GetInShit, 0, 0, 0, std::nullopt},
+    {ItemType::零食袋, false, &CatTarget::GetInConfuse, 30, 30, 0, MissionType::吃小零食},
+};
+
+// The kinds with a course of their own: the coin's money, the basketball's money for a carried
+// chicken, the cat tree's reach (m) and length (s).
+constexpr int kCoinMoney = 1;
+constexpr int kBasketballMoney = 10;
+constexpr float kCatTreeReach = 40;
+constexpr float kCatTreeSeconds = 10;
+
+void Eat(const Eaten& row, CatTarget& cat) {
+  if (row.clearsDebuffs) cat.ClearAllDebuff();
+  if (row.effect) (cat.*row.effect)();
+  if (row.hunger != 0) cat.ReduceHungry(row.hunger);
+  if (row.power != 0) cat.AddPower(row.power);
+  if (row.extraPower != 0) cat.AddExtraPower(row.extraPower);
+  if (row.mission) AddMission(*row.mission);
+}
+}  // namespace
+
+void ItemBase::BePickUp(CatTarget& cat) {
   if (!CanPickUp) return;
   // For the trace; a chicken met while the cat carries one is not taken.
-  if (Type != ItemType::叮咚鸡 || !cat.HaveJi()) RunTrace::NotePicked(Type);
-  std::optional<MissionType> mission;
+  if (Type != ItemType::叮咚鸡 || !cat.HaveJi()) NotePickedUp(Type);
   switch (Type) {
     case ItemType::金币:
       // The coin's own order: popup, sound, mission, money.
-      ShowCoin(1, transform().position());
+      ShowCoin(kCoinMoney, transform().position());
       PlayPickUpSound(Type);
       AddMission(MissionType::累积拾取金币);
-      AddMoney(1);
+      AddMoney(kCoinMoney);
       Berecyle();
       return;
-    case ItemType::小鱼干:
-      cat.ReduceHungry(5);
-      cat.AddPower(5);
-      mission = MissionType::吃小鱼干;
-      break;
-    case ItemType::猫罐头:
-      cat.ReduceHungry(15);
-      cat.AddPower(30);
-      cat.AddExtraPower(10);
-      mission = MissionType::吃猫罐头;
-      break;
-    case ItemType::蜂蜜水:
-      cat.ClearAllDebuff();
-      cat.AddPower(30);
-      cat.AddExtraPower(20);
-      mission = MissionType::吃蜂蜜水;
-      break;
-    case ItemType::南北绿豆:
-      cat.ClearAllDebuff();
-      cat.EatLvDou();
-      mission = MissionType::吃绿豆;
-      break;
-    case ItemType::灵感菇:
-      cat.ClearAllDebuff();
-      cat.Rise();
-      mission = MissionType::吃灵感菇;
-      break;
-    case ItemType::王中王火腿肠:
-      cat.ReduceHungry(100);
-      cat.AddPower(100);
-      break;
-    case ItemType::西瓜皮:
-      cat.Dash();
-      mission = MissionType::踩西瓜皮;
-      break;
-    case ItemType::大便:
-      cat.GetInShit();
-      break;
-    case ItemType::零食袋:
-      cat.GetInConfuse();
-      cat.ReduceHungry(30);
-      cat.AddPower(30);
-      mission = MissionType::吃小零食;
-      break;
     case ItemType::耄爬架:
-      if (RoundControl* round = RoundControl::Instance.Get()) {
-        const glm::vec3 p = transform().position();
-        round->BoomAllDog(40, p);
-        round->CreateMaoPaJiaPs(p);
-        round->StartMaoPaJiaTimer(10, p);
-      }
+      if (RunStream* run = RunStream::Current())
+        run->CatTree(transform().position(), kCatTreeReach, kCatTreeSeconds);
       break;
     case ItemType::篮球:
       if (cat.HaveJi()) {
         PlayPickUpSound(ItemType::金币);
         AddMission(MissionType::带鸡过球);
-        ShowCoin(10, transform().position());
+        ShowCoin(kBasketballMoney, transform().position());
         cat.DropJi();
-        AddMoney(10);
+        AddMoney(kBasketballMoney);
       } else {
         PlayPickUpSound(Type);
       }
@@ -158,11 +153,16 @@ void ItemBase::BePickUp(CatControl& cat) {
       if (!cat.HaveJi())
         if (auto* ji = dynamic_cast<Ji*>(this)) cat.GetJi(*ji);
       return;
-    default:
-      lc::Log::Info("什么效果都没触发");
+    default: {
+      const auto row = std::find_if(std::begin(kEaten), std::end(kEaten),
+                                    [&](const Eaten& e) { return e.type == Type; });
+      if (row != std::end(kEaten))
+        Eat(*row, cat);
+      else
+        lc::Log::Info("什么效果都没触发");
       break;
+    }
   }
-  if (mission) AddMission(*mission);
   PlayPickUpSound(Type);
   Berecyle();
 }

@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "common/ItemType.h"
-#include "lanes/LaneItem.h"
 #include "platform/core/Component.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
+#include "roles/LaneItem.h"
 
-class CatControl;
+class CatTarget;
 namespace lc {
 class Collider;
 }
@@ -30,7 +30,7 @@ class ItemBase : public LaneItem {
   /// Deactivates the item and gives it back to its pool.
   void Berecyle() override;
   /// Applies the kind's effect to `cat`, then the mission count, the sound and the give-back.
-  void BePickUp(CatControl& cat);
+  void BePickUp(CatTarget& cat);
   /// Throws the item: `direct` is an impulse on its rigid body (nothing without one).
   void JumpOut(const glm::vec3& direct);
 

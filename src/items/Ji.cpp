@@ -1,12 +1,12 @@
 #include "items/Ji.h"
 
-#include "cat/CatHost.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 // Kept lists: a sound per pick-up or death must not build a list of clip names each time.
@@ -52,7 +52,7 @@ lc::Task Ji::MakeNoiseTask() {
   noiseLoopRunning_ = true;
   isMakingNosise = true;
   while (isMakingNosise && gameObject().activeInHierarchy()) {
-    idleAB = CatScene::Sound(soundlist, false, true);
+    idleAB = SceneSounds::Sound(soundlist, false, true);
     if (AudioBoy* ab = idleAB.Get()) {
       ab->Set3DPosition(&gameObject(), transform().position());
       ab->Play();
@@ -66,7 +66,7 @@ void Ji::Pickup(bool TrueOrNot) {
   lc::Collider* c = collider.Get();
   lc::Rigidbody* body = rg.Get();
   if (TrueOrNot) {
-    CatScene::OneShot(kPickUp);
+    SceneSounds::OneShot(kPickUp);
     if (c) c->SetEnabled(false);
     if (body) body->isKinematic = true;
     if (lc::GameObject* f = Feet.Get()) f->SetActive(false);
@@ -101,7 +101,7 @@ void Ji::StopCluck() {
 }
 
 void Ji::Dead() {
-  CatScene::OneShot(kDeath);
+  SceneSounds::OneShot(kDeath);
   StopCluck();
   // A dead chicken (in a biter's mouth, on a run-over cat) is never picked up again until it is
   // born anew: the cat's hit box may still touch it right there.

@@ -1,6 +1,5 @@
 #include "lanes/Alligator.h"
 
-#include "cat/CatControl.h"
 #include "cat/ColliderInfoSender.h"
 #include "items/Ji.h"
 #include "lanes/Car.h"
@@ -11,6 +10,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
+#include "roles/CatTarget.h"
 
 void Alligator::Awake() {
   anima = gameObject().GetComponentInChildren<lc::Animator>(true);
@@ -50,20 +50,20 @@ lc::Task Alligator::Running() {
 
 void Alligator::OnBite(lc::Collider& other) {
   if (!other.gameObject().CompareTag("CatBox")) return;
-  CatControl* cat = other.gameObject().GetComponentInParent<CatControl>();
-  if (!cat || !cat->isAlive || cat->InDash) return;
+  CatTarget* cat = other.gameObject().GetComponentInParent<CatTarget>();
+  if (!cat || !cat->isAlive || cat->IsInDash()) return;
   if (lc::Animator* a = anima.Get()) a->SetTrigger("Bite");
-  ::Ji* chicken = cat->Ji.Get();
+  ::Ji* chicken = cat->CarriedJi();
   if (!chicken) {
     cat->BeBiteByAlligator(*this);
     return;
   }
   if (lc::Transform* mouth = MousePos.Get()) chicken->DeadByBite(*mouth);
   // Off the animal first, or the cat would ride on from wherever it was set down.
-  if (cat->horse) cat->LeaveHose();
+  if (cat->IsRiding()) cat->LeaveHose();
   if (lc::Transform* safe = SafePos.Get()) cat->transform().SetPosition(safe->position());
   ji = chicken;
-  cat->Ji = nullptr;
+  cat->LoseJi();
 }
 
 void Alligator::BeRecyle() {
@@ -71,7 +71,7 @@ void Alligator::BeRecyle() {
   if (::Ji* chicken = ji.Get()) chicken->Berecyle();
   ji = nullptr;
   // A living rider steps off before the animal leaves the world with it.
-  if (CatControl* rider = gameObject().GetComponentInChildren<CatControl>(false))
+  if (CatTarget* rider = gameObject().GetComponentInChildren<CatTarget>(false))
     rider->LeaveHose();
   gameObject().SetActive(false);
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());

@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 
-#include "cat/CatContacts.h"
 #include "platform/tasks/Cancellation.h"
 #include "platform/tasks/Task.h"
+#include "roles/CatContacts.h"
 
 class ColliderInfoSender;
 class Ji;

@@ -4,7 +4,7 @@
 // Born (each enabling) to its disabling.
 #pragma once
 
-#include "cat/CatContacts.h"
+#include "roles/CatContacts.h"
 
 class BuildingBase : public Knockable {
  public:

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "cat/CatControl.h"
 #include "cat/ColliderInfoSender.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -11,8 +10,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
-#include "run/RunCat.h"
-#include "run/RunScene.h"
+#include "roles/CatTarget.h"
+#include "roles/RunCat.h"
+#include "roles/SceneSounds.h"
 
 void Car::ReserveRiderSeats(lc::GameObject& root) {
   std::vector<lc::Collider*> volumes;
@@ -67,14 +67,14 @@ void Car::Warning() {
   seeCat = true;
   // Kept lists: a honk per car must not build a list of clip names every time.
   static const std::vector<std::string> kTruckHorn{"卡车鸣笛"}, kCarHorn{"汽车鸣笛2"};
-  RunScene::PlayOneShot(isTruck ? kTruckHorn : kCarHorn);
+  SceneSounds::OneShot(isTruck ? kTruckHorn : kCarHorn);
 }
 
 void Car::BeRecyle() {
   cts.Cancel();
   Timer = 0;
   // A cat riding this wood steps off before the wood leaves the world with it.
-  if (CatControl* rider = gameObject().GetComponentInChildren<CatControl>(false)) rider->LeaveHose();
+  if (CatTarget* rider = gameObject().GetComponentInChildren<CatTarget>(false)) rider->LeaveHose();
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
 }
 

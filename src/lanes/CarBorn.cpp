@@ -11,12 +11,12 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
+#include "roles/RunStream.h"
 
 namespace {
 const DifficultInfo* Tier() {
-  RoundControl* round = RoundControl::Instance.Get();
-  return round ? round->CurrentDifficult : nullptr;
+  RunStream* run = RunStream::Current();
+  return run ? run->TierInForce() : nullptr;
 }
 
 // Where a road sends its cars from, either side of its middle.

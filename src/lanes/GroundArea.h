@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "lanes/RunArea.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
 #include "platform/tasks/Task.h"
-#include "run/RunArea.h"
 
 class GroundArea : public RunArea {
  public:

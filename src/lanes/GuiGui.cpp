@@ -11,7 +11,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "run/RunScene.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 const std::vector<std::string> kSink{"龟龟沉水"}, kShow{"龟龟浮出"};
@@ -40,14 +40,14 @@ void GuiGui::OnFoot(lc::Collider& other) {
   a->SetTrigger("Shake");
 }
 
-void GuiGui::PlaySinkSound() { RunScene::PlayOneShot(kSink); }
+void GuiGui::PlaySinkSound() { SceneSounds::OneShot(kSink); }
 
 void GuiGui::PlayShowSound() {
   if (isFirst) {
     isFirst = false;
     return;
   }
-  RunScene::PlayOneShot(kShow);
+  SceneSounds::OneShot(kShow);
 }
 
 LC_REGISTER_COMPONENT(GuiGui, "GuiGui",

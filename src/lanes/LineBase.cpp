@@ -4,7 +4,6 @@
 
 #include "items/ItemBase.h"
 #include "lanes/LaneDescription.h"
-#include "lanes/LaneItem.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -12,10 +11,11 @@
 #include "platform/physics/Physics.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
-#include "run/RunCat.h"
-#include "run/RunDog.h"
-#include "run/RunScene.h"
+#include "roles/LaneItem.h"
+#include "roles/RunCat.h"
+#include "roles/RunDog.h"
+#include "roles/RunStream.h"
+#include "roles/SceneSounds.h"
 
 LineBase::LineBase() {
   // Room for a full lane up front: a pooled lane lives many lives, and growing these on its
@@ -43,8 +43,8 @@ void LineBase::Active() {
 
 lc::Task LineBase::DisappearControl() {
   while (isActive) {
-    RoundControl* round = RoundControl::Instance.Get();
-    RunCat* cat = round ? round->Cat.Get() : nullptr;
+    RunStream* run = RunStream::Current();
+    RunCat* cat = run ? run->TheCat() : nullptr;
     if (cat) {
       float c = cat->transform().position().z;
       float f = transform().position().z + static_cast<float>(Width);
@@ -70,12 +70,12 @@ void LineBase::Reycle() {
 
   int dogsHit = SweepDogs();
   if (dogsHit > 0)
-    if (RunScene* scene = RunScene::Current()) scene->DelayHaha();
+    if (SceneSounds* scene = SceneSounds::Current()) scene->DelayHaha();
 
   isActive = false;
   gameObject().SetActive(false);
   if (ResControl* res = ResControl::instance.Get()) res->Reycle(gameObject());
-  if (RoundControl* round = RoundControl::Instance.Get()) round->RemoveLineFromList(this);
+  if (RunStream* run = RunStream::Current()) run->LaneLeaves(*this);
 }
 
 // The sweep box: half extents (30, 10, 0.5) m, unrotated, swept from the lane's position along
@@ -103,8 +103,8 @@ int LineBase::SweepDogs() {
 }
 
 bool LineBase::PlayerInArea() const {
-  RoundControl* round = RoundControl::Instance.Get();
-  RunCat* cat = round ? round->Cat.Get() : nullptr;
+  RunStream* run = RunStream::Current();
+  RunCat* cat = run ? run->TheCat() : nullptr;
   if (!cat) return false;
   float z = transform().position().z;
   float c = cat->transform().position().z;

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "lanes/LaneDescription.h"
 #include "lanes/Alligator.h"
 #include "lanes/Car.h"
 #include "lanes/GuiGui.h"
-#include "lanes/LaneItem.h"
+#include "lanes/LaneDescription.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -16,12 +15,13 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "resources/ResControl.h"
-#include "run/RoundControl.h"
+#include "roles/LaneItem.h"
+#include "roles/RunStream.h"
 
 namespace {
 const DifficultInfo* Tier() {
-  RoundControl* round = RoundControl::Instance.Get();
-  return round ? round->CurrentDifficult : nullptr;
+  RunStream* run = RunStream::Current();
+  return run ? run->TierInForce() : nullptr;
 }
 
 std::string Fixed(float v, int digits) {
@@ -84,9 +84,8 @@ void River::Awake() {
 void River::Active() {
   // The lane laid just before this one; a swimmer crosses from one river into the next
   // without climbing out in between.
-  RoundControl* round = RoundControl::Instance.Get();
-  River* before = round && !round->lines.empty() ? dynamic_cast<River*>(round->lines.back().Get())
-                                                 : nullptr;
+  RunStream* run = RunStream::Current();
+  River* before = run ? dynamic_cast<River*>(run->LastLaidLane()) : nullptr;
   const bool joined = before && before->isActive &&
                       before->transform().position().z + static_cast<float>(before->Width) ==
                           transform().position().z;

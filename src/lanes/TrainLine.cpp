@@ -14,7 +14,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
-#include "run/RunScene.h"
+#include "roles/SceneSounds.h"
 
 namespace {
 // Clip lists kept once: every train of every rail lane plays them.
@@ -105,7 +105,7 @@ lc::Task TrainLine::PrepareLaunchTrain() {
   trainIsRunning = true;
   ResetTrainPos();
   SetLight("Prepare");
-  RunScene::PlayOneShot(kWarning);
+  SceneSounds::OneShot(kWarning);
   co_await lc::Delay(static_cast<int>(kWarningSeconds * 1000), token);
   if (isActive) TrainRunning();
 }
@@ -113,9 +113,9 @@ lc::Task TrainLine::PrepareLaunchTrain() {
 lc::Task TrainLine::TrainRunning() {
   lc::CancellationToken token = cts.Token();
   SetLight("TrainRun");
-  RunScene::PlayOneShot(kPassing);
+  SceneSounds::OneShot(kPassing);
   float timer = 3;
-  if (catIn) RunScene::PlayOneShot(kHorn);
+  if (catIn) SceneSounds::OneShot(kHorn);
   while (true) {
     if (!isActive) co_return;
     if (!trainIsRunning || timer <= 0) break;

@@ -6,18 +6,18 @@
 #include "data/InfoMgr.h"
 #include "flow/Daily.h"
 #include "platform/app/Engine.h"
-#include "platform/assets/Json.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputMapper.h"
 #include "platform/render/MeshRenderer.h"
+#include "roles/RunCat.h"
 #include "run/Course.h"
 #include "run/Ghost.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "roles/RunCat.h"
 #include "run/BestRuns.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 #include "run/RunReplay.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "data/InfoMgr.h"
 #include "lanes/CarBorn.h"
 #include "lanes/GrassLine1.h"
-#include "lanes/LaneItem.h"
 #include "lanes/LineBase.h"
+#include "lanes/RunArea.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,12 +16,12 @@
 #include "platform/core/Transform.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "roles/LaneItem.h"
+#include "roles/RunCat.h"
+#include "roles/RunDog.h"
+#include "roles/RunInterface.h"
+#include "roles/SceneSounds.h"
 #include "run/Course.h"
-#include "run/RunArea.h"
-#include "run/RunCat.h"
-#include "run/RunDog.h"
-#include "run/RunInterface.h"
-#include "run/RunScene.h"
 
 lc::Ref<RoundControl> RoundControl::Instance;
 
@@ -305,6 +305,39 @@ RunDog* RoundControl::GetDog() {
   return dog;
 }
 
+RunStream* RunStream::Current() { return RoundControl::Instance.Get(); }
+
+const DifficultInfo* TierInForce() {
+  const RunStream* run = RunStream::Current();
+  return run ? run->TierInForce() : nullptr;
+}
+
+RunCat* RoundControl::TheCat() const { return Cat.Get(); }
+
+lc::Component* RoundControl::LastLaidLane() const {
+  return lines.empty() ? nullptr : lines.back().Get();
+}
+
+void RoundControl::CatEntersArea(const lc::GameObject& volume) {
+  SetCurrentArea(volume.GetComponentInParent<RunArea>());
+}
+
+void RoundControl::LaneLeaves(lc::Component& lane) {
+  RemoveLineFromList(dynamic_cast<LineBase*>(&lane));
+}
+
+size_t RoundControl::DogPlace(const RunDog& dog) const {
+  const auto it =
+      std::find(DogList.begin(), DogList.end(), lc::Ref<RunDog>(const_cast<RunDog*>(&dog)));
+  return static_cast<size_t>(it - DogList.begin());
+}
+
+void RoundControl::CatTree(const glm::vec3& pos, float distance, float seconds) {
+  BoomAllDog(distance, pos);
+  CreateMaoPaJiaPs(pos);
+  StartMaoPaJiaTimer(seconds, pos);
+}
+
 void RoundControl::RemoveDogFromList(RunDog* dog) {
   auto it = std::find(DogList.begin(), DogList.end(), lc::Ref<RunDog>(dog));
   if (it != DogList.end()) DogList.erase(it);
@@ -362,7 +395,7 @@ lc::Task RoundControl::MaoPaJiaTask(float timer, glm::vec3 pos) {
 // Road sound -------------------------------------------------------------------------------------
 
 void RoundControl::PlayCarlineBGM() {
-  AudioBoy* boy = RunScene::Sound(kRoadSound, true, true);
+  AudioBoy* boy = SceneSounds::Sound(kRoadSound, true, true);
   CarLineAB = boy;
   if (!boy) return;
   boy->Set3DPosition(nullptr, transform().position());

@@ -12,6 +12,7 @@
 #include "common/DifficultInfo.h"
 #include "platform/core/Component.h"
 #include "platform/tasks/Task.h"
+#include "roles/RunStream.h"
 
 class AudioBoy;
 class LineBase;
@@ -19,7 +20,7 @@ class RunArea;
 class RunCat;
 class RunDog;
 
-class RoundControl : public lc::Component {
+class RoundControl : public lc::Component, public RunStream {
  public:
   /// The run controller of the current play scene.
   static lc::Ref<RoundControl> Instance;
@@ -95,6 +96,17 @@ class RoundControl : public lc::Component {
   void StopCarLineBGM();
 
   void OnDestroy() override;
+
+  // The run as its world sees it (RunStream).
+  const DifficultInfo* TierInForce() const override { return CurrentDifficult; }
+  RunCat* TheCat() const override;
+  lc::Component* LastLaidLane() const override;
+  void CatEntersArea(const lc::GameObject& volume) override;
+  void CatLeavesArea() override { SetCurrentArea(nullptr); }
+  void LaneLeaves(lc::Component& lane) override;
+  void DogLeaves(RunDog& dog) override { RemoveDogFromList(&dog); }
+  size_t DogPlace(const RunDog& dog) const override;
+  void CatTree(const glm::vec3& pos, float distance, float seconds) override;
 
  private:
   void LayGrass();

@@ -2,9 +2,9 @@
 
 #include "flow/PlayScenesControl.h"
 #include "platform/app/Engine.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "run/Course.h"

@@ -8,14 +8,14 @@
 #include "flow/RunTrace.h"
 #include "lanes/LaneDescription.h"
 #include "lanes/LineBase.h"
-#include "platform/assets/Json.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Json.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
+#include "roles/RunDog.h"
 #include "run/RoundControl.h"
-#include "run/RunDog.h"
 #include "ui/UIControl.h"
 
 namespace {

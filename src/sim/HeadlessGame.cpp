@@ -5,8 +5,8 @@
 
 #include "platform/app/Backend.h"
 #include "platform/app/Engine.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
-#include "platform/core/SceneManager.h"
 #include "resources/ResControl.h"
 #include "run/RoundControl.h"
 

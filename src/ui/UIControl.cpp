@@ -25,9 +25,10 @@
 #include "platform/widgets/Text.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "roles/RunCat.h"
+#include "roles/SceneSounds.h"
 #include "run/BestRuns.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 #include "run/RunReplay.h"
 #include "sim/DemoMode.h"
 #include "ui/TextFormat.h"
@@ -494,7 +495,7 @@ void UIControl::OpenTutorial() {
   // The run waits under the pages, so nothing else sounds: a soft loop keeps them company.
   static const std::vector<std::string> kTutorialMusic{"教程背景音"};
   if (!TutorialMusic)
-    if (AudioBoy* boy = CatScene::Sound(kTutorialMusic, true, false)) {
+    if (AudioBoy* boy = SceneSounds::Sound(kTutorialMusic, true, false)) {
       boy->Play();
       TutorialMusic = boy;
     }

@@ -9,10 +9,10 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "cat/CatHost.h"
 #include "platform/core/Component.h"
 #include "platform/tasks/Task.h"
-#include "run/RunInterface.h"
+#include "roles/CatPanel.h"
+#include "roles/RunInterface.h"
 
 namespace lc {
 class Animator;
@@ -25,6 +25,7 @@ class Slider;
 class Text;
 }  // namespace lc
 
+class AudioBoy;
 class InfoMgr;
 
 // It plays the in-play interface's part for the run (RunInterface) and for the cat (CatPanel).

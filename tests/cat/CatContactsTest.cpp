@@ -1,11 +1,11 @@
 // The cat's other contacts: climbing onto boxes, riding what floats, ground areas, buildings,
 // and the cat tree's blast through the run controller.
-#include "cat/CatContacts.h"
 #include "cat/CatFixture.h"
+#include "lanes/RunArea.h"
 #include "platform/core/Layers.h"
+#include "roles/CatContacts.h"
+#include "roles/RunDog.h"
 #include "run/RoundControl.h"
-#include "run/RunArea.h"
-#include "run/RunDog.h"
 
 namespace lc::test {
 namespace {

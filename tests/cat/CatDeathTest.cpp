@@ -1,8 +1,8 @@
 // Every death and its reason key, dash immunity, and the chicken's fate at a death.
-#include "cat/CatContacts.h"
 #include "cat/CatFixture.h"
 #include "items/Ji.h"
 #include "platform/render/MeshRenderer.h"
+#include "roles/CatContacts.h"
 
 namespace lc::test {
 namespace {

@@ -1,7 +1,7 @@
 // The timed effects: hiss and its cooldown, rise and flight, confusion, slowing, mung beans.
-#include "cat/CatContacts.h"
 #include "cat/CatFixture.h"
 #include "platform/core/Layers.h"
+#include "roles/CatContacts.h"
 
 namespace lc::test {
 namespace {

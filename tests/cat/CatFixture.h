@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "cat/CatControl.h"
-#include "cat/CatHost.h"
 #include "cat/ColliderInfoSender.h"
 #include "data/InfoMgr.h"
 #include "items/ItemBase.h"
@@ -27,11 +26,15 @@
 #include "resources/AudioBoy.h"
 #include "resources/ManagersFixture.h"
 #include "resources/ResControl.h"
+#include "roles/CatPanel.h"
+#include "roles/CatScene.h"
+#include "roles/SceneSounds.h"
 
 namespace lc::test {
 
-/// The play scene controller as the cat sees it: a settable stick, the reasons it was given.
-class SceneDouble : public lc::Component, public CatScene {
+/// The play scene controller as the cat sees it: a settable stick, the reasons it was given,
+/// the sounds it was asked for.
+class SceneDouble : public lc::Component, public CatScene, public SceneSounds {
  public:
   glm::vec2 stick{0};
   std::vector<std::string> reasons;
@@ -44,12 +47,13 @@ class SceneDouble : public lc::Component, public CatScene {
   }
   AudioBoy* PlayPickUpItemSound(ItemType type) override {
     pickUpSounds.push_back(type);
-    return CatScene::PlayPickUpItemSound(type);
+    return SceneSounds::PlayPickUpItemSound(type);
   }
   AudioBoy* PlayCarKnockSound(const glm::vec3& p) override {
     ++carKnocks;
-    return CatScene::PlayCarKnockSound(p);
+    return SceneSounds::PlayCarKnockSound(p);
   }
+  lc::Task DelayHaha() override { co_return; }
 };
 
 /// The in-play interface as the cat sees it.

@@ -6,7 +6,7 @@
 
 #include "data/MissionInfo.h"
 #include "data/SaveInfo.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/AssetStore.h"
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "resources/ManagersFixture.h"

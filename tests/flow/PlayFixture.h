@@ -13,9 +13,9 @@
 #include "flow/PlayScenesControl.h"
 #include "platform/app/Backend.h"
 #include "platform/app/Engine.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "resources/ResControl.h"
 #include "ui/UIControl.h"
 

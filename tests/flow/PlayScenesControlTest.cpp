@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "cat/CatControl.h"
-#include "platform/widgets/Joystick.h"
-#include "run/RoundControl.h"
 #include "flow/PlayFixture.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/widgets/Joystick.h"
 #include "resources/AudioBoy.h"
+#include "roles/CatPanel.h"
+#include "roles/CatScene.h"
+#include "roles/SceneSounds.h"
+#include "run/RoundControl.h"
 
 namespace lc::test {
 namespace {
@@ -31,7 +34,7 @@ TEST_F(PlayScenesControlTest, RestartFromThePausedMenuReloadsTheSceneAtTimeScale
   // The new scene's controller and interface answer for the run and the cat, and the new cat
   // steers with the new scene's stick.
   PlayScenesControl* now = PlayScenesControl::Instance.Get();
-  EXPECT_EQ(RunScene::Current(), now);
+  EXPECT_EQ(SceneSounds::Current(), now);
   EXPECT_EQ(CatScene::Current(), now);
   EXPECT_EQ(RunInterface::Current(), UIControl::instance.Get());
   EXPECT_EQ(CatPanel::Current(), UIControl::instance.Get());

@@ -4,7 +4,7 @@
 
 #include "lanes/GrassLine1.h"
 #include "lanes/LineBase.h"
-#include "run/RunDog.h"
+#include "roles/RunDog.h"
 #include "run/RunFixture.h"
 
 namespace lc::test {

@@ -7,8 +7,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
 #include "resources/ManagersFixture.h"
 

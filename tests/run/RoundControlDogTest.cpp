@@ -4,8 +4,8 @@
 
 #include "creatures/Dog.h"
 #include "data/InfoMgr.h"
+#include "lanes/RunArea.h"
 #include "platform/render/MeshRenderer.h"
-#include "run/RunArea.h"
 #include "run/RunFixture.h"
 
 namespace lc::test {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "common/ItemType.h"
-#include "lanes/LaneItem.h"
 #include "lanes/LineBase.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ObjectTemplate.h"
@@ -24,10 +23,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
+#include "roles/LaneItem.h"
+#include "roles/RunCat.h"
+#include "roles/RunInterface.h"
+#include "roles/SceneSounds.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
-#include "run/RunInterface.h"
-#include "run/RunScene.h"
 #include "support/EngineFixture.h"
 
 namespace lc::test {
@@ -43,7 +43,7 @@ class HandCat : public RunCat {
 };
 
 /// Records every sound the run asks the play scene for.
-class RecordingScene : public lc::Component, public RunScene {
+class RecordingScene : public lc::Component, public SceneSounds {
  public:
   std::vector<std::vector<std::string>> played;
   int hahas = 0;

@@ -6,8 +6,8 @@
 
 #include "lanes/GroundArea.h"
 #include "platform/physics/Rigidbody.h"
+#include "roles/RunCat.h"
 #include "run/RoundControl.h"
-#include "run/RunCat.h"
 #include "support/PlayGlFixture.h"
 
 namespace lc::test {

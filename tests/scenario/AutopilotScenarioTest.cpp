@@ -2,7 +2,7 @@
 // gets somewhere, and a run it plays ends with a result it can report.
 #include "lanes/LaneDescription.h"
 #include "lanes/LineBase.h"
-#include "run/RunDog.h"
+#include "roles/RunDog.h"
 #include "scenario/ScenarioFixture.h"
 #include "sim/Autopilot.h"
 

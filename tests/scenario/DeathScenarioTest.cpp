@@ -3,8 +3,8 @@
 // wears the face of the skin that ran and moves its mouth while it speaks.
 #include "lanes/LineBase.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
 #include "ui/UIControl.h"

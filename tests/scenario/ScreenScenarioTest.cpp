@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/app/Screen.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
-#include "platform/core/SceneManager.h"
-#include "platform/render/Camera.h"
 #include "platform/widgets/RectTransform.h"
 #include "scenario/ScenarioFixture.h"
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "platform/render/Model.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
 #include "ui/ShopSlot.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
+#include "platform/backend/DesktopBackend.h"
 
 namespace lc::test {
 

@@ -9,8 +9,8 @@
 
 #include "data/SaveInfo.h"
 #include "flow/PlayScenesControl.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
-#include "platform/core/SceneManager.h"
 #include "resources/ResControl.h"
 #include "support/GlFixture.h"
 

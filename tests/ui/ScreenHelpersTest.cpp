@@ -5,6 +5,7 @@
 
 #include "platform/app/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LookAtMe.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
@@ -12,7 +13,6 @@
 #include "support/EngineFixture.h"
 #include "ui/ArrowFlip.h"
 #include "ui/LimitCanvasScale.h"
-#include "ui/LookAtMe.h"
 
 namespace lc {
 namespace {

@@ -1,7 +1,7 @@
 // The title scene with the real assets: its music, the money shown, and the start button
 // leading into a run with the pools and player-data subscribers cleared.
 #include "data/InfoMgr.h"
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 

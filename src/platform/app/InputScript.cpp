@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/app/Screen.h"
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
 

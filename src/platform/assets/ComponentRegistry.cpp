@@ -2,6 +2,9 @@
 
 namespace lc {
 
+// A component knows its type name only through the registry that made it, one floor up.
+const std::string& Component::TypeName() const { return ComponentRegistry::Get().NameOf(*this); }
+
 GameObject* LoadContext::Resolve(const std::string& path) const {
   if (path.empty() || path == ".") return root_;
   if (root_) {

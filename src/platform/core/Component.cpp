@@ -1,6 +1,5 @@
 #include "platform/core/Component.h"
 
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 
@@ -30,7 +29,5 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const {
   return enabled_ && owner_ && owner_->activeInHierarchy();
 }
-
-const std::string& Component::TypeName() const { return ComponentRegistry::Get().NameOf(*this); }
 
 }  // namespace lc

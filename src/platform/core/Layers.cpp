@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/assets/Json.h"
 #include "platform/core/Files.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/Model.h"
-#include "platform/widgets/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace lc {
 

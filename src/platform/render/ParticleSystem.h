@@ -11,8 +11,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 

@@ -4,7 +4,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/widgets/Sprite.h"
+#include "platform/render/Sprite.h"
 
 namespace lc {
 

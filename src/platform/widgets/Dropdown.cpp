@@ -4,11 +4,11 @@
 
 #include "platform/app/Engine.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/RectTransform.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/WidgetSystem.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/RectTransform.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetMesh.h"
 
 namespace lc {

@@ -6,7 +6,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 #include "platform/widgets/Graphic.h"
 
 namespace lc {

@@ -9,8 +9,8 @@
 #include <glm/glm.hpp>
 #include <vector>
 
-#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
+#include "platform/core/Json.h"
 #include "platform/widgets/Text.h"
 
 namespace lc {

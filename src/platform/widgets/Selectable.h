@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/assets/Json.h"
 #include "platform/core/Component.h"
+#include "platform/core/Json.h"
 #include "platform/widgets/PointerHandler.h"
 
 namespace lc {

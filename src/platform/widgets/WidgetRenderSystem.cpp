@@ -12,8 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/render/GlShader.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Font.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetSystem.h"
 
 namespace lc {

@@ -2,7 +2,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "support/EngineFixture.h"

@@ -5,9 +5,9 @@
 
 #include <cstdlib>
 
-#include "platform/app/DesktopBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
+#include "platform/backend/DesktopBackend.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
 

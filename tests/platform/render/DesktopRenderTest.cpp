@@ -14,8 +14,8 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/widgets/Sprite.h"
 #include "support/GlFixture.h"
 
 namespace lc {

@@ -7,9 +7,9 @@
 
 #include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"

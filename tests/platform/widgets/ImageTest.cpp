@@ -1,6 +1,6 @@
+#include "platform/render/Sprite.h"
 #include "platform/widgets/Font.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/Sprite.h"
 #include "platform/widgets/WidgetFixture.h"
 #include "platform/widgets/WidgetMesh.h"
 #include "platform/widgets/WidgetSystem.h"

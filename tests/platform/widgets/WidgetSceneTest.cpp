@@ -1,4 +1,4 @@
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Joystick.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "cat/CatContacts.h"
+#include "roles/CatContacts.h"
 
 class RunDog : public CatHunter {
  public:

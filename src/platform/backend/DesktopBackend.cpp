@@ -1,4 +1,4 @@
-#include "platform/app/DesktopBackend.h"
+#include "platform/backend/DesktopBackend.h"
 
 #include <SDL.h>
 

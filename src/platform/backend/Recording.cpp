@@ -1,4 +1,4 @@
-#include "platform/app/Recording.h"
+#include "platform/backend/Recording.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,13 +9,13 @@
 #include <iterator>
 
 #include "platform/assets/AssetStore.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
-#include "platform/core/SceneManager.h"
+#include "platform/core/Hash.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
-#include "platform/core/Hash.h"
 #include "platform/physics/Collider.h"
 
 namespace lc {

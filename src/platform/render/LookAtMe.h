@@ -7,13 +7,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
-class LookAtMe : public lc::Component {
+namespace lc {
+
+class LookAtMe : public Component {
  public:
-  bool active = false;             ///< turn with the camera (scene or template)
-  lc::Ref<lc::Transform> target;   ///< the main camera, taken once there is one
+  bool active = false;    ///< turn with the camera (scene or template)
+  Ref<Transform> target;  ///< the main camera, taken once there is one
 
   void Update() override;
   /// Copies the target's world rotation now (an owner that has just turned calls it so the
   /// figure shows no lag of a frame).
   void Face();
 };
+
+}  // namespace lc

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/app/Recording.h"
+#include "platform/backend/Recording.h"
 #include "platform/core/Files.h"
 
 namespace lc {

@@ -16,8 +16,8 @@
 
 #include "platform/app/Backend.h"
 #include "platform/app/InputTape.h"
-#include "platform/assets/Json.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 

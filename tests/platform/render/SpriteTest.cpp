@@ -1,5 +1,5 @@
-#include "platform/widgets/Sprite.h"
-#include "platform/widgets/SpriteRecipe.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRecipe.h"
 #include "support/EngineFixture.h"
 
 namespace lc::test {

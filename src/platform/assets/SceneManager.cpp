@@ -1,4 +1,4 @@
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 #include <cstdlib>
 #include <set>

@@ -1,6 +1,6 @@
 // Scene loads and the frame they happen in: waits started while a scene wakes end as many
 // frames later as waits started at any other point of a frame.
-#include "platform/core/SceneManager.h"
+#include "platform/assets/SceneManager.h"
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Time.h"

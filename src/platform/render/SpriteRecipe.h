@@ -13,7 +13,7 @@
 
 #include <string>
 
-#include "platform/assets/Json.h"
+#include "platform/core/Json.h"
 
 namespace lc {
 

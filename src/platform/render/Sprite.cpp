@@ -1,4 +1,4 @@
-#include "platform/widgets/Sprite.h"
+#include "platform/render/Sprite.h"
 
 #include <stb_image.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/core/Files.h"
-#include "platform/widgets/SpriteRecipe.h"
+#include "platform/render/SpriteRecipe.h"
 
 namespace lc {
 
