@@ -1,15 +1,24 @@
 #include "ui/ButtonHint.h"
 
+#include "platform/app/Engine.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
+#include "platform/widgets/FocusNavigator.h"
 #include "platform/widgets/Image.h"
+#include "platform/widgets/Selectable.h"
 #include "platform/widgets/Text.h"
 
 std::string ButtonHint::Shown() const {
   const lc::Input& input = lc::Input::Get();
   std::optional<lc::Action> a = lc::ActionFromName(action);
   if (!a) return {};
+  // Confirm presses whatever has the focus, so its badge belongs on the focused button only.
+  if (*a == lc::Action::Confirm) {
+    const lc::FocusNavigator& nav = lc::Engine::Get().System<lc::FocusNavigator>();
+    const lc::Selectable* own = GetComponentInParent<lc::Selectable>();
+    if (!own || nav.focused() != own || !nav.highlightShown()) return {};
+  }
   const lc::Binding& b = input.bindings()[*a];
   if (input.device() == lc::InputDevice::Gamepad ||
       (input.device() == lc::InputDevice::Touch && input.gamepads() > 0 && !input.hasKeyboard()))

@@ -1,7 +1,8 @@
 // ButtonHint: a small badge on a button naming the key or pad button that presses it, for the
 // device the player is using: the pad's glyph ("A", "Start") while a pad is in use, the key
 // ("Enter", "Escape") while the keyboard is, and nothing on a phone the player touches. It reads
-// the player's bindings, so a changed key shows at once.
+// the player's bindings, so a changed key shows at once. A "Confirm" badge shows only on the button
+// that has the focus, since that is what the key presses.
 #pragma once
 
 #include <string>

@@ -101,15 +101,16 @@ class BestRunsScenario : public ScenarioTest {
   }
   // From the death screen, Enter plays again; runs until the new run has begun.
   void PlayAgain() {
-    PlayScenesControl* old = PlayScenesControl::Instance.Get();
+    // By id: the new scene's control may well take the old one's memory.
+    const ObjectId old = PlayScenesControl::Instance.Id();
     Drive(R"([{"at": 0, "press": "Confirm"}, {"at": 0.05, "release": "Confirm"}])");
     ASSERT_TRUE(SecondsUntil(3,
                              [&] {
-                               return InPlay() && PlayScenesControl::Instance.Get() != old &&
+                               return InPlay() && PlayScenesControl::Instance.Id() != old &&
                                       RunReplay::Get().KeptFrame() >= 0;
                              }))
         << "no new run: scene " << SceneManager::Get().ActiveSceneName() << " same controller "
-        << (PlayScenesControl::Instance.Get() == old) << " kept frame "
+        << (PlayScenesControl::Instance.Id() == old) << " kept frame "
         << RunReplay::Get().KeptFrame() << " death screen " << DeathScreenUp();
   }
   // On the title, a click on the button calling `method`, then on until a run plays.

@@ -31,17 +31,7 @@ struct Hash : Fnv1a {
   }
 };
 
-class GoldenRunScenario : public ScenarioTest {
- protected:
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    CatControl::invulnerable = true;
-  }
-  void TearDown() override {
-    CatControl::invulnerable = false;
-    ScenarioTest::TearDown();
-  }
-};
+class GoldenRunScenario : public InvulnerableScenario {};
 
 TEST_F(GoldenRunScenario, ASeededRunReplaysItsRecordedTraceBitForBit) {
   StartRun();

@@ -26,6 +26,7 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/FocusNavigator.h"
 #include "platform/widgets/RectTransform.h"
+#include "platform/widgets/Selectable.h"
 #include "platform/widgets/Text.h"
 #include "resources/ResControl.h"
 #include "roles/RunCat.h"
@@ -201,10 +202,11 @@ TEST_F(GamepadScenario, APadPlaysARunPausesAndRestartsFromThePauseMenu) {
   EXPECT_EQ(Time::Get().timeScale, 0);
   EXPECT_EQ(Focus(), "Canvas/MenuList/Continue");
   ASSERT_TRUE(DpadTo(SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Canvas/MenuList/Restart"));
-  RoundControl* before = RoundControl::Instance.Get();
+  // By id: the new run's control may well take the old one's memory.
+  const ObjectId before = RoundControl::Instance.Id();
   Tap(SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(Until([&] {
-    return RoundControl::Instance.Get() && RoundControl::Instance.Get() != before && Cat() &&
+    return RoundControl::Instance.Get() && RoundControl::Instance.Id() != before && Cat() &&
            Time::Get().timeScale == 1;
   })) << "A on Restart started no new run";
 }
@@ -279,8 +281,17 @@ TEST_F(GamepadScenario, HintsNameThePadsButtonsWhileItIsInUseAndTheKeysOtherwise
   key.type = SDL_KEYUP;
   SDL_PushEvent(&key);
   Frames(2);
+  FocusNavigator& nav = Engine::Get().System<FocusNavigator>();
+  Selectable* start = Find("Canvas/MainPanel/StartBtn")->GetComponent<Selectable>();
+  ASSERT_NE(nav.focused(), start) << "Down left the focus on the start button";
+  EXPECT_FALSE(glyph->enabled()) << "Enter shown on a button Enter does not press";
+  nav.SetFocus(start);
+  Frames(1);
   EXPECT_EQ(glyph->text, "Enter");
+  EXPECT_TRUE(glyph->enabled());
   Tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  nav.SetFocus(start);
+  Frames(1);
   EXPECT_EQ(glyph->text, "A");
   EXPECT_TRUE(glyph->enabled());
 }

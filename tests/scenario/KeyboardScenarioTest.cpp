@@ -183,10 +183,11 @@ TEST_F(KeyboardScenario, AKeyboardPlayerWalksFromTheTitleThroughARunAndBack) {
   Key("Escape");
   ASSERT_TRUE(Find("Canvas/MenuList")->activeSelf());
   EXPECT_EQ(FocusPath(), "Canvas/MenuList/Continue");
-  RoundControl* first = RoundControl::Instance.Get();
+  // By id: the new run's control may well take the old one's memory.
+  const ObjectId first = RoundControl::Instance.Id();
   Press("Canvas/MenuList/Restart");
   ASSERT_TRUE(StepUntil([&] {
-    return RoundControl::Instance.IsValid() && RoundControl::Instance.Get() != first &&
+    return RoundControl::Instance.IsValid() && RoundControl::Instance.Id() != first &&
            RoundControl::Instance->Cat.IsValid();
   })) << "Restart did not start a new run";
   Frames(5);

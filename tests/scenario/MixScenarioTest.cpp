@@ -45,12 +45,7 @@ TEST_F(MixScenario, AMinuteOfPlayNeverReachesFullScale) {
   ResControl::instance->GoPlayScene();
   ASSERT_TRUE(StepUntil([] { return PlayScenesControl::Instance.IsValid(); }));
   CatControl::invulnerable = true;
-  std::string script = kZigzagMinute;
-  script.pop_back();  // the closing bracket: a hiss every few seconds goes with the zigzag
-  for (int s = 1; s < 60; s += 3)
-    script += ", {\"at\": " + std::to_string(s) + ", \"press\": \"Hiss\"}, {\"at\": " +
-              std::to_string(s) + ".1, \"release\": \"Hiss\"}";
-  Drive(script + "]");
+  Drive(WithActions(kZigzagMinute, Hisses(1, 60, 3)));  // a hiss every few seconds
   Listen(60 * 60);
   CatControl::invulnerable = false;
   EXPECT_EQ(clipped, 0);

@@ -11,18 +11,8 @@
 namespace lc::test {
 namespace {
 
-class MuteScenario : public ScenarioTest, public ::testing::WithParamInterface<bool> {
- protected:
-  // Half a minute of sounds without a death cutting it short.
-  void SetUp() override {
-    ScenarioTest::SetUp();
-    CatControl::invulnerable = true;
-  }
-  void TearDown() override {
-    CatControl::invulnerable = false;
-    ScenarioTest::TearDown();
-  }
-};
+// Half a minute of sounds without a death cutting it short.
+class MuteScenario : public InvulnerableScenario, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(MuteScenario, SoundOffSilencesEverySoundOfARunButTheButtonClicks) {
   const bool muted = GetParam();
@@ -31,15 +21,9 @@ TEST_P(MuteScenario, SoundOffSilencesEverySoundOfARunButTheButtonClicks) {
   Click("Canvas/MainPanel/StartBtn");
   ASSERT_TRUE(SecondsUntil(10, [&] { return Cat() && RoundControl::Instance->Cat->isAlive; }));
   // Half a minute of zig-zag play with a hiss every few seconds and a pause on the way.
-  std::string script = kZigzagMinute;
-  script.pop_back();  // the closing bracket
-  for (int at = 3; at < 30; at += 4)
-    script += ", {\"at\": " + std::to_string(at) +
-              ", \"press\": \"Hiss\"}, {\"at\": " + std::to_string(at) +
-              ".1, \"release\": \"Hiss\"}";
-  script += R"(, {"at": 14, "click": "Canvas/HUD/PauseBtn"},
-               {"at": 15, "click": "Canvas/MenuList/Continue"}])";
-  Drive(script);
+  const char* pause = R"([{"at": 14, "click": "Canvas/HUD/PauseBtn"},
+                          {"at": 15, "click": "Canvas/MenuList/Continue"}])";
+  Drive(WithActions(WithActions(kZigzagMinute, Hisses(3, 30, 4)), pause));
   std::set<std::string> heard, silent;
   for (int frame = 0; frame < 30 * 60; ++frame) {
     Frames(1);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,27 @@ inline constexpr const char* kZigzagMinute = R"([
     {"at": 46, "press": "Run"}, {"at": 50, "release": "Run"},
     {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
   ])";
+
+/// `script` with the actions of `more` woven in where their times fall (a script's actions go in
+/// time order; at one time, the script's own come first).
+inline std::string WithActions(const std::string& script, const std::string& more) {
+  json actions = json::parse(script);
+  for (json& a : json::parse(more)) actions.push_back(std::move(a));
+  std::stable_sort(actions.begin(), actions.end(), [](const json& x, const json& y) {
+    return x["at"].get<double>() < y["at"].get<double>();
+  });
+  return actions.dump();
+}
+
+/// A script of hisses (a tenth of a second each) every `every` seconds from `first` until `end`.
+inline std::string Hisses(int first, int end, int every) {
+  json actions = json::array();
+  for (int at = first; at < end; at += every) {
+    actions.push_back({{"at", at}, {"press", "Hiss"}});
+    actions.push_back({{"at", at + 0.1}, {"release", "Hiss"}});
+  }
+  return actions.dump();
+}
 
 /// The headless backend with an input script applied each frame, its times counted from the
 /// moment the script was given, and then any other input source (an autopilot) given.
@@ -209,6 +231,19 @@ class ScenarioTest : public PlayTest {
 
  private:
   ScriptedBackend* backend_ = nullptr;
+};
+
+/// A scenario whose cat cannot die (lanecat-sim's --invulnerable), for runs that must last.
+class InvulnerableScenario : public ScenarioTest {
+ protected:
+  void SetUp() override {
+    ScenarioTest::SetUp();
+    CatControl::invulnerable = true;
+  }
+  void TearDown() override {
+    CatControl::invulnerable = false;
+    ScenarioTest::TearDown();
+  }
 };
 
 }  // namespace lc::test

@@ -66,6 +66,9 @@ expect_script_refused("[{\"at\": 0, \"stick\": [0, 1]}, {\"at\": 1, \"press\": \
 expect_script_refused("[{\"at\": 0, \"pointer\": \"down\", \"id\": \"one\", \"position\": [1, 2]}]"
                       "action 0.id")
 expect_script_refused("[{\"at\": 0, \"stick\": [0, 1], \"speed\": 2}]" "action 0: unknown field \"speed\"")
+# Out of time order: one line naming the file and the action.
+expect_script_refused("[{\"at\": 2, \"press\": \"Run\"}, {\"at\": 1, \"release\": \"Run\"}]"
+                      "${WORK}/bad-input.json: action 1.at: 1 s comes before action 0's 2 s (actions go in time order)\n")
 expect_exit(2 "${SIM}" --frames 10 --input "${WORK}/does-not-exist.json")
 
 # The assets folder can be given by hand or through LANECAT_ASSETS.
@@ -226,5 +229,7 @@ check_damaged("Infos/DogSkinInfoList.json" "\"Id\": *\"Dog00[2-9]\"" "\"Id\": \"
               "Infos/DogSkinInfoList.json: list[")
 check_damaged("Templates/Cat000.json" "\"mass\": *[0-9.]+" "\"mass\": -1e9"
               "Templates/Cat000.json: components[")
+check_damaged("Models/Grass01.json" "\"size\": \\[[ \t\r\n]*[0-9.]+" "\"size\": [-1e9"
+              "Models/Grass01.json: parts[0].size: -1000000000.0 is negative")
 check_damaged("Scenes/Boot.json" "\"name\": \"InfoMgr\"" "\"name\": \"InfoMgr\", \"name\": \"Twice\""
               "Scenes/Boot.json: the key \"name\" is given twice in one object")

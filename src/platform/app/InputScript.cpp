@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/app/Screen.h"
 #include "platform/core/Json.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputMapper.h"
 
@@ -17,10 +19,10 @@ constexpr size_t kMaxActions = 1u << 20;
 // Latest time an action may name (a week of play); later ones could never run.
 constexpr double kMaxAt = 7 * 24 * 3600.0;
 
+// The named buttons of Input: every action but the four stick directions.
 bool IsButton(const std::string& name) {
-  return name == kRunButton || name == kHissButton || name == kMenuButton ||
-         name == kConfirmButton || name == kReplayButton || name == kBackButton ||
-         name == kNextTabButton || name == kPreviousTabButton;
+  std::optional<Action> a = ActionFromName(name);
+  return a && *a >= Action::Run;
 }
 
 std::string FormatPixels(float v) {
@@ -126,15 +128,16 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
     for (size_t i = 0; i < j.size(); ++i) {
       const std::string where = "action " + std::to_string(i);
       actions.push_back(ReadAction(j[i], where, reach));
+      // Written in the order they happen: a script out of order is a slip, never a meaning.
+      if (i > 0 && actions[i].at < actions[i - 1].at)
+        throw DataError(where + ".at: " + FormatPixels(float(actions[i].at)) +
+                        " s comes before action " + std::to_string(i - 1) + "'s " +
+                        FormatPixels(float(actions[i - 1].at)) + " s (actions go in time order)");
     }
   } catch (const std::exception& e) {
     error = DescribeLoadError(e);
     return false;
   }
-  // Scripts in the repository still list some actions out of time order; they run in time
-  // order, those of the same time as written.
-  std::stable_sort(actions.begin(), actions.end(),
-                   [](const Action& x, const Action& y) { return x.at < y.at; });
   keys_ = std::any_of(actions.begin(), actions.end(), [](const Action& a) {
     return a.kind == Action::KeyDown || a.kind == Action::KeyUp;
   });

@@ -29,9 +29,9 @@ class InputScript {
     int key = 0;           ///< a key's code
   };
 
-  /// Parses the script text; false with a reason naming the action on a malformed script: a
-  /// key given twice and a pointer off the screen (either orientation of Screen's current
-  /// size) are refused too.
+  /// Parses the script text; false with a reason naming the action on a malformed script:
+  /// actions out of time order (those of one time run as written), a key given twice, a pointer
+  /// off the screen (either orientation of Screen's current size) are refused too.
   bool Parse(const std::string& text, std::string& error);
   /// Applies every action due by `now` (seconds) to Input; call after Input::BeginFrame.
   void Apply(double now);

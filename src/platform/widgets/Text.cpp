@@ -73,7 +73,9 @@ void LayoutText(const std::string& text, float fontSize, glm::vec2 box, bool wra
     if (IsCjk(c) && !NoBreakBefore(c) && i > start) breakAt = i;
     if (wrap && i > start && !IsSpace(c) && x + chars[i].advance > box.x + 1e-3f) {
       size_t cut = (breakAt != std::string::npos && breakAt > start) ? breakAt : i;
-      if (cut == i && !IsCjk(c) && !IsCjk(chars[i - 1].cp)) out.cutWord = true;
+      // A line that runs out on a word's first letter breaks before the word, not inside it.
+      if (cut == i && !IsSpace(chars[i - 1].cp) && !IsCjk(c) && !IsCjk(chars[i - 1].cp))
+        out.cutWord = true;
       lines.push_back({start, cut});
       start = cut;
       while (start < i && IsSpace(chars[start].cp)) ++start;

@@ -61,7 +61,11 @@ TEST(InputScriptTest, UnknownButtonsFieldsAndValuesNameTheAction) {
       {R"([{"at": 0, "click": "A", "press": "Run"}])", "action 0: has both"},
       {R"([{"at": 0, "stick": [0, 1e39]}])", "action 0.stick[1]: expected a finite number"},
       {R"([{"at": 1e300, "stick": [0, 1]}])", "action 0.at: must be between 0 and"},
-      // A key twice, a finger off the screen: slips, never meanings.
+      // Out of time order, a key twice, a finger off the screen: slips, never meanings.
+      {R"([{"at": 1, "press": "Run"}, {"at": 0, "stick": [0, 1]}])",
+       "action 1.at: 0 s comes before action 0's 1 s (actions go in time order)"},
+      {R"([{"at": 0, "stick": [0, 1]}, {"at": 2, "press": "Run"}, {"at": 1.5, "release": "Run"}])",
+       "action 2.at: 1.5 s comes before action 1's 2 s"},
       {R"([{"at": 0, "at": 3, "stick": [0, 1]}])", "the key \"at\" is given twice"},
       {R"([{"at": 0, "press": "Run", "press": "Hiss"}])", "the key \"press\" is given twice"},
       {R"([{"at": 0, "pointer": "down", "id": 1, "position": [1e30, 5]}])",

@@ -98,6 +98,14 @@ TEST_F(TextLayoutTest, LinesBreakAtSpacesBetweenChineseCharactersAndAtLineBreaks
              l);
   EXPECT_GE(Lines(l), 2u);  // a word wider than the line is cut where it must be
   for (float w : l.lineWidths) EXPECT_LE(w, full * 0.3f + 1e-3);
+  EXPECT_TRUE(l.cutWord);
+  // Wherever the line ends, even on a word's first letter, no word is cut while the widest fits.
+  LayoutText("wonderful", 20, {1000, 100}, true, true, TextAnchor::UpperLeft, 1, l);
+  const float widest = l.width;
+  for (float box = widest + 0.25f; box < full; box += 0.25f) {
+    LayoutText("hello wonderful world", 20, {box, 100}, true, true, TextAnchor::UpperLeft, 1, l);
+    ASSERT_FALSE(l.cutWord) << "a word counted as cut in a box " << box << " wide";
+  }
 
   LayoutText("一二三四五六七八九十", 20, {20 * 4.5f, 100}, true, true, TextAnchor::UpperLeft, 1, l);
   EXPECT_EQ(Lines(l), 3u);  // four per line, any character may start a line
