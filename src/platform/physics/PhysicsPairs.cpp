@@ -78,7 +78,7 @@ void PhysicsWorld::EndPairs(VolRec& v) {
   colPrev.erase(std::remove_if(colPrev.begin(), colPrev.end(), ends), colPrev.end());
 }
 
-bool PhysicsWorld::TriggerPairApplies(const VolRec* va, const VolRec* vb) {
+inline bool PhysicsWorld::TriggerPairApplies(const VolRec* va, const VolRec* vb) {
   if (!va->trigger && !vb->trigger) return false;
   if (va->body && va->body == vb->body) return false;
   return Layers::Collide(va->layer, vb->layer) && (Reads(*va, *vb) || Reads(*vb, *va));
@@ -87,7 +87,7 @@ bool PhysicsWorld::TriggerPairApplies(const VolRec* va, const VolRec* vb) {
 // Whether a trigger hook that `v`'s contacts reach (as Deliver sends them: its object's and
 // its body's) reacts to `other`: a pair no rule of either side reads is not tested at all.
 // Which components an object has is read each time, so one added later is heard from then.
-bool PhysicsWorld::Reads(const VolRec& v, const VolRec& other) {
+inline bool PhysicsWorld::Reads(const VolRec& v, const VolRec& other) {
   const std::string& tag = other.collider->gameObject().tag();
   const GameObject& self = v.collider->gameObject();
   for (const auto& c : self.components())
@@ -101,7 +101,7 @@ bool PhysicsWorld::Reads(const VolRec& v, const VolRec& other) {
 // Two volumes of their own that neither moved since the last step touch as they did then:
 // most trigger pairs are still things beside each other (a pick-up's trigger on the ground),
 // so the verdict is kept on the broadphase pair with the step it was made in.
-void PhysicsWorld::TestStandalonePair(btBroadphasePair& pair, VolRec* va, VolRec* vb) {
+inline void PhysicsWorld::TestStandalonePair(btBroadphasePair& pair, VolRec* va, VolRec* vb) {
   const uintptr_t last = reinterpret_cast<uintptr_t>(pair.m_internalInfo1);
   bool touching;
   if (last >> 1 == stepCount - 1 && va->movedStep != stepCount && vb->movedStep != stepCount) {
@@ -152,7 +152,7 @@ void PhysicsWorld::FindTriggerPairs() {
   trigPrev.swap(trigCur);
 }
 
-VolRec* PhysicsWorld::VolumeOf(const btCollisionObject* o, int index) {
+inline VolRec* PhysicsWorld::VolumeOf(const btCollisionObject* o, int index) {
   Side s = SideOf(o);
   if (s.vol) return s.vol;
   if (s.isBody && index >= 0 && index < static_cast<int>(s.body->parts.size()))
@@ -198,7 +198,7 @@ void PhysicsWorld::FindCollisionPairs() {
 
 // Whether a stay of `v` would reach a component that listens for it (as Deliver sends it:
 // to the volume's object and its body's).
-bool PhysicsWorld::HearsStay(const VolRec& v) {
+inline bool PhysicsWorld::HearsStay(const VolRec& v) {
   const GameObject& self = v.collider->gameObject();
   for (const auto& c : self.components())
     if (c->hearsTriggerStay()) return true;
@@ -208,7 +208,7 @@ bool PhysicsWorld::HearsStay(const VolRec& v) {
   return false;
 }
 
-void PhysicsWorld::QueueEvent(PendingEvent::Type type, const PairEntry& e) {
+inline void PhysicsWorld::QueueEvent(PendingEvent::Type type, const PairEntry& e) {
   if (type == PendingEvent::Stay && !HearsStay(*e.a) && !HearsStay(*e.b)) return;
   PendingEvent ev;
   ev.type = type;
@@ -244,8 +244,8 @@ void PhysicsWorld::Dispatch() {
   dispatching = false;
 }
 
-void PhysicsWorld::Deliver(const PendingEvent& ev, Collider& self, Rigidbody* selfBody,
-                           Collider& other, Rigidbody* otherBody, float sign) {
+inline void PhysicsWorld::Deliver(const PendingEvent& ev, Collider& self, Rigidbody* selfBody,
+                                  Collider& other, Rigidbody* otherBody, float sign) {
   GameObject* targets[2] = {&self.gameObject(), nullptr};
   if (selfBody && &selfBody->gameObject() != targets[0]) targets[1] = &selfBody->gameObject();
   Collision collision;

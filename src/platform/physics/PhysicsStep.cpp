@@ -38,7 +38,7 @@ bool Still(const V& delta) {
 
 // Whether a collider's settings differ from what its volume was built from (the transform's
 // scale is checked only when the transform moved).
-bool PhysicsWorld::SettingsChanged(const VolRec& v) {
+inline bool PhysicsWorld::SettingsChanged(const VolRec& v) {
   const Collider& c = *v.collider;
   if (c.isTrigger != v.trigger || c.gameObject().layer() != v.layer || c.center != v.center)
     return true;
@@ -55,7 +55,7 @@ bool PhysicsWorld::SettingsChanged(const VolRec& v) {
   return false;
 }
 
-bool PhysicsWorld::BodySettingsChanged(const BodyRec& b) {
+inline bool PhysicsWorld::BodySettingsChanged(const BodyRec& b) {
   const Rigidbody& rb = *b.rb;
   return rb.isKinematic != b.kinematic || rb.useGravity != b.gravity ||
          rb.freezeRotation != b.freeze || (rb.mass > 0 ? rb.mass : 1e-3f) != b.mass ||
@@ -63,25 +63,11 @@ bool PhysicsWorld::BodySettingsChanged(const BodyRec& b) {
          rb.gravityScale != b.gravityScale || rb.friction != b.friction;
 }
 
-// A part's pose in its body's frame, composed from local transforms so that it stays
-// bit-stable while the body moves.
-void PhysicsWorld::ComputeRel(VolRec& v, glm::vec3& pos, glm::quat& rot) const {
-  const GameObject* bodyObj = &v.body->rb->gameObject();
-  pos = v.center;
-  rot = glm::quat(1, 0, 0, 0);
-  for (const GameObject* o = &v.collider->gameObject(); o && o != bodyObj; o = o->parent()) {
-    const Transform& t = o->transform();
-    pos = t.localRotation() * (t.localScale() * pos) + t.localPosition();
-    rot = t.localRotation() * rot;
-  }
-  pos *= bodyObj->transform().lossyScale();
-}
-
-void PhysicsWorld::PoseStandalone(VolRec& v) {
+inline void PhysicsWorld::PoseStandalone(VolRec& v) {
   PoseStandalone(v, v.collider->transform().worldPose());
 }
 
-void PhysicsWorld::PoseStandalone(VolRec& v, const Transform::WorldPose& w) {
+inline void PhysicsWorld::PoseStandalone(VolRec& v, const Transform::WorldPose& w) {
   v.movedStep = stepCount;
   const glm::vec3 c = w.position + w.rotation * (w.scale * v.center);  // as TransformPoint
   const glm::quat& q = w.rotation;
@@ -97,7 +83,7 @@ void PhysicsWorld::PoseStandalone(VolRec& v, const Transform::WorldPose& w) {
 // once it leaves them. The exact test decides every trigger contact, so looser bounds cost
 // a few more candidate pairs and change no result, while a car's volumes then stay out of
 // the broadphase's tree updates for about a second at a time.
-void PhysicsWorld::MoveTriggerBounds(VolRec& v, const glm::vec3& center) {
+inline void PhysicsWorld::MoveTriggerBounds(VolRec& v, const glm::vec3& center) {
   btVector3 mn, mx;
   v.object->getCollisionShape()->getAabb(v.object->getWorldTransform(), mn, mx);
   const glm::vec3 lo = ToGlm(mn), hi = ToGlm(mx);
@@ -117,7 +103,7 @@ void PhysicsWorld::MoveTriggerBounds(VolRec& v, const glm::vec3& center) {
   broadphase.m_deferedcollide = true;
 }
 
-void PhysicsWorld::PoseParts(BodyRec& b) {
+inline void PhysicsWorld::PoseParts(BodyRec& b) {
   const btTransform& bt = b.body->getWorldTransform();
   glm::vec3 bp = ToGlm(bt.getOrigin());
   glm::quat bq = ToGlm(bt.getRotation());
@@ -198,7 +184,7 @@ void PhysicsWorld::SyncAll() {
   }
 }
 
-void PhysicsWorld::Rest(BodyRec& b) {
+inline void PhysicsWorld::Rest(BodyRec& b) {
   b.resting = true;
   ++restingBodies;
   b.body->forceActivationState(ISLAND_SLEEPING);
@@ -217,19 +203,6 @@ void PhysicsWorld::WakeAround(const btCollisionObject& o) {
         TestAabbAgainstAabb2(gone->m_aabbMin, gone->m_aabbMax, p->m_aabbMin, p->m_aabbMax))
       Wake(b);
   }
-}
-
-// The bounds themselves decide, not the broadphase's pair (found early or late by its
-// own margins), so that what wakes is a matter of where things are.
-void PhysicsWorld::WakeIfMovedNear(const btBroadphasePair& pair, const Side& a, const Side& b) {
-  const bool wakeA = a.isBody && a.body->resting && MovedThisStep(b);
-  const bool wakeB = b.isBody && b.body->resting && MovedThisStep(a);
-  if (!wakeA && !wakeB) return;
-  const btBroadphaseProxy* p = pair.m_pProxy0;
-  const btBroadphaseProxy* q = pair.m_pProxy1;
-  if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax)) return;
-  if (wakeA) Wake(*a.body);
-  if (wakeB) Wake(*b.body);
 }
 
 void PhysicsWorld::Step(float dt) {

@@ -143,6 +143,36 @@ struct PhysicsWorld {
     return v->body ? v->body->preVelocity : glm::vec3(0);
   }
 
+  // A part's pose in its body's frame, composed from local transforms so that it stays
+  // bit-stable while the body moves.
+  void ComputeRel(VolRec& v, glm::vec3& pos, glm::quat& rot) const {
+    const GameObject* bodyObj = &v.body->rb->gameObject();
+    pos = v.center;
+    rot = glm::quat(1, 0, 0, 0);
+    for (const GameObject* o = &v.collider->gameObject(); o && o != bodyObj; o = o->parent()) {
+      const Transform& t = o->transform();
+      pos = t.localRotation() * (t.localScale() * pos) + t.localPosition();
+      rot = t.localRotation() * rot;
+    }
+    pos *= bodyObj->transform().lossyScale();
+  }
+
+  // The bounds themselves decide, not the broadphase's pair (found early or late by its
+  // own margins), so that what wakes is a matter of where things are.
+  void WakeIfMovedNear(const btBroadphasePair& pair, const Side& a, const Side& b) {
+    const bool wakeA = a.isBody && a.body->resting && MovedThisStep(b);
+    const bool wakeB = b.isBody && b.body->resting && MovedThisStep(a);
+    if (!wakeA && !wakeB) return;
+    const btBroadphaseProxy* p = pair.m_pProxy0;
+    const btBroadphaseProxy* q = pair.m_pProxy1;
+    if (!TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, q->m_aabbMin, q->m_aabbMax)) return;
+    if (wakeA) Wake(*a.body);
+    if (wakeB) Wake(*b.body);
+  }
+
+  // Per part, the functions its own file alone calls are inline there: on the step's hot paths
+  // they were inlined when the world was one file, and stay so.
+
   // Volumes and bodies (PhysicsBodies.cpp).
   BodyRec* NearestBody(const Collider& c) const;
   void Flush();
@@ -160,32 +190,30 @@ struct PhysicsWorld {
   void RemoveBody(BodyRec& b);
 
   // The step, its sync and sleep (PhysicsStep.cpp).
-  static bool SettingsChanged(const VolRec& v);
-  static bool BodySettingsChanged(const BodyRec& b);
-  void ComputeRel(VolRec& v, glm::vec3& pos, glm::quat& rot) const;
-  void PoseStandalone(VolRec& v);
-  void PoseStandalone(VolRec& v, const Transform::WorldPose& w);
-  void MoveTriggerBounds(VolRec& v, const glm::vec3& center);
-  void PoseParts(BodyRec& b);
+  static inline bool SettingsChanged(const VolRec& v);
+  static inline bool BodySettingsChanged(const BodyRec& b);
+  inline void PoseStandalone(VolRec& v);
+  inline void PoseStandalone(VolRec& v, const Transform::WorldPose& w);
+  inline void MoveTriggerBounds(VolRec& v, const glm::vec3& center);
+  inline void PoseParts(BodyRec& b);
   void SyncAll();
-  void Rest(BodyRec& b);
+  inline void Rest(BodyRec& b);
   void WakeAround(const btCollisionObject& o);
-  void WakeIfMovedNear(const btBroadphasePair& pair, const Side& a, const Side& b);
   void Step(float dt);
 
   // Pairs and events (PhysicsPairs.cpp).
   void EndPairs(VolRec& v);
-  static bool TriggerPairApplies(const VolRec* va, const VolRec* vb);
-  static bool Reads(const VolRec& v, const VolRec& other);
-  void TestStandalonePair(btBroadphasePair& pair, VolRec* va, VolRec* vb);
+  static inline bool TriggerPairApplies(const VolRec* va, const VolRec* vb);
+  static inline bool Reads(const VolRec& v, const VolRec& other);
+  inline void TestStandalonePair(btBroadphasePair& pair, VolRec* va, VolRec* vb);
   void FindTriggerPairs();
-  static VolRec* VolumeOf(const btCollisionObject* o, int index);
+  static inline VolRec* VolumeOf(const btCollisionObject* o, int index);
   void FindCollisionPairs();
-  static bool HearsStay(const VolRec& v);
-  void QueueEvent(PendingEvent::Type type, const PairEntry& e);
+  static inline bool HearsStay(const VolRec& v);
+  inline void QueueEvent(PendingEvent::Type type, const PairEntry& e);
   void Dispatch();
-  static void Deliver(const PendingEvent& ev, Collider& self, Rigidbody* selfBody, Collider& other,
-                      Rigidbody* otherBody, float sign);
+  static inline void Deliver(const PendingEvent& ev, Collider& self, Rigidbody* selfBody,
+                             Collider& other, Rigidbody* otherBody, float sign);
 
   // Queries (PhysicsQueries.cpp).
   void Candidates(const glm::vec3& mn, const glm::vec3& mx);
