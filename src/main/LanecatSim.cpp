@@ -13,6 +13,7 @@
 #include "cat/CatControl.h"
 #include "common/LanguageInfo.h"
 #include "common/SkinInfo.h"
+#include "flow/BestRuns.h"
 #include "flow/Daily.h"
 #include "main/AssetCheck.h"
 #include "main/CommandLine.h"
@@ -29,7 +30,6 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "run/BestRuns.h"
 #include "sim/Autopilot.h"
 #include "sim/RunExport.h"
 
@@ -144,26 +144,18 @@ int BadArguments(const std::string& problem) {
 
 // A backend (headless, or the desktop one with --window) with the input script applied at the
 // start of each frame, after whatever the backend itself read.
-class SimBackend : public lc::Backend {
+class SimBackend : public lc::BackendWrapper {
  public:
   SimBackend(std::unique_ptr<lc::Backend> inner, lc::InputScript script, Autopilot* autopilot)
-      : inner_(std::move(inner)), script_(std::move(script)), autopilot_(autopilot) {}
-  bool Start(std::string& error) override { return inner_->Start(error); }
+      : BackendWrapper(std::move(inner)), script_(std::move(script)), autopilot_(autopilot) {}
   bool PollEvents() override {
     bool go = inner_->PollEvents();
     script_.Apply(lc::Time::Get().unscaledTime);
     if (autopilot_) autopilot_->Drive();
     return go;
   }
-  float FrameSeconds() override { return inner_->FrameSeconds(); }
-  void Present() override { inner_->Present(); }
-  bool HasWindow() const override { return inner_->HasWindow(); }
-  void OrientationChanged() override { inner_->OrientationChanged(); }
-  void Stop() override { inner_->Stop(); }
-  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
 
  private:
-  std::unique_ptr<lc::Backend> inner_;
   lc::InputScript script_;
   Autopilot* autopilot_;
 };

@@ -1,13 +1,13 @@
 #include "sim/RunExport.h"
 
 #include "flow/Daily.h"
+#include "flow/RunReplay.h"
 #include "platform/input/Input.h"
 #include "run/Course.h"
-#include "run/RunReplay.h"
 #include "ui/UIControl.h"
 
 RunExport::RunExport(std::unique_ptr<lc::Backend> inner, std::shared_ptr<const BestRun> run)
-    : inner_(std::move(inner)), run_(std::move(run)), tape_(run_->run.tape) {}
+    : BackendWrapper(std::move(inner)), run_(std::move(run)), tape_(run_->run.tape) {}
 
 std::string RunExport::SceneKey(const BestRun& r) {
   if (!r.run.daily.empty()) return Daily::SceneKey(r.run.daily);

@@ -11,24 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "flow/BestRuns.h"
 #include "platform/app/Backend.h"
-#include "run/BestRuns.h"
 
-class RunExport : public lc::Backend {
+class RunExport : public lc::BackendWrapper {
  public:
   RunExport(std::unique_ptr<lc::Backend> inner, std::shared_ptr<const BestRun> run);
 
   /// The scene key the simulation goes to after the title: where the run starts.
   static std::string SceneKey(const BestRun& run);
 
-  bool Start(std::string& error) override { return inner_->Start(error); }
   bool PollEvents() override;
   float FrameSeconds() override;
-  void Present() override { inner_->Present(); }
-  bool HasWindow() const override { return inner_->HasWindow(); }
-  void OrientationChanged() override { inner_->OrientationChanged(); }
-  void Stop() override { inner_->Stop(); }
-  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
 
   /// The run's start was asked for: the next frame loads it, the run's load frame.
   void Starting();
@@ -39,7 +33,6 @@ class RunExport : public lc::Backend {
   std::string Verdict() const;
 
  private:
-  std::unique_ptr<lc::Backend> inner_;
   std::shared_ptr<const BestRun> run_;
   lc::InputTape tape_;
   int64_t next_ = -1;  ///< the kept frame the next engine frame plays; -1 before the start

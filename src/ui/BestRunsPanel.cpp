@@ -1,13 +1,13 @@
 #include "ui/BestRunsPanel.h"
 
 #include "data/InfoMgr.h"
+#include "flow/BestRuns.h"
 #include "flow/Daily.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/widgets/Text.h"
 #include "resources/ResControl.h"
-#include "run/BestRuns.h"
 #include "ui/TextFormat.h"
 #include "ui/TitleSceneControl.h"
 

@@ -1,5 +1,6 @@
 #include "ui/ButtonHint.h"
 
+#include "flow/RunReplay.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/input/Bindings.h"
@@ -10,7 +11,9 @@
 #include "platform/widgets/Text.h"
 
 std::string ButtonHint::Shown() const {
-  const lc::Input& input = lc::Input::Get();
+  // In a replay Input holds the kept run's for most of the frame: the badge names the keys of
+  // the player watching.
+  const lc::Input& input = RunReplay::PlayerInput();
   std::optional<lc::Action> a = lc::ActionFromName(action);
   if (!a) return {};
   // Confirm presses whatever has the focus, so its badge belongs on the focused button only.

@@ -9,7 +9,9 @@
 #include "data/InfoMgr.h"
 #include "data/LanguageBody.h"
 #include "data/MissionInfo.h"
+#include "flow/BestRuns.h"
 #include "flow/PlayScenesControl.h"
+#include "flow/RunReplay.h"
 #include "platform/animation/Animator.h"
 #include "platform/app/Application.h"
 #include "platform/app/Screen.h"
@@ -27,9 +29,7 @@
 #include "resources/ResControl.h"
 #include "roles/RunCat.h"
 #include "roles/SceneSounds.h"
-#include "run/BestRuns.h"
 #include "run/RoundControl.h"
-#include "run/RunReplay.h"
 #include "sim/DemoMode.h"
 #include "ui/TextFormat.h"
 
@@ -43,6 +43,9 @@ constexpr float kBarHeight = 60;
 constexpr float kIconLift = 60;
 // The on-screen controls' opacity while a keyboard or gamepad player has not touched them.
 constexpr float kUntouchedAlpha = 0.3f;
+// The replay's fast-forward button at the run's own pace, and lit while it goes faster.
+constexpr glm::vec4 kReplayIdle{0.18f, 0.16f, 0.27f, 0.75f};
+constexpr glm::vec4 kReplayFast{0.25f, 0.55f, 0.9f, 0.92f};
 
 void SetActive(lc::GameObject* o, bool active) {
   if (o) o->SetActive(active);
@@ -361,6 +364,26 @@ void UIControl::ReplayEnded() {
   ShowMissionInfo();
 }
 
+void UIControl::ShowReplay(int speed) {
+  SetActive(ReplayLabel.Get(), speed > 0);
+  if (speed <= 0 || speed == replaySpeed_) {
+    replaySpeed_ = speed > 0 ? speed : -1;
+    return;
+  }
+  replaySpeed_ = speed;
+  SetText(FastForwardText.Get(), speed == 1 ? Label("按住快进")
+                                            : FormatLabel(Label("快进倍速"), {std::to_string(speed)}));
+  // Lit while the run goes faster than it was played.
+  if (lc::Image* btn = FastForwardBtn.Get()) btn->color = speed == 1 ? kReplayIdle : kReplayFast;
+}
+
+bool UIControl::OnFastForward(glm::vec2 pixel) const {
+  lc::Image* btn = FastForwardBtn.Get();
+  auto* rt = btn ? btn->GetComponent<lc::RectTransform>() : nullptr;
+  if (!rt || !btn->gameObject().activeInHierarchy()) return false;
+  return rt->ScreenRect().Contains({pixel.x, float(lc::Screen::height()) - pixel.y});
+}
+
 void UIControl::OpenWenJuan() {
   // A placeholder opens nothing quietly; an address that is not a web page is refused with a
   // line by OpenURL.
@@ -575,6 +598,8 @@ LC_REGISTER_COMPONENT(UIControl, "UIControl",
                           .Field("DemoLabel", &UIControl::DemoLabel)
                           .Field("ReplayLabel", &UIControl::ReplayLabel)
                           .Field("WatchReplayBtn", &UIControl::WatchReplayBtn)
+                          .Field("FastForwardBtn", &UIControl::FastForwardBtn)
+                          .Field("FastForwardText", &UIControl::FastForwardText)
                           .Field("FPSPanel", &UIControl::FPSPanel)
                           .Field("StickZone", &UIControl::StickZone)
                           .Field("MissionInfoPart", &UIControl::MissionInfoPart)

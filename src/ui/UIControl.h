@@ -55,6 +55,11 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Ref<lc::GameObject> DemoLabel;  ///< "演示", shown while the title's demo plays
   lc::Ref<lc::GameObject> ReplayLabel;     ///< "回放", shown while a replay of the run plays
   lc::Ref<lc::GameObject> WatchReplayBtn;  ///< the death screen's "观看回放"
+  /// Under the replay's label: held (a finger, the mouse, or the run button's key or pad
+  /// button, which its badge names) to watch faster. Not a widget button: the replayed run's
+  /// own touches must never land on it.
+  lc::Ref<lc::Image> FastForwardBtn;
+  lc::Ref<lc::Text> FastForwardText;  ///< "按住快进", or the speed while going fast
   lc::Ref<lc::GameObject> FPSPanel;   ///< the frame-rate counter's backing
   lc::Ref<lc::GameObject> StickZone;  ///< where a finger grabs the on-screen joystick
   lc::Ref<lc::CanvasGroup> MissionInfoPart;
@@ -129,6 +134,11 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   void ShowKeptResult(const std::string& speech);
   /// A replay handed the game back: the death screen shows the record as it is now.
   void ReplayEnded();
+  /// While a replay plays: its label and fast-forward button, saying how fast it goes (`speed`
+  /// kept frames to a drawn one; 1 at the run's own pace), lit while faster; 0 hides them.
+  void ShowReplay(int speed);
+  /// Whether `pixel` (screen pixels from the top left) is on the fast-forward button.
+  bool OnFastForward(glm::vec2 pixel) const;
   void OpenTutorial();
   void OpenTutorialPageByNum(int num);
   void ClickTutorialNextBtn(bool Next);
@@ -160,6 +170,7 @@ class UIControl : public lc::Component, public RunInterface, public CatPanel {
   lc::Task PopAvatar();
   bool touched_ = false;  // a finger or the mouse has pressed an on-screen control
   bool leaving_ = false;  // a restart or the way back to the title has begun
+  int replaySpeed_ = -1;  // the speed the replay's controls show; -1: not yet shown
   int avatarPops_ = 0;    // a newer pop ends the running one
   int moneySubscription_ = 0;
   int fpsFrames_ = 0;  // frames and real seconds since the rate text last changed

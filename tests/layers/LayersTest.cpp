@@ -75,10 +75,9 @@ const std::set<std::string> kKnownUpward = {
     "lanes/Alligator.cpp -> cat/ColliderInfoSender.h",
     "lanes/Car.cpp -> cat/ColliderInfoSender.h",
     "lanes/GuiGui.cpp -> cat/ColliderInfoSender.h",
-    // Watching a run again, and its daily challenge, still live beside the run.
-    "run/BestRuns.cpp -> flow/Daily.h",
-    "run/RunReplay.cpp -> flow/PlayScenesControl.h",
-    "run/RunReplay.cpp -> ui/UIControl.h",
+    // The replay shows its controls and the kept death screen through the in-play interface,
+    // as the play scene controller does.
+    "flow/RunReplay.cpp -> ui/UIControl.h",
     // The title's demo is a headless player; the title starts it and the interface asks it.
     "ui/TitleSceneControl.cpp -> sim/DemoMode.h",
     "ui/UIControl.cpp -> sim/DemoMode.h",

@@ -4,16 +4,16 @@
 // where the best run on that course was at the same moment, and the setting turns it off.
 #include <filesystem>
 
+#include "flow/BestRuns.h"
 #include "flow/Daily.h"
+#include "flow/Ghost.h"
+#include "flow/RunReplay.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/widgets/Text.h"
-#include "run/BestRuns.h"
 #include "run/Course.h"
-#include "run/Ghost.h"
-#include "run/RunReplay.h"
 #include "scenario/ScenarioFixture.h"
 #include "sim/Autopilot.h"
 #include "ui/BestRunsPanel.h"
@@ -168,7 +168,7 @@ TEST_F(BestRunsScenario, TheFiveBestRunsAreKeptListedOnTheTitleAndOutliveTheSess
   ASSERT_TRUE(BestRunsPanel::IsOpen());
   const std::string death =
       ResControl::instance->GetStringByLabel(BestRuns::Get().runs()[0]->death);
-  EXPECT_EQ(RowText(0), "1. " + FormatNumber(best[0], 1) + "米  2027-01-04  " + death);
+  EXPECT_EQ(RowText(0), "1. " + FormatNumber(best[0], 1) + "米  2027-01-04\n" + death);
   EXPECT_NE(RowText(4), "");
   EXPECT_FALSE(Find("Canvas/BestRunsPanel/Window/EmptyText")->activeInHierarchy());
   // Escape closes the list; keys work it as any screen: Enter on the focused first row watches

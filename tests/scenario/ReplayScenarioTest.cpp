@@ -2,19 +2,27 @@
 // (the cat's path, what was laid and picked, the death and its frame), counts nothing, gives
 // the game back by itself once its death screen has settled, ends at the player's first press
 // and pauses when the focus goes. It does so whatever came before the run: a first run, a run
-// after a restart, a run after the title's demo.
+// after a restart, a run after the title's demo. It leaves out the run's pause and hurries
+// through the standing still before the first step; held, the run key or the screen's
+// fast-forward button shows it faster, and the run still goes the same way to the same death.
 #include <bit>
+#include <optional>
 #include <set>
 
+#include "flow/RunReplay.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Screen.h"
 #include "platform/core/Files.h"
 #include "platform/core/Hash.h"
 #include "platform/core/Random.h"
 #include "platform/physics/Collider.h"
+#include "platform/widgets/Image.h"
+#include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
-#include "run/RunReplay.h"
 #include "scenario/ScenarioFixture.h"
 #include "sim/Autopilot.h"
 #include "sim/DemoMode.h"
+#include "ui/TextFormat.h"
 #include "ui/TitleSceneControl.h"
 
 namespace lc::test {
@@ -386,6 +394,139 @@ TEST_F(ReplayScenario, ARunGoesTheSameWayWhateverWasPlayedBeforeIt) {
   ASSERT_EQ(b.lines.size(), a.lines.size());
   for (size_t i = 0; i < a.lines.size(); ++i)
     ASSERT_EQ(b.lines[i], a.lines[i]) << "the run went another way in frame " << i;
+}
+
+// A run that stands still for three seconds, pauses for five on its way and walks on into
+// the traffic until something kills the cat.
+constexpr const char* kPausedPlay = R"([
+  {"at": 3, "stick": [0, 1]},
+  {"at": 4.5, "press": "Run"}, {"at": 6, "release": "Run"},
+  {"at": 6.5, "press": "Menu"}, {"at": 6.55, "release": "Menu"},
+  {"at": 11.5, "click": "Canvas/MenuList/Continue"},
+  {"at": 12, "stick": [0.8, 0.6]}, {"at": 12.7, "stick": [0, 1]}
+])";
+
+class ReplaySpeedScenario : public ReplayScenario {
+ protected:
+  struct Watched {
+    Played run;
+    int drawn = 0;           ///< frames the player saw, from the load to the death screen
+    int menuDrawn = 0;       ///< of them, frames with the run's pause menu up
+    int fastest = 1;         ///< the highest speed the replay went at
+    std::string fastestText; ///< what the fast-forward button said then
+  };
+  // Watches the replay of the run just ended from the death screen to its own death screen,
+  // noting what the player was shown. `during` runs before each frame.
+  Watched Watch(const std::function<void()>& during = nullptr) {
+    Watched w;
+    const size_t from = WatchReplay();
+    for (int i = 0; i < 120 * 60 && !DeathScreenUp(); ++i) {
+      if (during) during();
+      Step1();
+      if (!Engine::Get().frameShown()) continue;
+      ++w.drawn;
+      if (ui_()->MenuList->activeSelf()) ++w.menuDrawn;
+      if (RunReplay::Get().speed() > w.fastest) {
+        w.fastest = RunReplay::Get().speed();
+        w.fastestText = ui_()->FastForwardText->text;
+      }
+    }
+    w.run = UntilDeathScreen(from);
+    return w;
+  }
+  static std::string Label(const std::string& key) {
+    return ResControl::instance->GetStringByLabel(key);
+  }
+  static std::string SpeedText(int speed) {
+    return FormatLabel(Label("快进倍速"), {std::to_string(speed)});
+  }
+  // The fast-forward button's middle, as a finger finds it on the screen (from the top left).
+  static std::string OnFastForward() {
+    WidgetRect r = ui_()->FastForwardBtn->GetComponent<RectTransform>()->ScreenRect();
+    glm::vec2 p = r.center();
+    return "[" + std::to_string(p.x) + ", " + std::to_string(float(Screen::height()) - p.y) + "]";
+  }
+};
+
+TEST_F(ReplaySpeedScenario, AReplaySkipsThePauseRunsFastToTheFirstStepAndFastForwardsToTheSameDeath) {
+  StartRun();
+  const size_t from = trace.size();
+  const Played original = PlayToDeath(kPausedPlay);
+  ASSERT_FALSE(HasFatalFailure());
+  const int kept = int(RunReplay::Get().frames());
+  int stood = 0;  // frames in which the run's time stood still: its pause
+  for (size_t i = from; i < trace.size(); ++i) stood += int(still_.count(i));
+  ASSERT_GT(stood, 4 * 60) << "the run did not pause";
+  Settle();
+
+  // The frames before the cat's first step, as the run's trace shows where it was.
+  int standing = 0;
+  std::optional<glm::vec2> first;
+  for (const ordered_json& line : original.lines) {
+    if (!line.contains("run") || !line["run"].contains("cat")) continue;
+    const auto& pos = line["run"]["cat"]["pos"];
+    const glm::vec2 at(pos[0].get<float>(), pos[2].get<float>());
+    if (!first) first = at;
+    if (glm::distance(at, *first) > 0.1f) break;
+    ++standing;
+  }
+  ASSERT_GT(standing, 90) << "the cat did not stand before its first step";
+
+  // At the run's own pace: the pause is not shown at all, and the seconds the cat stood before
+  // its first step go by at the fastest speed.
+  const Watched plain = Watch();
+  ExpectSameRun(original, plain.run);
+  EXPECT_EQ(plain.menuDrawn, 0) << "the replay showed the run's pause menu";
+  EXPECT_NEAR(plain.drawn, kept - stood - standing + standing / RunReplay::kFaster, 8)
+      << "the pause or the standing still was shown at the run's pace";
+  EXPECT_EQ(plain.fastest, RunReplay::kFaster);
+  EXPECT_EQ(plain.fastestText, SpeedText(RunReplay::kFaster));
+  ASSERT_TRUE(SecondsUntil(8, [] { return !RunReplay::Replaying(); }));
+
+  // Holding the run key (Shift) shows it twice as fast, then four times: a shorter watch of
+  // the same run, to the same death in the same frame. Its badge names the key.
+  std::string badge;
+  const Watched fast = Watch([&] {
+    if (RunReplay::Replaying() && badge.empty()) {
+      Drive(R"([{"at": 0, "keydown": "Left Shift"}])");
+      badge = "?";
+    } else if (badge == "?") {
+      badge = Find("Canvas/HUD/ReplayLabel/FastForwardBtn/Hint/Glyph")->GetComponent<Text>()->text;
+    }
+  });
+  Drive(R"([{"at": 0, "keyup": "Left Shift"}])");
+  ExpectSameRun(original, fast.run);
+  EXPECT_EQ(fast.menuDrawn, 0);
+  EXPECT_LT(fast.drawn * 2, plain.drawn) << "fast-forward did not shorten the watch";
+  EXPECT_EQ(fast.fastest, RunReplay::kFaster);
+  EXPECT_EQ(badge, "Left Shift");
+  EXPECT_TRUE(SecondsUntil(8, [] { return !RunReplay::Replaying(); }));
+}
+
+TEST_F(ReplaySpeedScenario, AFingerOnTheFastForwardButtonSpeedsTheReplayUpWithoutEndingIt) {
+  StartRun();
+  const Played original = PlayToDeath(kPlay);
+  ASSERT_FALSE(HasFatalFailure());
+  Settle();
+  const size_t from = WatchReplay();
+  Run(1);
+  ASSERT_TRUE(RunReplay::Replaying());
+  EXPECT_EQ(RunReplay::Get().speed(), 1) << "the cat walks from the start: no lead-in";
+  EXPECT_EQ(ui_()->FastForwardText->text, Label("按住快进"));
+  const std::string at = OnFastForward();
+  Drive(R"([{"at": 0, "pointer": "down", "id": 1, "position": )" + at + "}]");
+  Run(0.5f);
+  ASSERT_TRUE(RunReplay::Replaying()) << "a finger on fast-forward ended the replay";
+  EXPECT_EQ(RunReplay::Get().speed(), RunReplay::kFast);
+  EXPECT_EQ(ui_()->FastForwardText->text, SpeedText(RunReplay::kFast));
+  // After a second on screen it goes faster still.
+  Run(RunReplay::kFasterAfter * RunReplay::kFast / 60.f + 0.2f);
+  EXPECT_EQ(RunReplay::Get().speed(), RunReplay::kFaster);
+  Drive(R"([{"at": 0, "pointer": "up", "id": 1, "position": )" + at + "}]");
+  Run(0.1f);
+  EXPECT_EQ(RunReplay::Get().speed(), 1);
+  EXPECT_EQ(ui_()->FastForwardText->text, Label("按住快进"));
+  ExpectSameRun(original, UntilDeathScreen(from));
 }
 
 // A display's frames come at uneven lengths; the replay runs on the lengths the run had, not on

@@ -1,10 +1,12 @@
 // Every text a player reads stays in its box: the title with each daily mission's tip, the
 // settings in both projections, the shop's two tabs with slots in every state and the question
-// before each purchase, the tutorial's pages, the HUD with each tier's name, the pause menu, the
-// death screen with each cause of death and each mission — in both languages, on a landscape
-// screen, a portrait phone and a narrow portrait window. A text may shrink to fit; its letters
-// never leave its rectangle, a button's caption keeps clear of the button's edges, and no two
-// texts on screen overlap.
+// before each purchase, the list of best runs with every cause of death, the tutorial's pages,
+// the HUD with each tier's name, the pause menu, a replay's label and fast-forward button at
+// each speed, the death screen with each cause of death and each mission — in both languages,
+// on a landscape screen, a portrait phone and a narrow portrait window. A text may shrink to
+// fit; its letters never leave its rectangle, a button's caption keeps clear of the button's
+// edges, and no two texts on screen overlap.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,12 +15,16 @@
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
 #include "data/MissionInfo.h"
+#include "flow/BestRuns.h"
+#include "flow/RunReplay.h"
 #include "platform/app/Screen.h"
+#include "platform/core/Clock.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Image.h"
 #include "platform/widgets/Text.h"
 #include "scenario/ScenarioFixture.h"
+#include "ui/BestRunsPanel.h"
 #include "ui/ShopConfirm.h"
 #include "ui/ShopSlot.h"
 #include "ui/TextFormat.h"
@@ -204,6 +210,46 @@ TEST_P(TextFit, EveryTextOfTheTitleAndTheShopStaysInItsBox) {
     }
     title->OpenShopPanel(false);
   }
+
+  // The best runs, a full list of the longest distances with every cause of death (daily runs
+  // tagged as such), and today's best under the daily button.
+  const char* deaths[] = {"饿死", "死于碾压", "被撞飞", "被狗咬死", "淹死", "卷入急流", "被电死"};
+  for (size_t first : {size_t(0), size_t(2)}) {
+    std::vector<std::shared_ptr<const BestRun>> runs;
+    std::shared_ptr<BestRun> daily;
+    for (size_t i = 0; i < BestRuns::kKept; ++i) {
+      auto r = std::make_shared<BestRun>();
+      r->score = 29999.9f - float(i);
+      r->date = "2027-12-31";
+      r->death = deaths[first + i];
+      r->run.frames = 1;
+      r->run.lengths = {1 / 60.f};
+      r->trail = {glm::vec4(0)};
+      if (i % 2 == 1) {
+        r->run.daily = r->date;
+        r->run.course = 7;
+        daily = r;
+      }
+      runs.push_back(r);
+    }
+    std::string error;
+    ASSERT_TRUE(BestRuns::WriteFile(BestRuns::FilePath(), runs, daily, true, error)) << error;
+    BestRuns::Get().Load();
+    Clock::SetFixed({2027, 12, 31, 10, 0, 0});
+    BestRunsPanel::Instance->Open();
+    Frames(2);
+    ExpectFits(std::string("best runs from ") + deaths[first]);
+    // A row keeps each of its lines whole: distance and day, then the cause of death.
+    for (size_t i = 0; i < BestRuns::kKept; ++i) {
+      Text* row = Find("Canvas/BestRunsPanel/Window/Rows/Row" + std::to_string(i) + "/Text")
+                      ->GetComponent<Text>();
+      const auto breaks = std::count(row->text.begin(), row->text.end(), '\n');
+      EXPECT_EQ(row->Layout().lineWidths.size(), size_t(breaks) + 1)
+          << "row " << i << " wraps: \"" << row->text << "\"";
+    }
+    Clock::Set(nullptr);
+    BestRunsPanel::Instance->Close();
+  }
 }
 
 TEST_P(TextFit, EveryTextOfPlayTheTutorialThePauseMenuAndTheDeathScreenStaysInItsBox) {
@@ -232,6 +278,13 @@ TEST_P(TextFit, EveryTextOfPlayTheTutorialThePauseMenuAndTheDeathScreenStaysInIt
     Frames(1);
     ExpectFits("play, tier " + tier->Title);
   }
+
+  for (int speed : {1, RunReplay::kFast, RunReplay::kFaster}) {
+    ui->ShowReplay(speed);
+    Frames(1);
+    ExpectFits("replay at speed " + std::to_string(speed));
+  }
+  ui->ShowReplay(0);
 
   psc->PauseGame();
   Frames(2);

@@ -3,6 +3,7 @@
 // desktop backend opens an SDL window with OpenGL, reads real input and draws.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace lc {
@@ -27,6 +28,27 @@ class Backend {
   /// Shakes the gamepad the player last used, `strength` 0..1 for `milliseconds`; false where
   /// there is none or it cannot rumble.
   virtual bool Rumble(float /*strength*/, int /*milliseconds*/) { return false; }
+};
+
+/// A backend around another that hands it every call, for wrappers that change only a few of
+/// them (a recording, a replay, a script's input).
+class BackendWrapper : public Backend {
+ public:
+  explicit BackendWrapper(std::unique_ptr<Backend> inner) : inner_(std::move(inner)) {}
+  bool Start(std::string& error) override { return inner_->Start(error); }
+  bool PollEvents() override { return inner_->PollEvents(); }
+  float FrameSeconds() override { return inner_->FrameSeconds(); }
+  void Present() override { inner_->Present(); }
+  bool HasWindow() const override { return inner_->HasWindow(); }
+  void OrientationChanged() override { inner_->OrientationChanged(); }
+  void Stop() override { inner_->Stop(); }
+  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
+  bool Rumble(float strength, int milliseconds) override {
+    return inner_->Rumble(strength, milliseconds);
+  }
+
+ protected:
+  std::unique_ptr<Backend> inner_;
 };
 
 }  // namespace lc

@@ -136,8 +136,11 @@ void Engine::Frame(float frameSeconds) {
   for (size_t i = 0; i < ordered_.size(); ++i)
     ordered_[i]->LateFrame(time.deltaTime, time.unscaledDeltaTime);
 
-  // 6. Render.
-  if (backend_->HasWindow()) {
+  // 6. Render, unless a system leaves the frame out.
+  previousShown_ = shown_;
+  shown_ = true;
+  for (size_t i = 0; i < ordered_.size(); ++i) shown_ = ordered_[i]->ShowFrame() && shown_;
+  if (shown_ && backend_->HasWindow()) {
     for (size_t i = 0; i < ordered_.size(); ++i) ordered_[i]->Render();
     backend_->Present();
   }
@@ -175,19 +178,24 @@ void Engine::BrowserFrame(void* engine) {
 #if defined(__EMSCRIPTEN__)
   Engine& e = *static_cast<Engine*>(engine);
   const auto start = std::chrono::steady_clock::now();
-  e.Frame();
-  if (e.quit_ || !e.afterFrame_()) {
-    emscripten_cancel_main_loop();
-    std::function<void()> finished = std::move(e.finished_);
-    e.afterFrame_ = nullptr;
-    finished();
-    return;
-  }
-  // What is left of a 60 Hz frame (less a margin for the browser's own work) goes to jobs
-  // that would run on a thread elsewhere.
-  const double spent =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  IdleWork::RunFor(1.0 / 60.0 - 0.004 - spent);
+  auto spent = [&] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  // Frames left out of the picture (a replay running fast) run within one animation frame, as
+  // many as its time holds, so that the page shows the next drawn one as soon as it can.
+  constexpr double kBudget = 1.0 / 60.0 - 0.004;  // less a margin for the browser's own work
+  do {
+    e.Frame();
+    if (e.quit_ || !e.afterFrame_()) {
+      emscripten_cancel_main_loop();
+      std::function<void()> finished = std::move(e.finished_);
+      e.afterFrame_ = nullptr;
+      finished();
+      return;
+    }
+  } while (!e.shown_ && spent() < kBudget);
+  // What is left of a 60 Hz frame goes to jobs that would run on a thread elsewhere.
+  IdleWork::RunFor(kBudget - spent());
 #else
   (void)engine;
 #endif

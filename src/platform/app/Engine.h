@@ -48,6 +48,12 @@ class Engine {
   /// Backends do not hold such frames back to the frame-rate target: nothing in them wants an
   /// even pace, and the player waits for what they load.
   bool Loading() const;
+  /// Whether the last frame was drawn (or, headless, would have been): no system left it out
+  /// (EngineSystem::ShowFrame).
+  bool frameShown() const { return shown_; }
+  /// Whether the frame before the last one was drawn, so that the last one's wall time spans
+  /// a drawn frame's work.
+  bool previousFrameShown() const { return previousShown_; }
   void RequestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -80,6 +86,7 @@ class Engine {
   std::vector<EngineSystem*> ordered_;
   bool initialised_ = false;
   bool quit_ = false;
+  bool shown_ = true, previousShown_ = true;
   std::chrono::steady_clock::time_point lastFrameStart_;
 };
 

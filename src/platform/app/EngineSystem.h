@@ -2,7 +2,8 @@
 // rendering). Systems are made on first use with Engine::System<T>() and called, in order of
 // `Order()` and then of creation, at their places in the frame:
 //   FrameSeconds (the frame's length) -> BeginFrame (after input) -> per fixed step: FixedStep, then AfterFixedStep (contacts)
-//   -> [Update, tasks] -> LateFrame (tweens, animators, particles, audio, camera) -> Render.
+//   -> [Update, tasks] -> LateFrame (tweens, animators, particles, audio, camera) -> ShowFrame
+//   -> Render.
 // Every hook does nothing by default, so the headless backend runs a system as is.
 #pragma once
 
@@ -21,6 +22,9 @@ class EngineSystem {
   virtual void AfterFixedStep() {}
   /// `dt` scaled, `unscaledDt` real frame time; seconds.
   virtual void LateFrame(float /*dt*/, float /*unscaledDt*/) {}
+  /// Whether the frame that has just run is drawn; any system saying no leaves it out (a replay
+  /// running fast, or through a pause). A frame left out is not held to the frame-rate target.
+  virtual bool ShowFrame() { return true; }
   virtual void Render() {}
 };
 

@@ -397,10 +397,12 @@ float DesktopBackend::FrameSeconds() {
   // Without a target the platform's default is the display's pace; where vsync is not to be
   // had (Xvfb, offscreen) that would be a busy loop, so 60 stands in.
   if (target <= 0 && SDL_GL_GetSwapInterval() == 0) target = 60;
-  // A frame that loads is not held back: the player is waiting for it anyway.
-  if (target > 0 && pace && !Engine::Get().Loading())
+  // A frame that loads is not held back: the player is waiting for it anyway. Nor is the one
+  // after a frame left undrawn (a replay running fast): only drawn frames keep the pace.
+  const bool drawn = Engine::Get().frameShown();
+  if (drawn && target > 0 && pace && !Engine::Get().Loading())
     FramePacer::SleepUntil(pacer_.Deadline(FramePacer::Now(), 1.0 / double(target)));
-  else
+  else if (drawn)
     pacer_.Reset();
   const double now = FramePacer::Now();
   const double elapsed = lastStart_ < 0 ? 0.0 : now - lastStart_;

@@ -76,9 +76,7 @@ void PinClock(const DateTime& start) {
 // Recording -------------------------------------------------------------------------------------
 
 RecordingBackend::RecordingBackend(std::unique_ptr<Backend> inner, RecordingStart start)
-    : inner_(std::move(inner)), start_(std::move(start)) {}
-
-bool RecordingBackend::Start(std::string& error) { return inner_->Start(error); }
+    : BackendWrapper(std::move(inner)), start_(std::move(start)) {}
 
 bool RecordingBackend::PollEvents() {
   bool go = inner_->PollEvents();
@@ -254,12 +252,19 @@ float Recording::FrameTime(int64_t frame) const {
 // Replay ----------------------------------------------------------------------------------------
 
 ReplayBackend::ReplayBackend(std::unique_ptr<Backend> inner, Recording& recording)
-    : inner_(std::move(inner)), rec_(recording) {}
+    : BackendWrapper(std::move(inner)), rec_(recording) {}
 
 bool ReplayBackend::Start(std::string& error) {
   if (!inner_->Start(error)) return false;
   Input::Get().SetKeyboard(rec_.keyboard);
   Input::Get().SetDeveloperKeys(rec_.developerKeys);
+  // Said before it plays: a run of other content goes its own way, and may do so late.
+  content_ = ContentHash();
+  if (content_ != rec_.start.content)
+    std::fprintf(stderr,
+                 "replay: this recording was made with other content (another version of the "
+                 "game's assets: %s, these are %s); it may not play as it was recorded\n",
+                 rec_.start.content.c_str(), content_.c_str());
   return true;
 }
 
@@ -294,16 +299,18 @@ bool ReplayBackend::PollEvents() {
 }
 
 std::string ReplayBackend::Finish() {
-  std::string content = ContentHash();
-  std::string note =
-      content == rec_.start.content
-          ? ""
-          : " (recorded with other content: " + rec_.start.content + ", now " + content + ")";
+  const bool other = content_ != rec_.start.content;
+  const std::string note =
+      other ? " (recorded with other content: " + rec_.start.content + ", now " + content_ + ")"
+            : "";
   const std::string now = StateHash();
   if (mismatch_.empty() && now != rec_.finalHash)
     mismatch_ = "the replay ends in another state than the recording: state hash " + now +
                 ", recorded " + rec_.finalHash;
   if (!mismatch_.empty()) {
+    // Other content is the likely cause, so it comes first.
+    if (other)
+      mismatch_ = "made with other content, the recording does not play as recorded: " + mismatch_;
     mismatch_ += note;
     if (!rec_.start.madeWith.empty()) mismatch_ += "\nto record it again: " + rec_.start.madeWith;
     return mismatch_;

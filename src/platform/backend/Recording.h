@@ -42,18 +42,10 @@ std::string StateHash();
 void PinClock(const DateTime& start);
 
 /// Wraps a backend and records what the game reads from it.
-class RecordingBackend : public Backend {
+class RecordingBackend : public BackendWrapper {
  public:
   RecordingBackend(std::unique_ptr<Backend> inner, RecordingStart start);
-  bool Start(std::string& error) override;
   bool PollEvents() override;
-  float FrameSeconds() override { return inner_->FrameSeconds(); }
-  void Present() override { inner_->Present(); }
-  bool HasWindow() const override { return inner_->HasWindow(); }
-  void OrientationChanged() override { inner_->OrientationChanged(); }
-  void Stop() override { inner_->Stop(); }
-  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
-  bool Rumble(float strength, int ms) override { return inner_->Rumble(strength, ms); }
 
   /// Adds the content hash and the final state hash and writes the recording; false with a
   /// reason.
@@ -61,7 +53,6 @@ class RecordingBackend : public Backend {
 
  private:
   void Capture();
-  std::unique_ptr<Backend> inner_;
   RecordingStart start_;
   InputTape tape_;
   ordered_json hashes_ = ordered_json::array();
@@ -98,18 +89,12 @@ struct Recording {
 
 /// Wraps a backend and replays a recording through it: the backend's own input is read (a
 /// window still closes) but the game sees only the recorded input and frame times.
-class ReplayBackend : public Backend {
+class ReplayBackend : public BackendWrapper {
  public:
   ReplayBackend(std::unique_ptr<Backend> inner, Recording& recording);
   bool Start(std::string& error) override;
   bool PollEvents() override;
   float FrameSeconds() override;
-  void Present() override { inner_->Present(); }
-  bool HasWindow() const override { return inner_->HasWindow(); }
-  void OrientationChanged() override { inner_->OrientationChanged(); }
-  void Stop() override { inner_->Stop(); }
-  void OpenURL(const std::string& url) override { inner_->OpenURL(url); }
-  bool Rumble(float strength, int ms) override { return inner_->Rumble(strength, ms); }
 
   /// All recorded frames have run.
   bool Done() const;
@@ -120,10 +105,10 @@ class ReplayBackend : public Backend {
   std::string Finish();
 
  private:
-  std::unique_ptr<Backend> inner_;
   Recording& rec_;
   size_t nextHash_ = 0;
   std::string mismatch_;
+  std::string content_;  ///< ContentHash() of the assets it plays with
 };
 
 /// What --record FILE and --replay FILE do around a program's run, the same in the desktop game

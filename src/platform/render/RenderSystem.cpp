@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/app/Engine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
@@ -358,7 +359,9 @@ void RenderSystem::Render() {
   }
   stats_ = RenderStats{};
   const Time& time = Time::Get();
-  if (time.frameCount > 1) ObserveFrame(time.wallDeltaTime, time.wallWorkTime);
+  // The frame before, measured, is a drawn one's cost only when it was drawn.
+  if (time.frameCount > 1 && Engine::Get().previousFrameShown())
+    ObserveFrame(time.wallDeltaTime, time.wallWorkTime);
   Camera* camera = Camera::main();
   FrameParams p;
   p.width = Screen::width();

@@ -1,10 +1,11 @@
-#include "run/BestRuns.h"
+#include "flow/BestRuns.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "data/InfoMgr.h"
 #include "flow/Daily.h"
+#include "flow/Ghost.h"
 #include "platform/app/Engine.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Files.h"
@@ -16,7 +17,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "roles/RunCat.h"
 #include "run/Course.h"
-#include "run/Ghost.h"
 #include "run/RoundControl.h"
 
 namespace {
@@ -250,19 +250,24 @@ void BestRuns::Load() {
 }
 
 bool BestRuns::Save(std::string& error) const {
+  if (WriteFile(FilePath(), runs_, daily_, ghostOn_, error)) return true;
+  lc::Log::Error("BestRuns: " + error);
+  return false;
+}
+
+bool BestRuns::WriteFile(const std::string& path,
+                         const std::vector<std::shared_ptr<const BestRun>>& runs,
+                         const std::shared_ptr<const BestRun>& daily, bool ghostOn,
+                         std::string& error) {
   lc::ordered_json j;
   j["lanecat"] = "best-runs";
   j["version"] = 1;
-  j["ghost"] = ghostOn_;
+  j["ghost"] = ghostOn;
   j["runs"] = lc::ordered_json::array();
-  for (const auto& r : runs_) j["runs"].push_back(RunToJson(*r));
-  j["daily"] = daily_ ? RunToJson(*daily_) : lc::ordered_json(nullptr);
+  for (const auto& r : runs) j["runs"].push_back(RunToJson(*r));
+  j["daily"] = daily ? RunToJson(*daily) : lc::ordered_json(nullptr);
   const std::string text = j.dump(-1, ' ', false, lc::ordered_json::error_handler_t::replace);
-  if (!lc::Files::WriteAllText(FilePath(), text + "\n", error)) {
-    lc::Log::Error("BestRuns: " + error);
-    return false;
-  }
-  return true;
+  return lc::Files::WriteAllText(path, text + "\n", error);
 }
 
 std::shared_ptr<const BestRun> BestRuns::DailyBest(const std::string& date) const {

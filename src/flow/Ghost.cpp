@@ -1,16 +1,16 @@
-#include "run/Ghost.h"
+#include "flow/Ghost.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 
+#include "flow/BestRuns.h"
+#include "flow/RunReplay.h"
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "roles/RunCat.h"
-#include "run/BestRuns.h"
 #include "run/RoundControl.h"
-#include "run/RunReplay.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "flow/RunReplay.h"
 #include "platform/app/EngineSystem.h"
-#include "run/RunReplay.h"
 
 struct BestRun {
   float score = 0;    ///< metres
@@ -74,6 +74,11 @@ class BestRuns : public lc::EngineSystem {
                        std::shared_ptr<const BestRun>& daily, bool& ghostOn, std::string& error);
   /// Writes the file; false with a reason.
   bool Save(std::string& error) const;
+  /// Writes a file of best runs as Save does, from `runs` (best first) and `daily`.
+  static bool WriteFile(const std::string& path,
+                        const std::vector<std::shared_ptr<const BestRun>>& runs,
+                        const std::shared_ptr<const BestRun>& daily, bool ghostOn,
+                        std::string& error);
 
   int Order() const override { return 40; }  // after the frame's play, before the ghost
   void LateFrame(float dt, float unscaledDt) override;

@@ -1,4 +1,4 @@
-#include "run/RunReplay.h"
+#include "flow/RunReplay.h"
 
 #include "flow/PlayScenesControl.h"
 #include "platform/app/Engine.h"
@@ -6,8 +6,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "roles/RunCat.h"
 #include "run/Course.h"
+#include "run/RoundControl.h"
 #include "ui/UIControl.h"
 
 namespace {
@@ -26,9 +29,12 @@ const bool kListening = [] {
   return true;
 }();
 
-void ShowLabel(bool on) {
-  UIControl* ui = UIControl::instance.Get();
-  if (lc::GameObject* label = ui ? ui->ReplayLabel.Get() : nullptr) label->SetActive(on);
+// The cat moved off the spot it first stood on by more than this (metres, along the ground).
+constexpr float kMoved = 0.1f;
+
+// The label and the fast-forward button while a replay plays; speed 0 hides them.
+void ShowControls(int speed) {
+  if (UIControl* ui = UIControl::instance.Get()) ui->ShowReplay(speed);
 }
 
 }  // namespace
@@ -42,6 +48,11 @@ RunReplay* RunReplay::Find() {
 bool RunReplay::Replaying() {
   RunReplay* r = Find();
   return r && r->mode_ == Mode::Replaying;
+}
+
+const lc::Input& RunReplay::PlayerInput() {
+  RunReplay* r = Find();
+  return r && r->swapped_ ? r->real_ : lc::Input::Get();
 }
 
 bool RunReplay::Watch() {
@@ -109,6 +120,12 @@ void RunReplay::StartReplay() {
   next_ = 1;
   paused_ = pausing_ = false;
   deathScreen_ = false;
+  speed_ = 1;
+  sinceShown_ = heldShown_ = 0;
+  fastPointer_ = -1;
+  held_ = false;
+  leadIn_ = true;
+  catSeen_ = false;
 }
 
 float RunReplay::FrameSeconds(float seconds) {
@@ -161,12 +178,16 @@ void RunReplay::BeginFrame() {
     return;
   }
   // The press that asked for the replay is not one that ends it.
-  if (input.pressed() && playing_ != 0) {
+  if (ReadPlayer(input) && playing_ != 0) {
     Skip();
     // The press only ends the replay: no widget or key reader may take it as its own.
     input.BeginFrame();
     return;
   }
+  FollowLeadIn();
+  if (!held_) heldShown_ = 0;
+  speed_ = held_ ? (heldShown_ >= kFasterAfter ? kFaster : kFast) : 1;
+  if (leadIn_) speed_ = kFaster;
   if (playing_ == 0) {
     replayInput_ = start_.input;
   } else {
@@ -178,7 +199,58 @@ void RunReplay::BeginFrame() {
   if (input.focusLost()) pausing_ = true;
   input = replayInput_;
   swapped_ = true;
-  ShowLabel(true);
+  ShowControls(speed_);
+}
+
+bool RunReplay::ReadPlayer(const lc::Input& input) {
+  bool other = input.stickPush() != glm::vec2(0) || !input.clicks().empty();
+  for (int a = int(lc::Action::Run) + 1; a < lc::kActionCount; ++a)
+    other = other || input.GetButtonDown(lc::ActionName(lc::Action(a)));
+  UIControl* ui = UIControl::instance.Get();
+  for (const lc::PointerEvent& e : input.pointerEvents()) {
+    if (e.phase == lc::PointerPhase::Down) {
+      if (fastPointer_ < 0 && ui && ui->OnFastForward(e.position))
+        fastPointer_ = e.id;
+      else
+        other = true;
+    } else if (e.phase == lc::PointerPhase::Up && e.id == fastPointer_) {
+      fastPointer_ = -1;
+    }
+  }
+  held_ = input.GetButton(lc::ActionName(lc::Action::Run)) || fastPointer_ >= 0;
+  return other;
+}
+
+void RunReplay::FollowLeadIn() {
+  if (!leadIn_) return;
+  RoundControl* round = RoundControl::Instance.Get();
+  RunCat* cat = round ? round->Cat.Get() : nullptr;
+  if (!cat || !cat->isAlive) {
+    leadIn_ = !catSeen_;  // a cat that died where it stood dies at the run's own pace
+    return;
+  }
+  const glm::vec3 at = cat->transform().position();
+  const glm::vec2 ground(at.x, at.z);
+  if (!catSeen_) {
+    catStart_ = ground;
+    catSeen_ = true;
+  }
+  leadIn_ = glm::distance(ground, catStart_) <= kMoved;
+}
+
+bool RunReplay::ShowFrame() {
+  // The player's own frames (the pause menu over a replay, the game after one) are drawn.
+  if (mode_ != Mode::Replaying || playing_ <= 0) return true;
+  // The run stood still here (its pause menu, the tutorial): nothing to watch. The first frame
+  // it goes on again is drawn.
+  if (lc::Time::Get().timeScale == 0) {
+    sinceShown_ = kFaster;
+    return false;
+  }
+  if (++sinceShown_ < speed_) return false;
+  sinceShown_ = 0;
+  if (held_) ++heldShown_;
+  return true;
 }
 
 void RunReplay::LateFrame(float, float) {
@@ -193,15 +265,8 @@ int64_t RunReplay::KeptFrame() const {
 
 bool RunReplay::Export(Kept& out) const {
   if (!complete_) return false;
-  out.random = start_.random;
-  out.deltaTime = start_.deltaTime;
-  out.unscaledDeltaTime = start_.unscaledDeltaTime;
-  out.timeScale = start_.timeScale;
-  out.fixedTimeOwed = start_.fixedTimeOwed;
-  out.course = start_.course;
-  out.daily = start_.daily;
+  static_cast<RunStart&>(out) = start_;
   out.record = start_.hasRecord ? start_.record.record.ToJson() : std::string();
-  out.input = start_.input;
   out.tape = tape_;
   out.lengths = lengths_;
   out.frames = frames_;
@@ -212,13 +277,7 @@ bool RunReplay::Export(Kept& out) const {
 void RunReplay::Import(const Kept& run) {
   if (mode_ == Mode::Replaying) Finish();
   mode_ = Mode::Idle;
-  start_.random = run.random;
-  start_.deltaTime = run.deltaTime;
-  start_.unscaledDeltaTime = run.unscaledDeltaTime;
-  start_.timeScale = run.timeScale;
-  start_.fixedTimeOwed = run.fixedTimeOwed;
-  start_.course = run.course;
-  start_.daily = run.daily;
+  static_cast<RunStart&>(start_) = run;
   // The missions are not kept with a run: they count nothing in a replay.
   InfoMgr* info = InfoMgr::instance.Get();
   start_.hasRecord = false;
@@ -227,7 +286,6 @@ void RunReplay::Import(const Kept& run) {
     start_.record = info->CopyRecord();
     start_.hasRecord = ::SaveInfo::FromJson(run.record, start_.record.record, error);
   }
-  start_.input = run.input;
   tape_ = run.tape;
   lengths_ = run.lengths;
   frames_ = std::min<int64_t>(run.frames, int64_t(lengths_.size()));
@@ -263,7 +321,10 @@ void RunReplay::Skip() {
 void RunReplay::Finish() {
   mode_ = Mode::Idle;
   paused_ = pausing_ = false;
-  ShowLabel(false);
+  speed_ = 1;
+  held_ = leadIn_ = false;
+  fastPointer_ = -1;
+  ShowControls(0);
   if (InfoMgr* info = InfoMgr::instance.Get()) info->ReleaseRecord();
   if (UIControl* ui = UIControl::instance.Get()) ui->ReplayEnded();
 }
