@@ -499,6 +499,8 @@ def make_can_and_box():
 # (template or None), decoration flags and distance, parked-car rate.
 
 EDGE_LENGTH = {"Prop_CrowdBarrier": 5}
+ROAD = 7  # a road triple: road, divider strip, road
+EDGE = 0.6  # how far the dogs' floor ends inside a closed edge (their radius, in whole cells)
 
 
 def side_edges(template, width):
@@ -654,10 +656,13 @@ MAPS["Map_PowerStation"] = dict(
            ("Prop_Pylon", 12, 12, 0), ("Prop_Pylon", 12, 38, 0), ("Prop_Cables", 22, 6, 0),
            ("Prop_Cables", 25, 8, 0), ("Prop_Fence", -2, 20, 0), ("Prop_Fence", -10, 31, 90)],
     cans=[(26, 26, 0)],
-    boxes=[(-26, 18), (-16, 18), (-6, 18), (20, 18), (4, 30), (22, 44), (-2, 44)],
+    boxes=[(-26, 18), (-16, 18), (-6, 18), (28, 16), (4, 30), (22, 44), (-2, 44)],
     spots=[(26, 36, 0)],
     pipes=[((4, 8), (4, 42))],
-    dog=(26, 47),
+    # Dogs came out beside a box (22, 44) and into its discharge, and ran past the one at
+    # (20, 18) on their way to the near edge: from here, with that box moved to the side, no
+    # way to the near edge passes within 4 m of a box.
+    dog=(16, 36),
 )
 
 MAPS["Map_Show"] = dict(
@@ -747,12 +752,29 @@ def make_map(name, m):
                 {"type": "Teleport", "EndPos": "PipeA_%d/Exit" % i}]},
             {"name": "Exit", "position": [0, 1.0, -3.2]}]))
     left, right, dist = m["deco"]
+    # The area lays its decoration rows every 20 m from z 10; where the last row leaves room
+    # before the far edge, a marker on each decorated side fills it with a building of its own.
+    rows = W // 20
+    if rows >= 1 and W - (10 + 20 * (rows - 1)) >= 16:
+        for side, on in ((-1, left), (1, right)):
+            if on:
+                children.append(node("DecorationMarker_%s" % ("L" if side < 0 else "R"),
+                                     (side * dist, 0, W - 6), 0,
+                                     components=[{"type": "DecorationBuildingPos"}]))
     doc = {
         "components": [
             {"type": "GroundArea", "Width": W, "DogCreatePos": "DogSpawn",
              "DecorationBuildingDistance": dist, "LeftDecoration": left, "RightDecoration": right,
              "CarPosList": spots, "CarBornRate": m["rate"]},
-            {"type": "NavMeshSurface", "walkable": [{"center": [0, -0.5, W / 2], "size": [61.2, 1, W]}],
+            # The map's floor, and the road triple behind it and ahead of it as zones 1 and 2:
+            # the area opens each while road lanes lie there, so dogs chase the cat onto them.
+            # Each zone reaches EDGE into the map, so that while it is closed the dogs keep
+            # their distance from that edge as from any other.
+            {"type": "NavMeshSurface", "walkable": [
+                {"center": [0, -0.5, W / 2], "size": [61.2, 1, W]},
+                {"center": [0, -0.5, (EDGE - ROAD) / 2], "size": [61.2, 1, ROAD + EDGE], "zone": 1},
+                {"center": [0, -0.5, W + (ROAD - EDGE) / 2], "size": [61.2, 1, ROAD + EDGE],
+                 "zone": 2}],
              "obstacleLayers": ["Block", "Building", "Climbable"],
              "agentRadius": 0.4, "agentHeight": 1.0, "agentClimb": 0.4, "cellSize": 0.3}],
         "children": children}

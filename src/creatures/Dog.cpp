@@ -6,6 +6,7 @@
 #include "common/MissionType.h"
 #include "data/InfoMgr.h"
 #include "items/Ji.h"
+#include "lanes/RunArea.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Layers.h"
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "resources/AudioBoy.h"
 #include "resources/ResControl.h"
@@ -27,6 +29,11 @@ const std::vector<std::string> kShockDeath{"狗死电"};
 const std::vector<std::string> kNormalDeath{"狗死1"};
 const std::vector<std::string> kTear{"狗撕咬"};
 const std::vector<std::string> kBoom{"空气炮1"};
+
+// How far short of the cat a path may end and the dog still count the cat within its reach, m.
+constexpr float kOutOfReach = 3;
+// How far inside its own map a dog that cannot reach the cat waits, m.
+constexpr float kHomeMargin = 1;
 
 void Laugh() {
   if (SceneSounds* scene = SceneSounds::Current()) scene->DelayHaha();
@@ -105,9 +112,19 @@ void Dog::FixedUpdate() {
     if (CanBite()) {
       chasing = true;
       if (agent && agent->isOnNavMesh()) {
-        agent->SetDestination(target + Flank(here));
+        const glm::vec3 goal = target + Flank(here);
+        agent->SetDestination(goal);
+        const glm::vec3 end = agent->pathEnd();
+        bool moving = true;
+        // The cat is beyond where this dog can go (past the road its map opens, on another
+        // map): back into its own map to wait, rather than standing out on the road.
+        if (glm::distance(glm::vec2(end.x, end.z), glm::vec2(goal.x, goal.z)) > kOutOfReach) {
+          const glm::vec3 home = Home(*agent, goal);
+          agent->SetDestination(home);
+          moving = glm::distance(glm::vec2(here.x, here.z), glm::vec2(home.x, home.z)) > 0.3f;
+        }
         agent->Resume();
-        SetMoving(true);
+        SetMoving(moving);
       }
     }
   }
@@ -119,6 +136,17 @@ void Dog::FixedUpdate() {
     Laugh();
     Dead(1.5f);
   }
+}
+
+glm::vec3 Dog::Home(lc::NavMeshAgent& agent, const glm::vec3& goal) const {
+  lc::NavMeshSurface* surface = agent.surface();
+  const RunArea* area = surface ? surface->GetComponent<RunArea>() : nullptr;
+  if (!area) return goal;  // a mesh of no map: as near as it gets
+  glm::vec3 local = surface->ToLocal(goal);
+  const float width = static_cast<float>(area->Width);
+  local.z = std::clamp(local.z, std::min(kHomeMargin, width / 2),
+                       std::max(width - kHomeMargin, width / 2));
+  return surface->ToWorld(local);
 }
 
 glm::vec3 Dog::Flank(const glm::vec3& here) const {

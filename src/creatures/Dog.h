@@ -2,7 +2,9 @@
 // while the cat is within its alert range it runs at it over the area's navigation mesh, round
 // the obstacles, barking every few seconds, and bites it to death through its bite volume
 // (the cat reacts to "DogBite"). A cat carrying the chicken loses the chicken instead, which the
-// dog eats for 3 s. The cat's hiss stops it for a moment. Cars ("CarKnock"), electric boxes
+// dog eats for 3 s. It follows the cat onto the roads its map opens to it (and cars may hit it
+// there); a cat beyond its reach it awaits inside its own map. The cat's hiss stops it for a
+// moment. Cars ("CarKnock"), electric boxes
 // ("ShockArea"), a fall off the world, the cat-tree blast and the recycling of its lane kill
 // it; a dead dog lies still for a moment, then leaves the run's dog list and goes back to its
 // pool.
@@ -91,6 +93,8 @@ class Dog : public RunDog {
  private:
   /// Where beside the cat this dog heads, from `here`: its own side of the pack.
   glm::vec3 Flank(const glm::vec3& here) const;
+  /// The point of the dog's own map nearest `goal`: where it waits for a cat it cannot reach.
+  glm::vec3 Home(lc::NavMeshAgent& agent, const glm::vec3& goal) const;
   /// Sets "Move" and shows the alert mark.
   void SetMoving(bool moving);
   /// The latest bark's player while it is still ours (not given back and handed to another).

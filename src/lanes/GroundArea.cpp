@@ -8,8 +8,11 @@
 #include "lanes/Teleport.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Random.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/navigation/NavMeshSurface.h"
 #include "platform/physics/Collider.h"
 #include "resources/ResControl.h"
+#include "roles/RunStream.h"
 
 namespace {
 // Whether the cat, `radius` metres round, finds a way from the near edge of [z0, z1] to its far
@@ -82,6 +85,7 @@ GroundArea::GroundArea()
 }
 
 void GroundArea::Awake() {
+  surface_ = GetComponent<lc::NavMeshSurface>();
   buildings.reserve(8);
   cars.reserve(CarPosList.size());
   // Room for what a life brings (a car on each spot; buildings and items on the area itself),
@@ -104,6 +108,11 @@ void GroundArea::Awake() {
 void GroundArea::Active() {
   isActive = true;
   DisappearControl();
+  // A fresh life starts with its roads closed; the first update looks at the lanes round it.
+  if (lc::NavMeshSurface* surface = surface_.Get())
+    for (int zone = 1; zone <= lc::kNavZones; ++zone) surface->SetZoneOpen(zone, false);
+  seenLanes_ = 0;
+  seenFirst_ = seenLast_ = nullptr;
   ResControl* res = ResControl::instance.Get();
   if (!res) return;
 
@@ -135,6 +144,43 @@ void GroundArea::Active() {
       }
     }
   }
+}
+
+void GroundArea::Update() {
+  lc::NavMeshSurface* surface = surface_.Get();
+  const RunStream* run = RunStream::Current();
+  if (!isActive || !surface || !run) return;
+  const size_t count = run->LaneCount();
+  const void* first = count ? run->LaneAt(0) : nullptr;
+  const void* last = count ? run->LaneAt(count - 1) : nullptr;
+  if (count == seenLanes_ && first == seenFirst_ && last == seenLast_) return;
+  seenLanes_ = count;
+  seenFirst_ = first;
+  seenLast_ = last;
+  const float z = transform().position().z;
+  for (const lc::NavBoxField& box : surface->walkable) {
+    if (box.zone <= 0) continue;
+    const float z0 = z + box.center.z - box.size.z / 2, z1 = z + box.center.z + box.size.z / 2;
+    surface->SetZoneOpen(box.zone, RoadsUnder(*run, z0, z1));
+  }
+}
+
+bool GroundArea::RoadsUnder(const RunStream& run, float z0, float z1) const {
+  // A zone reaches a little into the map itself: that part needs no road.
+  const float z = transform().position().z;
+  const float own = std::max(0.0f, std::min(z1, z + static_cast<float>(Width)) - std::max(z0, z));
+  float covered = own;
+  for (size_t i = 0, n = run.LaneCount(); i < n; ++i) {
+    const auto* lane = dynamic_cast<const LineBase*>(run.LaneAt(i));
+    if (!lane || lane == this || !lane->isActive) continue;
+    const float a = lane->transform().position().z, b = a + static_cast<float>(lane->Width);
+    const float overlap = std::min(b, z1) - std::max(a, z0);
+    if (overlap <= 0.01f) continue;
+    const std::string& name = lane->gameObject().name();
+    if (name != "CarLine" && name != "CarRoadBorad") return false;
+    covered += overlap;
+  }
+  return covered >= z1 - z0 - 0.01f;
 }
 
 void GroundArea::CreateItemOnGround() { GetItemPos(); }

@@ -27,6 +27,10 @@ class RunStream {
   virtual RunCat* TheCat() const = 0;
   /// The lane laid last (the one before a lane being laid now); nullptr if none.
   virtual lc::Component* LastLaidLane() const = 0;
+  /// The run's live lanes, oldest first: how many there are, and the one at `i` (nullptr
+  /// past the end).
+  virtual size_t LaneCount() const = 0;
+  virtual lc::Component* LaneAt(size_t i) const = 0;
   /// The cat entered the ground-area volume `volume` (part of an area's object).
   virtual void CatEntersArea(const lc::GameObject& volume) = 0;
   /// The cat left the ground area it was in.

@@ -318,6 +318,10 @@ lc::Component* RoundControl::LastLaidLane() const {
   return lines.empty() ? nullptr : lines.back().Get();
 }
 
+lc::Component* RoundControl::LaneAt(size_t i) const {
+  return i < lines.size() ? lines[i].Get() : nullptr;
+}
+
 void RoundControl::CatEntersArea(const lc::GameObject& volume) {
   SetCurrentArea(volume.GetComponentInParent<RunArea>());
 }

@@ -101,6 +101,8 @@ class RoundControl : public lc::Component, public RunStream {
   const DifficultInfo* TierInForce() const override { return CurrentDifficult; }
   RunCat* TheCat() const override;
   lc::Component* LastLaidLane() const override;
+  size_t LaneCount() const override { return lines.size(); }
+  lc::Component* LaneAt(size_t i) const override;
   void CatEntersArea(const lc::GameObject& volume) override;
   void CatLeavesArea() override { SetCurrentArea(nullptr); }
   void LaneLeaves(lc::Component& lane) override;

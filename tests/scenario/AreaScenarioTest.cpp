@@ -21,10 +21,6 @@
 namespace lc::test {
 namespace {
 
-const std::vector<std::string> kMaps = {"Map_ConstructionSite", "Map_Harbor", "Map_Hospital",
-                                        "Map_MoviePark",        "Map_Park",   "Map_ParkingLot",
-                                        "Map_PowerStation",     "Map_Show",   "Map_SmallPark"};
-
 class AreaScenario : public ScenarioTest {
  protected:
   RoundControl& Round() { return *RoundControl::Instance; }

@@ -9,6 +9,7 @@
 #include "creatures/ElectricBox.h"
 #include "items/Ji.h"
 #include "lanes/Car.h"
+#include "lanes/CarBorn.h"
 #include "lanes/GroundArea.h"
 #include "platform/core/Layers.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -409,6 +410,178 @@ TEST_F(DogScenario, ACatTreeBlowsUpEveryDogWithinFortyMetresForTenSeconds) {
   far.transform().SetPosition(spot + glm::vec3(0, 0, 39));
   ASSERT_TRUE(SecondsUntil(1, [&] { return !far.IsActive(); }));
   CatControl::invulnerable = false;
+}
+
+/// Maps laid as a ground block lays them, between road triples, with dogs made by the run.
+class DogRoadScenario : public DogScenario {
+ protected:
+  void TearDown() override {
+    CatControl::invulnerable = false;
+    DogScenario::TearDown();
+  }
+  /// A road triple: road, divider strip, road.
+  std::vector<LineBase*> LayRoad() {
+    return {Round().CreateLine("CarLine", false), Round().CreateLine("CarRoadBorad", false),
+            Round().CreateLine("CarLine", false)};
+  }
+  /// A road triple, `map`, and the road triple ahead of it.
+  GroundArea& LayBetweenRoads(const std::string& map) {
+    LayRoad();
+    GroundArea& area = Lay(map);
+    ahead = LayRoad();
+    return area;
+  }
+  /// The first dog of the run still alive, once the run has made one.
+  Dog* LiveDog() {
+    for (auto& ref : Round().DogList)
+      if (auto* dog = dynamic_cast<Dog*>(ref.Get()); dog && dog->IsActive()) return dog;
+    return nullptr;
+  }
+  /// Walks (or runs) the cat along z until it passes `z`, then stops it.
+  void WalkTo(float z, bool run = false) {
+    const float sign = z > CatPos().z ? 1.0f : -1.0f;
+    Drive(std::string("[{\"at\": 0, \"stick\": [0, ") + (sign > 0 ? "1" : "-1") + "]}" +
+          (run ? ", {\"at\": 0, \"press\": \"Run\"}" : "") + "]");
+    EXPECT_TRUE(SecondsUntil(8, [&] { return (CatPos().z - z) * sign > 0; }))
+        << "the cat never reached z " << z << " (at " << CatPos().x << ", " << CatPos().y << ", "
+        << CatPos().z << ")";
+    Drive(R"([{"at": 0, "stick": [0, 0]}, {"at": 0, "release": "Run"}])");
+  }
+  std::vector<LineBase*> ahead;
+};
+
+class DogRoadOnEveryMap : public DogRoadScenario,
+                          public testing::WithParamInterface<std::string> {};
+
+// The cat comes into the map, the run's dog comes for it, and the cat runs back out over the
+// road in front of the map to wait on its far lane (it cannot die, so the cars pass through it):
+// the dog follows it onto the road, a car kills the dog there, and the mission counts it.
+TEST_P(DogRoadOnEveryMap, ADogThatChasesTheCatOntoTheRoadIsKilledByACarAndCounted) {
+  const std::string map = GetParam();
+  StartRun();
+  CatControl::invulnerable = true;
+  GroundArea& area = LayBetweenRoads(map);
+  const float z = area.transform().position().z;
+  // Not far in: the barrier behind the cat follows it, about 9 m back from the farthest it went.
+  EnterAt(area, {0, 0, 2});
+  ASSERT_TRUE(SecondsUntil(8, [&] { return LiveDog() != nullptr; })) << map;
+  Dog& dog = *LiveDog();
+  // Out of the map once the dog is on its way, before it can reach the cat.
+  ASSERT_TRUE(
+      SecondsUntil(12, [&] { return glm::distance(dog.transform().position(), CatPos()) < 20; }))
+      << map << ": the dog is " << dog.State() << " at " << dog.transform().position().x << ", "
+      << dog.transform().position().z - area.transform().position().z;
+  WalkTo(z - 5.5f, true);
+  const float hits = Mission(MissionType::狗被车撞);
+  float nearest = 1e9f;
+  ASSERT_TRUE(SecondsUntil(30,
+                           [&] {
+                             nearest = std::min(nearest, dog.transform().position().z - z);
+                             return !dog.IsActive();
+                           }))
+      << map << ": the dog came within " << nearest << " m of the map's near edge";
+  EXPECT_EQ(Mission(MissionType::狗被车撞), hits + 1) << map << ": not a car";
+  EXPECT_EQ(TracedState(dog.gameObject().name()), "dead") << map;
+  EXPECT_LT(dog.transform().position().z, z - 0.5f) << map << ": it died on the road";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, DogRoadOnEveryMap, testing::ValuesIn(kMaps),
+                         [](const auto& info) { return info.param.substr(4); });
+
+// A cat that crosses the road into the next map is not followed there: the dog runs onto the
+// road after it, stops short of the next map's floor, and goes back into its own map to wait.
+TEST_F(DogRoadScenario, ACatThatCrossesTheRoadIntoTheNextMapLeavesTheDogBehind) {
+  StartRun();
+  GroundArea& park = LayBetweenRoads("Map_SmallPark");
+  GroundArea& next = Lay("Map_Park");
+  for (LineBase* lane : ahead)  // no traffic: what holds the dog back is its map, not a car
+    if (auto* road = dynamic_cast<CarBorn*>(lane)) {
+      road->cts.Cancel();
+      std::vector<Car*> cars;
+      road->gameObject().GetComponentsInChildren<Car>(cars, false);
+      for (Car* car : cars) car->BeRecyle();
+    }
+  const float z0 = park.transform().position().z, z1 = z0 + static_cast<float>(park.Width);
+  const float zNext = next.transform().position().z;
+  EnterAt(park, {-20, 0, 26});
+  ASSERT_TRUE(SecondsUntil(8, [&] { return LiveDog() != nullptr; }));
+  Dog& dog = *LiveDog();
+  // The cat waits on the divider strip until the dog is close, then runs into the next map.
+  WalkTo(z1 + 3.5f);
+  ASSERT_TRUE(
+      SecondsUntil(10, [&] { return glm::distance(dog.transform().position(), CatPos()) < 6; }));
+  WalkTo(zNext + 5, true);
+  float farthest = -1e9f;
+  bool onRoad = false;
+  for (int i = 0; i < 6 * 60; ++i) {
+    Frames(1);
+    const float dz = dog.transform().position().z;
+    farthest = std::max(farthest, dz);
+    onRoad = onRoad || dz > z1 + 0.5f;
+  }
+  EXPECT_TRUE(Death().empty()) << "the cat was caught: " << Death();
+  EXPECT_TRUE(onRoad) << "the dog never followed the cat onto the road";
+  EXPECT_LT(farthest, zNext) << "the dog set foot in the next map";
+  ASSERT_TRUE(dog.IsActive());
+  const float dz = dog.transform().position().z;
+  EXPECT_GT(dz, z0);
+  EXPECT_LT(dz, z1) << "the dog waits inside its own map";
+}
+
+// Where the lanes round a map are no road (a hand-laid map amid the stream's grass), the dogs'
+// floor ends at the map's edges as before.
+TEST_F(DogRoadScenario, WithoutARoadInFrontTheDogStaysOnItsMap) {
+  StartRun();
+  for (int i = 0; i < 2; ++i) Round().CreateLine("GrassLine01", false);
+  GroundArea& park = Lay("Map_SmallPark");
+  Round().CreateLine("GrassLine01", false);
+  const float z0 = park.transform().position().z;
+  EnterAt(park, {0, 0, 6});
+  ASSERT_TRUE(SecondsUntil(8, [&] { return LiveDog() != nullptr; }));
+  Dog& dog = *LiveDog();
+  CatControl::invulnerable = true;
+  PutCat({0, 0.8f, z0 - 1.5f});  // on the grass in front of the map
+  float nearest = 1e9f;
+  for (int i = 0; i < 8 * 60; ++i) {
+    Frames(1);
+    nearest = std::min(nearest, dog.transform().position().z - z0);
+  }
+  EXPECT_GT(nearest, 0.3f) << "the dog left its map over grass";
+}
+
+// Dogs come out of the spawn point of each map and run at a cat by the near edge while every
+// electric box of the map discharges: none comes into a shock area in its first six seconds
+// (20 dogs a map, four at a time, the cat at five places along the edge).
+TEST_P(DogRoadOnEveryMap, NoDogDiesWithinSixSecondsOfItsSpawn) {
+  const std::string map = GetParam();
+  StartRun();
+  CatControl::invulnerable = true;
+  GroundArea& area = Lay(map);
+  const glm::vec3 o = area.transform().position();
+  std::vector<ElectricBox*> boxes;
+  area.gameObject().GetComponentsInChildren<ElectricBox>(boxes, false);
+  int died = 0;
+  std::string where;
+  for (float x : {-24.0f, -12.0f, 0.0f, 12.0f, 24.0f}) {
+    PutCat(o + glm::vec3(x, 0.8f, 2));
+    std::vector<Dog*> pack;
+    for (int i = 0; i < 4; ++i) pack.push_back(&SpawnDog(area.DogCreatePos->position()));
+    for (int f = 0; f < 6 * 60; ++f) {
+      for (ElectricBox* box : boxes)
+        if (!box->Area->activeSelf()) box->Area->SetActive(true);
+      Frames(1);
+    }
+    for (Dog* dog : pack) {
+      if (!dog->IsActive()) {
+        ++died;
+        const glm::vec3 p = dog->transform().position() - o;
+        where += " (" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.z)) + ")";
+      }
+      dog->Dead(0);
+    }
+    Frames(1);
+  }
+  EXPECT_EQ(died, 0) << map << ": dogs died at" << where;
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ inline constexpr const char* kZigzagMinute = R"([
     {"at": 53, "stick": [-1, 0.5]}, {"at": 55, "stick": [0, 1]}
   ])";
 
+/// The nine maps a ground block draws from.
+inline const std::vector<std::string> kMaps = {
+    "Map_ConstructionSite", "Map_Harbor",       "Map_Hospital", "Map_MoviePark", "Map_Park",
+    "Map_ParkingLot",       "Map_PowerStation", "Map_Show",     "Map_SmallPark"};
+
 /// `script` with the actions of `more` woven in where their times fall (a script's actions go in
 /// time order; at one time, the script's own come first).
 inline std::string WithActions(const std::string& script, const std::string& more) {

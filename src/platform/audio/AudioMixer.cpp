@@ -6,7 +6,9 @@
 namespace lc {
 
 AudioMixer::AudioMixer(int sampleRate)
-    : releaseStep_(1.0f - std::exp(-1.0f / (kRelease * float(sampleRate)))) {}
+    : releaseStep_(1.0f - std::exp(-1.0f / (kRelease * float(sampleRate)))) {
+  std::fill(std::begin(held_), std::end(held_), 1.0f);
+}
 
 int AudioMixer::Play(const float* samples, size_t count, bool loop, float level) {
   if (!samples || count == 0) return -1;
@@ -79,17 +81,43 @@ void AudioMixer::Mix(int16_t* out, int frames) {
         if (!v.loop) v.active = false;
       }
     }
-    l *= kHeadroom;
-    r *= kHeadroom;
-    // The limiter: a peak above the ceiling takes the gain down at once (so no sample ever
-    // passes it), and the gain comes back up smoothly once the peaks have gone.
+    // The gain this frame needs to stay under the ceiling, and the least gain any frame of
+    // the look-ahead needs (the queue keeps only values that can still be that least).
+    const uint64_t now = stats_.frames++;
     const float peak = std::max(std::fabs(l), std::fabs(r));
-    const float limit = peak > kCeiling ? kCeiling / peak : 1.0f;
-    envelope_ = std::min(limit, envelope_ + (1.0f - envelope_) * releaseStep_);
-    out[2 * f] = int16_t(std::lround(std::clamp(l * envelope_, -kCeiling, kCeiling) * 32767.0f));
-    out[2 * f + 1] =
-        int16_t(std::lround(std::clamp(r * envelope_, -kCeiling, kCeiling) * 32767.0f));
+    const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+    while (needCount_ > 0 && needs_[(needHead_ + needCount_ - 1) % kLookahead].gain >= need)
+      --needCount_;
+    needs_[(needHead_ + needCount_++) % kLookahead] = {now, need};
+    if (needs_[needHead_].frame + kLookahead <= now) {
+      needHead_ = (needHead_ + 1) % kLookahead;
+      --needCount_;
+    }
+    const float least = needs_[needHead_].gain;
+    // Down at once to what the window needs, back up slowly; then averaged over the window,
+    // so the gain glides down before a peak instead of stepping. Each value averaged is at
+    // most what the delayed frame needs, so the average is too.
+    released_ = std::min(least, released_ + (1.0f - released_) * releaseStep_);
+    heldSum_ += double(released_) - double(held_[at_]);
+    held_[at_] = released_;
+    const float gain = std::min(1.0f, float(heldSum_ / kLookahead));
+    // The frame that entered kLookahead - 1 frames ago leaves now, at that gain.
+    const int oldest = (at_ + 1) % kLookahead;
+    const float outL = delayL_[oldest] * gain, outR = delayR_[oldest] * gain;
+    delayL_[at_] = l;
+    delayR_[at_] = r;
+    at_ = oldest;
+    if (gain < 0.9886f) ++stats_.reduced;  // -0.1 dB
+    if (gain < 0.7079f) ++stats_.deep;     // -3 dB
+    stats_.deepest = std::min(stats_.deepest, gain);
+    out[2 * f] = int16_t(std::lround(std::clamp(outL, -kCeiling, kCeiling) * 32767.0f));
+    out[2 * f + 1] = int16_t(std::lround(std::clamp(outR, -kCeiling, kCeiling) * 32767.0f));
   }
+}
+
+AudioMixer::Stats AudioMixer::stats() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stats_;
 }
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -204,6 +205,18 @@ bool AudioSystem::OpenDevice() {
 void AudioSystem::CloseDevice() {
   if (!mixing()) return;
   if (deviceOpen_) Mix_HookMusic(nullptr, nullptr);  // the device's thread mixes no more
+  if (deviceOpen_) {
+    // How hard the bus's limiter worked: a large share held down would be heard as pumping.
+    const AudioMixer::Stats st = mixer_.stats();
+    char line[160];
+    const double share = st.frames ? 100.0 / double(st.frames) : 0.0;
+    std::snprintf(line, sizeof line,
+                  "audio: %.1f s mixed, limiter held down %.2f%% of it (%.2f%% by over 3 dB), "
+                  "deepest %.1f dB",
+                  double(st.frames) / AudioClip::kSampleRate, share * double(st.reduced),
+                  share * double(st.deep), 20.0 * std::log10(double(std::max(st.deepest, 1e-6f))));
+    Log::Info(line);
+  }
   mixer_.StopAll();
   for (AudioSource*& owner : channelOwner_) {
     if (owner) owner->channel_ = -1;

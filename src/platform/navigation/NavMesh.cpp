@@ -72,6 +72,37 @@ void Corners(const NavBox& b, glm::vec3 out[8]) {
         out[k++] = b.center + b.rotation * (b.halfExtents * glm::vec3(x, y, z));
 }
 
+// The ground footprint of a box (a quad at its lowest height) and its height range: the bottom
+// face itself for a box turned about Y only, else its bounds.
+void Footprint(const NavBox& b, float poly[12], float& hmin, float& hmax) {
+  glm::vec3 c[8];
+  Corners(b, c);
+  hmin = 1e30f;
+  hmax = -1e30f;
+  for (auto& p : c) {
+    hmin = std::min(hmin, p.y);
+    hmax = std::max(hmax, p.y);
+  }
+  glm::vec3 up = b.rotation * glm::vec3(0, 1, 0);
+  if (std::fabs(up.y) > 0.999f) {
+    const int order[4] = {0, 1, 5, 4};  // corners (-x,-z) (-x,+z) (+x,+z) (+x,-z) at -y
+    for (int i = 0; i < 4; ++i) {
+      glm::vec3 p = c[order[i]];
+      poly[i * 3] = p.x;
+      poly[i * 3 + 1] = hmin;
+      poly[i * 3 + 2] = p.z;
+    }
+    return;
+  }
+  glm::vec3 mn(1e30f), mx(-1e30f);
+  for (auto& p : c) {
+    mn = glm::min(mn, p);
+    mx = glm::max(mx, p);
+  }
+  const float fp[12] = {mn.x, hmin, mn.z, mn.x, hmin, mx.z, mx.x, hmin, mx.z, mx.x, hmin, mn.z};
+  std::copy(fp, fp + 12, poly);
+}
+
 // Frees Recast's intermediate results whatever path the build leaves by.
 struct RecastScratch {
   rcHeightfield* hf = nullptr;
@@ -229,36 +260,19 @@ struct NavMesh::Building {
     return true;
   }
 
-  // Obstacles become holes before the erosion, so agents keep their radius clear of them.
+  // A zone's floor is its own area, so its polygons carry its flag; obstacles then become
+  // holes before the erosion, so agents keep their radius clear of them.
   void CutObstacles() {
+    for (const NavBox& b : walkable) {
+      if (b.zone <= 0 || b.zone > kNavZones) continue;
+      float poly[12], hmin = 0, hmax = 0;
+      Footprint(b, poly, hmin, hmax);
+      rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax + s.agentClimb,
+                           static_cast<unsigned char>(b.zone), *r.chf);
+    }
     for (const NavBox& o : obstacles) {
-      glm::vec3 c[8];
-      Corners(o, c);
-      float hmin = 1e30f, hmax = -1e30f;
-      for (auto& p : c) {
-        hmin = std::min(hmin, p.y);
-        hmax = std::max(hmax, p.y);
-      }
-      glm::vec3 up = o.rotation * glm::vec3(0, 1, 0);
-      float poly[12];
-      if (std::fabs(up.y) > 0.999f) {       // turned about Y only: its footprint is the bottom face
-        const int order[4] = {0, 1, 5, 4};  // corners (-x,-z) (-x,+z) (+x,+z) (+x,-z) at -y
-        for (int i = 0; i < 4; ++i) {
-          glm::vec3 p = c[order[i]];
-          poly[i * 3] = p.x;
-          poly[i * 3 + 1] = hmin;
-          poly[i * 3 + 2] = p.z;
-        }
-      } else {
-        glm::vec3 mn(1e30f), mx(-1e30f);
-        for (auto& p : c) {
-          mn = glm::min(mn, p);
-          mx = glm::max(mx, p);
-        }
-        const float fp[12] = {mn.x, hmin, mn.z, mn.x, hmin, mx.z,
-                              mx.x, hmin, mx.z, mx.x, hmin, mn.z};
-        std::copy(fp, fp + 12, poly);
-      }
+      float poly[12], hmin = 0, hmax = 0;
+      Footprint(o, poly, hmin, hmax);
       rcMarkConvexPolyArea(&ctx, poly, 4, hmin, hmax, RC_NULL_AREA, *r.chf);
     }
   }
@@ -266,9 +280,16 @@ struct NavMesh::Building {
   // The polygons handed to Detour.
   bool Finish() {
     if (r.pmesh->npolys == 0) return Fail("nothing walkable");
-    // Detour's queries skip polygons whose flags are 0.
-    for (int i = 0; i < r.pmesh->npolys; ++i)
-      r.pmesh->flags[i] = r.pmesh->areas[i] == RC_WALKABLE_AREA ? NavMesh::Detail::kWalkFlag : 0;
+    // Detour's queries skip polygons whose flags are 0; a zone's polygons carry its own flag too.
+    for (int i = 0; i < r.pmesh->npolys; ++i) {
+      const unsigned char area = r.pmesh->areas[i];
+      r.pmesh->flags[i] =
+          area == RC_WALKABLE_AREA ? NavMesh::Detail::kWalkFlag
+          : area >= 1 && area <= kNavZones
+              ? static_cast<unsigned short>(NavMesh::Detail::kWalkFlag |
+                                            NavMesh::Detail::ZoneFlag(area))
+              : 0;
+    }
 
     dtNavMeshCreateParams p{};
     p.verts = r.pmesh->verts;

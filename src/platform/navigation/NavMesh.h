@@ -3,6 +3,9 @@
 // frame of the object that declares it (a ground-area template's root); every placed copy of
 // that object uses the same mesh at its own world placement (see NavMeshSurface).
 //
+// A walkable box may belong to a zone: its floor is walked on only by the copies that open it
+// (NavMeshSurface::SetZoneOpen), while the mesh stays shared.
+//
 // A template's mesh is kept under the template's name (NavMesh::Find). Loading a template only
 // records what its mesh is made of; Recast runs when the mesh is first asked for, so a boot that
 // loads every area but shows none of them builds nothing, and once the game is up the rest are
@@ -19,11 +22,16 @@
 
 namespace lc {
 
+/// Zones of a mesh: floor that each placed copy opens or closes (a strip that is walkable only
+/// while something lies under it). Zone 0 is the floor that is always walkable.
+constexpr int kNavZones = 15;
+
 /// A box in the mesh's frame: centre, half extents, rotation. Metres.
 struct NavBox {
   glm::vec3 center{0.0f};
   glm::vec3 halfExtents{0.5f};
   glm::quat rotation{1, 0, 0, 0};
+  int zone = 0;  ///< for walkable boxes: 0, or 1..kNavZones for floor a copy may close
 };
 
 /// How finely the surface is sampled and what the agents can cross. Metres and degrees.

@@ -24,6 +24,7 @@ const glm::vec3 kTargetExtents{5.0f, 10.0f, 5.0f};  // how far a destination is 
 
 struct NavMeshAgent::State {
   dtPathCorridor corridor;
+  dtQueryFilter filter;  // the mesh's, less the zones its copy keeps closed
   Ref<NavMeshSurface> surface;
   std::shared_ptr<NavMesh> mesh;  // the surface's, kept while walking on it
   bool onMesh = false;
@@ -36,6 +37,12 @@ struct NavMeshAgent::State {
   unsigned char cornerFlags[kMaxCorners];
   dtPolyRef cornerPolys[kMaxCorners];
   State() { corridor.init(kMaxPath); }
+  // The filter for walking on `on`: its own copy's closed zones left out.
+  const dtQueryFilter& FilterOn(const NavMeshSurface& on) {
+    filter.setIncludeFlags(NavMesh::Detail::kWalkFlag);
+    filter.setExcludeFlags(on.closedZoneFlags());
+    return filter;
+  }
 };
 
 NavMeshAgent::NavMeshAgent() : state_(std::make_unique<State>()) {}
@@ -59,7 +66,7 @@ bool NavMeshAgent::Locate(const glm::vec3& world) {
     NavMesh::Detail& d = mesh->detail();
     dtPolyRef ref = 0;
     float pt[3];
-    d.query->findNearestPoly(&local.x, &kSnapExtents.x, &d.filter, &ref, pt);
+    d.query->findNearestPoly(&local.x, &kSnapExtents.x, &s.FilterOn(*surface), &ref, pt);
     if (!ref) continue;
     // Detour picks among polygons whose bounds meet the box; the point itself must be in it.
     if (std::fabs(pt[0] - local.x) > kSnapExtents.x ||
@@ -86,14 +93,15 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
   glm::vec3 local = surface->ToLocal(target);
   dtPolyRef endRef = 0;
   float endPos[3];
-  d.query->findNearestPoly(&local.x, &kTargetExtents.x, &d.filter, &endRef, endPos);
+  const dtQueryFilter& filter = s.FilterOn(*surface);
+  d.query->findNearestPoly(&local.x, &kTargetExtents.x, &filter, &endRef, endPos);
   if (!endRef) {
     s.hasPath = false;
     return false;
   }
   int n = 0;
-  d.query->findPath(s.corridor.getFirstPoly(), endRef, s.corridor.getPos(), endPos, &d.filter,
-                    s.path, &n, kMaxPath);
+  d.query->findPath(s.corridor.getFirstPoly(), endRef, s.corridor.getPos(), endPos, &filter, s.path,
+                    &n, kMaxPath);
   if (n == 0) {
     s.hasPath = false;
     return false;
@@ -106,6 +114,18 @@ bool NavMeshAgent::SetDestination(const glm::vec3& target) {
 }
 
 glm::vec3 NavMeshAgent::destination() const { return state_->destination; }
+
+glm::vec3 NavMeshAgent::pathEnd() const {
+  const State& s = *state_;
+  const NavMeshSurface* surface = s.surface.Get();
+  if (!s.hasPath || !surface) return transform().position();
+  const float* t = s.corridor.getTarget();
+  return surface->ToWorld({t[0], t[1], t[2]});
+}
+
+NavMeshSurface* NavMeshAgent::surface() const {
+  return state_->onMesh ? state_->surface.Get() : nullptr;
+}
 
 bool NavMeshAgent::isOnNavMesh() {
   State& s = *state_;
@@ -122,7 +142,7 @@ float NavMeshAgent::remainingDistance() const {
   if (!s.hasPath || !s.mesh) return 0;
   NavMesh::Detail& d = s.mesh->detail();
   int n = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, kMaxCorners, d.query,
-                                 &d.filter);
+                                 &s.filter);
   float total = 0;
   const float* prev = s.corridor.getPos();
   for (int i = 0; i < n; ++i) {
@@ -158,11 +178,12 @@ void NavMeshAgent::Update() {
   if (!isOnNavMesh() || stopped_ || !s.hasPath || dt <= 0) return;
   NavMeshSurface* surface = s.surface.Get();
   NavMesh::Detail& d = s.mesh->detail();
+  const dtQueryFilter& filter = s.FilterOn(*surface);
   glm::vec3 start(s.corridor.getPos()[0], s.corridor.getPos()[1], s.corridor.getPos()[2]);
   float budget = speed * dt;
   for (int iter = 0; iter < 8 && budget > 1e-6f; ++iter) {
     int n = s.corridor.findCorners(s.corners, s.cornerFlags, s.cornerPolys, kMaxCorners, d.query,
-                                   &d.filter);
+                                   &filter);
     if (n == 0) {
       s.hasPath = false;
       break;
@@ -182,7 +203,7 @@ void NavMeshAgent::Update() {
     }
     float step = std::min(budget, dist - stopAt);
     float next[3] = {pos[0] + dx / dist * step, corner[1], pos[2] + dz / dist * step};
-    s.corridor.movePosition(next, d.query, &d.filter);
+    s.corridor.movePosition(next, d.query, &filter);
     budget -= step;
     const float* now = s.corridor.getPos();
     float moved =

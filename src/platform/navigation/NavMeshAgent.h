@@ -12,6 +12,8 @@
 
 namespace lc {
 
+class NavMeshSurface;
+
 class NavMeshAgent final : public Component {
  public:
   NavMeshAgent();
@@ -26,6 +28,11 @@ class NavMeshAgent final : public Component {
   /// agent is off the mesh or no mesh is near the destination.
   bool SetDestination(const glm::vec3& target);
   glm::vec3 destination() const;
+  /// Where the planned path ends (world): the destination, or the reachable point nearest it;
+  /// the agent's own position without a path.
+  glm::vec3 pathEnd() const;
+  /// The placed mesh the agent stands on (as last found), or nullptr.
+  NavMeshSurface* surface() const;
   bool isStopped() const { return stopped_; }
   void SetStopped(bool stopped) { stopped_ = stopped; }
   void Stop() { stopped_ = true; }

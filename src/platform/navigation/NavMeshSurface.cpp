@@ -21,6 +21,11 @@ void from_json(const json& j, NavBoxField& b) {
   if (!j.is_object()) throw DataError("walkable box: expected an object");
   if (j.contains("center")) b.center = ReadVec3(j["center"], {0, 0, 0}, "center");
   if (j.contains("size")) b.size = ReadVec3(j["size"], {1, 1, 1}, "size");
+  if (j.contains("zone")) {
+    b.zone = As<int>(j["zone"], "zone");
+    if (b.zone < 0 || b.zone > kNavZones)
+      throw DataError("zone: expected 0 to " + std::to_string(kNavZones));
+  }
 }
 
 namespace {
@@ -172,6 +177,7 @@ void OnTemplateLoaded(ObjectTemplate& t) {
       NavBoxField f;
       from_json(b, f);
       g.walkable.push_back(Frame{}.Box(f.center, f.size));
+      g.walkable.back().zone = f.zone;
     }
   // The root's own placement is where a copy is laid; the mesh is in the root's frame.
   std::string rootLayer = LayerName(src, "Default");
@@ -205,7 +211,10 @@ void OnTemplateLoaded(ObjectTemplate& t) {
 bool NavMeshSurface::Rebuild() {
   SurfaceRules rules{walkableLayers, obstacleLayers};
   Gathered g;
-  for (const NavBoxField& b : walkable) g.walkable.push_back(Frame{}.Box(b.center, b.size));
+  for (const NavBoxField& b : walkable) {
+    g.walkable.push_back(Frame{}.Box(b.center, b.size));
+    g.walkable.back().zone = b.zone;
+  }
   Transform& self = transform();
   glm::quat invRot = glm::inverse(self.rotation());
   glm::vec3 selfScale = self.lossyScale();
@@ -236,6 +245,17 @@ bool NavMeshSurface::Rebuild() {
   }
   navMesh_ = built;
   return true;
+}
+
+void NavMeshSurface::SetZoneOpen(int zone, bool open) {
+  if (zone < 1 || zone > kNavZones) return;
+  const auto bit = static_cast<unsigned short>(1u << zone);
+  closedZones_ = open ? static_cast<unsigned short>(closedZones_ & ~bit)
+                      : static_cast<unsigned short>(closedZones_ | bit);
+}
+
+bool NavMeshSurface::ZoneOpen(int zone) const {
+  return zone >= 1 && zone <= kNavZones && !(closedZones_ & (1u << zone));
 }
 
 glm::vec3 NavMeshSurface::ToLocal(const glm::vec3& world) const {

@@ -127,6 +127,44 @@ TEST_F(Navigation, StopResumeSpeedTurningAndPausedTime) {
   EXPECT_NEAR(dog.transform().eulerAngles().y, 90, 0.01f);
 }
 
+// Floor of a zone is shut to agents until their copy opens it: the same yard laid twice with a
+// strip beyond its far edge, open on one copy only.
+TEST_F(Navigation, AZoneIsWalkedOnlyWhereItsCopyOpensIt) {
+  auto yard = [&](glm::vec3 at) -> NavMeshSurface& {
+    GameObject& o = GameObject::Create("yard");
+    o.SetActive(false);
+    o.transform().SetPosition(at);
+    auto& s = o.AddComponent<NavMeshSurface>();
+    s.walkable = {{{0, -0.5f, 0}, {20, 1, 20}}, {{0, -0.5f, 13}, {20, 1, 6}, 1}};
+    o.SetActive(true);
+    EXPECT_NE(s.navMesh(), nullptr);
+    return s;
+  };
+  NavMeshSurface& shut = yard({0, 0, 0});
+  NavMeshSurface& open = yard({100, 0, 0});
+  EXPECT_FALSE(shut.ZoneOpen(1));
+  open.SetZoneOpen(1, true);
+  EXPECT_TRUE(open.ZoneOpen(1));
+  for (float x0 : {0.0f, 100.0f}) {
+    SCOPED_TRACE(x0);
+    NavMeshAgent& dog = Dog({x0, 0, 0}, 5);
+    ASSERT_TRUE(dog.SetDestination({x0, 0, 14}));
+    EXPECT_EQ(dog.surface(), x0 == 0 ? &shut : &open);
+    Frames(240);
+    const float z = dog.transform().position().z;
+    if (x0 == 0) {
+      EXPECT_LT(z, 10.0f) << "it stopped at the edge of its own floor";
+      EXPECT_GT(z, 9.0f);
+      EXPECT_LT(dog.pathEnd().z, 10.0f);
+    } else {
+      EXPECT_NEAR(z, 14, 0.05f) << "it walked out onto the open strip";
+    }
+  }
+  // Closed again, the strip is off the mesh for an agent placed there.
+  open.SetZoneOpen(1, false);
+  EXPECT_FALSE(Dog({100, 0, 14}).isOnNavMesh());
+}
+
 TEST_F(Navigation, ATemplateMeshIsBuiltAtFirstUseAndUsedWhereverItsAreaIsLaid) {
   namespace fs = std::filesystem;
   fs::path root = fs::temp_directory_path() / ("lanecat-nav-test-" + std::to_string(::getpid()));
