@@ -3,7 +3,9 @@
 // Every launch lays a fresh map unless --seed fixes the random stream. --record FILE keeps the
 // session to play again (in lanecat-sim too) with --replay FILE.
 // --fps-report prints how long the first title frame took from the start, then every two
-// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it).
+// seconds the wall-clock frame rate and the draw calls of the last frame (scripts/fps reads it),
+// and for every run how long its first frame took from the press that started it
+// (scripts/boot-time reads that).
 // The world's render scale is chosen from the frame rate (kept in RenderScale.json in the data
 // folder) unless --render-scale fixes it; screenshots and fixed frame times draw at full scale.
 #include <chrono>
@@ -256,6 +258,11 @@ int main(int argc, char** argv) {
     lc::RecordSession session;
     std::chrono::steady_clock::time_point started;
     bool jumped = false, errorShown = false, titleShown = false;
+    // --fps-report: the start of the frame of the last press and the scene it came in, for the
+    // time from the press that loads a run (Start on the title, Restart) to its first frame.
+    std::chrono::steady_clock::time_point pressedAt;
+    std::string pressedIn;
+    bool pressed = false, runLoaded = false;
     int reportFrames = 0;
     double reportSeconds = 0;
     int status = 0;
@@ -298,6 +305,10 @@ int main(int argc, char** argv) {
       if (o.orthographic)
         if (lc::Camera* cam = lc::Camera::main()) cam->orthographic = true;
     });
+  if (o.fpsReport)
+    lc::SceneManager::Get().AddLoadedListener([state](lc::Scene&) {
+      state->runLoaded = lc::SceneManager::Get().ActiveSceneName() == "Play";
+    });
   lc::SceneManager::Get().LoadSceneAsync("Boot", loaded("Boot"));
   state->jumped = o.scene.empty() || o.scene == "Boot" || o.scene == "Title";
   state->o = o;
@@ -318,6 +329,21 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     }
     if (o.fpsReport) {
+      const auto now = std::chrono::steady_clock::now();
+      if (state->runLoaded && state->pressed) {
+        const auto ms = std::chrono::duration<double, std::milli>(now - state->pressedAt);
+        std::printf("first play frame after %.0f ms from the %s\n", ms.count(),
+                    state->pressedIn == "Title" ? "title" : "run");
+        std::fflush(stdout);
+        state->pressed = false;
+      }
+      state->runLoaded = false;
+      if (input.pressed()) {
+        state->pressed = true;
+        state->pressedAt = now - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(lc::Time::Get().wallWorkTime));
+        state->pressedIn = lc::SceneManager::Get().ActiveSceneName();
+      }
       ++reportFrames;
       reportSeconds += lc::Time::Get().wallDeltaTime;
       if (reportSeconds >= 2.0) {
