@@ -14,6 +14,11 @@ namespace lc {
 namespace {
 
 struct IdleWorkTest : ::testing::Test {
+  // The browser build runs many tests in one process: work the engine's tests left queued
+  // (clips, navigation meshes) would take these tests' slices.
+  void SetUp() override {
+    while (IdleWork::Pending()) IdleWork::RunFor(1);
+  }
   void TearDown() override {
     IdleWork::Cancel(&a);
     IdleWork::Cancel(&b);
