@@ -1,5 +1,7 @@
 #include "lanes/DecorationBuilding.h"
 
+#include <algorithm>
+
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -22,9 +24,14 @@ void DecorationBuildingPos::OnEnable() {
 void DecorationBuildingPos::OnDisable() {
   DecorationBuilding* b = db.Get();
   if (!b) return;
-  // The marker may be going down with its whole area; the building leaves it for the pool.
-  if (ResControl* res = ResControl::instance.Get()) res->Reycle(b->gameObject());
   db = nullptr;
+  // The marker may be going down with its whole area; the building leaves it for the pool,
+  // unless the scene's clearing already took it with everything else in play.
+  ResControl* res = ResControl::instance.Get();
+  if (!res) return;
+  const auto& live = res->activeObjectList;
+  if (std::find(live.begin(), live.end(), lc::Ref<lc::GameObject>(b->gameObject())) != live.end())
+    res->Reycle(b->gameObject());
 }
 
 LC_REGISTER_COMPONENT(
